@@ -1,0 +1,159 @@
+#include "app/platform/textfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace platform {
+
+namespace {
+
+// Characters of the bytes 0x80..0x9F; the rest of the code page is Latin-1.
+constexpr char16_t high1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int byteFor(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i) {
+        if (high1252[i] == c)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString fromWindows1252(const QByteArray &bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        *d++ = QChar(b >= 0x80 && b < 0xA0 ? high1252[b - 0x80] : char16_t(b));
+    }
+    return out;
+}
+
+bool fitsWindows1252(const QString &text)
+{
+    for (const QChar c : text) {
+        if (byteFor(c.unicode()) < 0)
+            return false;
+    }
+    return true;
+}
+
+QByteArray toWindows1252(const QString &text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *d = out.data();
+    for (const QChar c : text)
+        *d++ = static_cast<char>(byteFor(c.unicode()));
+    return out;
+}
+
+ReadResult decodeText(const QByteArray &bytes)
+{
+    ReadResult r;
+    r.ok = true;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString raw = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        raw = fromWindows1252(bytes);
+        r.format.encoding = Encoding::Windows1252;
+    } else {
+        r.format.encoding = Encoding::Utf8;
+        if (raw.startsWith(QChar(0xFEFF)))
+            raw.remove(0, 1);
+    }
+
+    const qsizetype cr = raw.indexOf(u'\r');
+    const qsizetype lf = raw.indexOf(u'\n');
+    if (cr < 0 && lf < 0)
+        r.format.lineEnd = LineEnd::LF;
+    else if (cr < 0 || (lf >= 0 && lf < cr))
+        r.format.lineEnd = LineEnd::LF;
+    else
+        r.format.lineEnd = (cr + 1 < raw.size() && raw[cr + 1] == u'\n') ? LineEnd::CRLF
+                                                                         : LineEnd::CR;
+    if (cr < 0) {
+        r.text = std::move(raw);
+        return r;
+    }
+    // Normalise every CR LF and lone CR to '\n' in one pass.
+    QString text;
+    text.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c == u'\r') {
+            text += u'\n';
+            if (i + 1 < raw.size() && raw[i + 1] == u'\n')
+                ++i;
+        } else {
+            text += c;
+        }
+    }
+    r.text = std::move(text);
+    return r;
+}
+
+QByteArray encodeText(const QString &text, const TextFormat &format)
+{
+    QString withEnds = text;
+    if (format.lineEnd == LineEnd::CRLF)
+        withEnds.replace(u'\n', QStringLiteral("\r\n"));
+    else if (format.lineEnd == LineEnd::CR)
+        withEnds.replace(u'\n', u'\r');
+    if (format.encoding == Encoding::Windows1252 && fitsWindows1252(withEnds))
+        return toWindows1252(withEnds);
+    return withEnds.toUtf8();
+}
+
+ReadResult readTextFile(const QString &path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir()) {
+        ReadResult r;
+        r.error = QStringLiteral("es una carpeta, no un archivo");
+        return r;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReadResult r;
+        r.error = file.errorString();
+        return r;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ReadResult r;
+        r.error = file.errorString();
+        return r;
+    }
+    return decodeText(bytes);
+}
+
+QString writeBytesAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+QString writeTextFile(const QString &path, const QString &text, const TextFormat &format)
+{
+    return writeBytesAtomically(path, encodeText(text, format));
+}
+
+} // namespace platform

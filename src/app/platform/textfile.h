@@ -1,0 +1,49 @@
+#pragma once
+// Reading and writing whole text files. In memory a text always ends its lines with '\n';
+// on disk it keeps the encoding and line-end style it was read with. Every write is atomic.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+enum class Encoding { Utf8, Windows1252 };
+enum class LineEnd { LF, CRLF, CR };
+
+struct TextFormat
+{
+    Encoding encoding = Encoding::Utf8;
+    LineEnd lineEnd = LineEnd::LF;
+    bool operator==(const TextFormat &) const = default;
+};
+
+// The format of the program's own data files: Windows-1252 with CR LF.
+inline constexpr TextFormat dataFileFormat{Encoding::Windows1252, LineEnd::CRLF};
+
+struct ReadResult
+{
+    bool ok = false;
+    QString text;       // lines ended by '\n'
+    TextFormat format;  // as found in the file
+    QString error;      // the system's reason, in Spanish where Qt gives it so, when !ok
+};
+
+// Bytes to text: UTF-8 when valid (a BOM is dropped), else Windows-1252. Any of CR LF, LF
+// or CR ends a line; the first line end found gives the style (LF when there is none).
+ReadResult decodeText(const QByteArray &bytes);
+// Text to bytes. Windows-1252 falls back to UTF-8 for the whole text when one of its
+// characters has no Windows-1252 byte, so nothing is ever dropped.
+QByteArray encodeText(const QString &text, const TextFormat &format);
+
+ReadResult readTextFile(const QString &path);
+// Writes aside and renames over path. Returns an empty string on success, else the reason.
+QString writeTextFile(const QString &path, const QString &text, const TextFormat &format);
+QString writeBytesAtomically(const QString &path, const QByteArray &bytes);
+
+// Windows-1252 single bytes and back. The five bytes without a character there map to the
+// C1 control of the same number, so every byte reads and writes back unchanged.
+QString fromWindows1252(const QByteArray &bytes);
+bool fitsWindows1252(const QString &text);
+QByteArray toWindows1252(const QString &text);  // requires fitsWindows1252(text)
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#include "app/ui/editor.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+Editor::Editor(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setObjectName(QStringLiteral("editor"));
+    viewport()->setMouseTracking(true);
+}
+
+QString Editor::plain(const QString &fromCursor)
+{
+    QString s = fromCursor;
+    s.replace(QChar::ParagraphSeparator, u'\n');
+    s.replace(QChar::LineSeparator, u'\n');
+    return s;
+}
+
+bool Editor::event(QEvent *e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        const QKeySequence pressed(k->keyCombination());
+        if (m_menuKeys.contains(pressed)) {
+            e->ignore();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(e);
+}
+
+void Editor::keyPressEvent(QKeyEvent *e)
+{
+    emit keyDown(e);
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void Editor::keyReleaseEvent(QKeyEvent *e)
+{
+    QPlainTextEdit::keyReleaseEvent(e);
+    emit keyUp(e);
+}
+
+void Editor::mousePressEvent(QMouseEvent *e)
+{
+    QPlainTextEdit::mousePressEvent(e);
+    emit mouseDown(e);
+}
+
+void Editor::mouseMoveEvent(QMouseEvent *e)
+{
+    QPlainTextEdit::mouseMoveEvent(e);
+    emit mouseMove(e);
+}
+
+void Editor::mouseReleaseEvent(QMouseEvent *e)
+{
+    QPlainTextEdit::mouseReleaseEvent(e);
+    emit mouseUp(e);
+}

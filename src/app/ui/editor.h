@@ -1,0 +1,39 @@
+#pragma once
+// The document editor: a plain-text editor that reports its key and mouse events to the
+// main window's handlers and leaves the menu shortcuts to the menus.
+
+#include <QList>
+#include <QKeySequence>
+#include <QPlainTextEdit>
+
+class Editor : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit Editor(QWidget *parent = nullptr);
+
+    // Keys that belong to menu entries: the editor never takes them for itself (it would
+    // otherwise run its own undo or paste on Ctrl+Z and Ctrl+V).
+    void setMenuShortcuts(const QList<QKeySequence> &keys) { m_menuKeys = keys; }
+
+    // Plain text with '\n' line breaks, however the editor stores them.
+    static QString plain(const QString &fromCursor);
+
+signals:
+    void keyDown(QKeyEvent *event);   // before the editor acts on the key
+    void keyUp(QKeyEvent *event);     // after the release
+    void mouseDown(QMouseEvent *event);  // after the editor has moved the caret
+    void mouseMove(QMouseEvent *event);
+    void mouseUp(QMouseEvent *event);
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    QList<QKeySequence> m_menuKeys;
+};

@@ -1,0 +1,782 @@
+#include "app/ui/mainform.h"
+
+#include "app/platform/dates.h"
+#include "app/platform/textfile.h"
+#include "app/shell.h"
+#include "app/ui/controls.h"
+#include "app/ui/editor.h"
+#include "app/ui/icons.h"
+#include "completion/commandlist.h"
+#include "palette/symbols.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString creditText = QStringLiteral("editor de LaTeX para matemáticas");
+const QString memoryHint = QStringLiteral(
+    "Marque el texto y dé click (der) aquí para memorizar, luego dé click (izq) para pegar");
+
+// The object name of a menu entry: its caption's ASCII letters and digits, then "1".
+QString entryName(const QString &caption)
+{
+    QString name;
+    for (const QChar c : caption) {
+        if (c.unicode() < 128 && c.isLetterOrNumber())
+            name += c;
+    }
+    return name + u'1';
+}
+
+QToolButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
+                        QSize size, const QString &hint = {}, const QString &spoken = {})
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setFixedSize(size);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);  // the caret stays in the editor
+    if (!hint.isEmpty())
+        ui::setHint(b, hint);
+    b->setAccessibleName(spoken.isEmpty() ? caption : spoken);
+    return b;
+}
+
+QPushButton *makePush(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAccessibleName(caption);
+    return b;
+}
+
+QFrame *makePanel(QWidget *parent, const QString &name)
+{
+    auto *p = new QFrame(parent);
+    p->setObjectName(name);
+    p->setFrameShape(QFrame::Panel);
+    p->setFrameShadow(QFrame::Raised);
+    p->setAutoFillBackground(true);
+    p->hide();
+    return p;
+}
+
+void place(QWidget *w, const QRect &r)
+{
+    w->setGeometry(r);
+}
+
+} // namespace
+
+TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(setup.dialogs), m_screen(setup.screen), m_now(setup.now)
+{
+    Q_ASSERT(m_dialogs);
+    if (m_screen.isEmpty() && QGuiApplication::primaryScreen())
+        m_screen = QGuiApplication::primaryScreen()->geometry().size();
+    if (m_screen.isEmpty())
+        m_screen = QSize(1024, 768);
+
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Zembra (") + creditText);
+    setWindowIcon(icons::tool(icons::Tool::App));
+    resize(650, 436);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    editor = new Editor(client);
+    editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    editor->setTabChangesFocus(false);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont editorFont(QStringLiteral("Times New Roman"));
+    editorFont.setPixelSize(16);
+    editor->setFont(editorFont);
+    editor->setAccessibleName(QStringLiteral("Documento"));
+
+    buildToolbars();
+    buildSymbolColumn();
+
+    auto *column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(SpeedBar);
+    column->addWidget(Panel5);
+    column->addWidget(Panel7);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(Panel10);
+    row->addWidget(editor, 1);
+    column->addLayout(row, 1);
+
+    SB = new QLabel(this);
+    SB->setObjectName(QStringLiteral("SB"));
+    SB->setAccessibleName(QStringLiteral("Posición del cursor"));
+    statusBar()->addWidget(SB, 1);
+    statusBar()->setSizeGripEnabled(false);
+
+    buildPanels();
+    buildMenus();
+    setupActions();
+
+    connect(editor, &Editor::keyDown, this, &TMainForm::editorKeyDown);
+    connect(editor, &Editor::keyUp, this, &TMainForm::editorKeyUp);
+    connect(editor, &Editor::mouseDown, this, &TMainForm::editorMouseDown);
+    connect(editor, &Editor::mouseMove, this, &TMainForm::editorMouseMove);
+    connect(editor, &Editor::mouseUp, this, &TMainForm::editorMouseUp);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &TMainForm::captureClipboard);
+    qApp->installEventFilter(this);
+
+    FormCreate();
+    editor->setFocus();
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    delete m_help;
+}
+
+QDateTime TMainForm::now() const
+{
+    return m_now ? m_now() : QDateTime::currentDateTime();
+}
+
+QAction *TMainForm::action(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+QToolButton *TMainForm::BitBtn(int n) const
+{
+    return n >= 4 && n <= 26 ? m_symbols[n - 4] : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Building the window
+
+void TMainForm::buildToolbars()
+{
+    using icons::Tool;
+    const QSize sq(25, 25);
+
+    SpeedBar = new QFrame(centralWidget());
+    SpeedBar->setObjectName(QStringLiteral("SpeedBar"));
+    SpeedBar->setFixedHeight(33);
+    SpeedBar->setAccessibleName(QStringLiteral("Barra de archivos y edición"));
+    auto *bar1 = new QHBoxLayout(SpeedBar);
+    bar1->setContentsMargins(2, 2, 2, 2);
+    bar1->setSpacing(1);
+    auto add1 = [&](QToolButton *b) {
+        bar1->addWidget(b);
+        return b;
+    };
+    auto iconButton = [&](const QString &name, Tool icon, const QString &hint,
+                          const QString &spoken) {
+        QToolButton *b = makeButton(SpeedBar, name, {}, sq, hint, spoken);
+        b->setIcon(icons::tool(icon));
+        return add1(b);
+    };
+    SpeedButton1 = iconButton("SpeedButton1", Tool::New, "Nuevo archivo", "Nuevo archivo");
+    SpeedButton2 = iconButton("SpeedButton2", Tool::Open, "Abrir|", "Abrir");
+    ua = add1(makeButton(SpeedBar, "ua", "UA", sq, "Ultimo archivo usado"));
+    SpeedButton3 = iconButton("SpeedButton3", Tool::Save, {}, "Salvar");
+    SpeedButton3->setEnabled(false);
+    SpeedButton4 = iconButton("SpeedButton4", Tool::SaveAs, {}, "Salvar como");
+    SpeedButton5 = iconButton("SpeedButton5", Tool::Print, "Imprimir|", "Imprimir");
+    SpeedButton6 = iconButton("SpeedButton6", Tool::PrintSetup, "Configurar impresora|",
+                              "Configurar impresora");
+    SpeedButton8 = iconButton("SpeedButton8", Tool::Undo, "Deshacer", "Deshacer");
+    SpeedButton9 = iconButton("SpeedButton9", Tool::Cut, "Cortar", "Cortar");
+    SpeedButton10 = iconButton("SpeedButton10", Tool::Copy, "Copiar|", "Copiar");
+    SpeedButton11 = iconButton("SpeedButton11", Tool::Paste,
+                               "Pegar (local) Use Ctrl-V para global| ", "Pegar");
+    const std::array<std::pair<QString, QString>, 5> quick{{{"%", "\\%"},
+                                                            {"ñ", "\\~n"},
+                                                            {"í", "\\'{\\i}"},
+                                                            {"¿?", "?`?"},
+                                                            {"\"", "``''"}}};
+    for (int i = 0; i < 5; ++i) {
+        quickButtons[i] = add1(makeButton(SpeedBar, QStringLiteral("Button%1").arg(i + 5),
+                                          quick[i].first, sq, quick[i].second));
+        quickButtons[i]->setAutoRaise(false);
+    }
+    quite = add1(makeButton(SpeedBar, "quite", "Quite", QSize(41, 20),
+                            "Remueve el comando seleccionado"));
+    quite->setAutoRaise(false);
+    for (int i = 0; i < 5; ++i) {
+        const QString caption = QStringLiteral("M%1").arg(i + 1);
+        memoryButtons[i] = add1(makeButton(SpeedBar, caption, caption, QSize(24, 17)));
+        memoryButtons[i]->setAutoRaise(false);
+        memoryButtons[i]->setAccessibleName(QStringLiteral("Memoria %1").arg(i + 1));
+    }
+    bar1->addStretch(1);
+    SpeedButton7 = iconButton("SpeedButton7", Tool::Exit, "Exit|", "Salir");
+
+    Panel5 = new QFrame(centralWidget());
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->setFixedHeight(32);
+    Panel5->setAccessibleName(QStringLiteral("Barra de marcas"));
+    auto *bar2 = new QHBoxLayout(Panel5);
+    bar2->setContentsMargins(2, 2, 2, 2);
+    bar2->setSpacing(1);
+    auto add2 = [&](const QString &name, const QString &caption, QSize size,
+                    const QString &hint = {}, const QString &spoken = {}) {
+        QToolButton *b = makeButton(Panel5, name, caption, size, hint, spoken);
+        b->setAutoRaise(false);
+        bar2->addWidget(b);
+        return b;
+    };
+    SpeedButton13 = add2("SpeedButton13", "$$", sq, {}, "Matemática en despliegue");
+    SpeedButton15 = add2("SpeedButton15", "$", sq,
+                         "\\newcommand{\\mate}[1]{$\\displaystyle #1 $} (Dé click derecho "
+                         "para insertar este código)",
+                         "Matemática en el texto");
+    texto = add2("texto", "T", sq, "Texto", "Texto dentro de mbox");
+    l1 = add2("l1", "(..)", QSize(30, 25), {}, "Paréntesis ajustables");
+    l2 = add2("l2", "[..]", QSize(30, 25), {}, "Corchetes ajustables");
+    l3 = add2("l3", "{..}", QSize(30, 25), {}, "Llaves ajustables");
+    Button3 = add2("Button3", "{}", sq, {}, "Llaves");
+    SpeedButton14 = add2("SpeedButton14", "Viñeta", QSize(41, 25), {}, "Viñetas");
+    SpeedButton14->setProperty("tag", 0);
+    Button2 = add2("Button2", "\\", QSize(26, 25), {}, "Lista de comandos");
+    Button1 = add2("Button1", "N", QSize(22, 25), "Deja en negrita el texto seleccionado",
+                   "Negrita");
+    QFont bold = Button1->font();
+    bold.setBold(true);
+    Button1->setFont(bold);
+    BitBtn1 = add2("BitBtn1", {}, QSize(27, 28), "Justificar a la izquierda",
+                   "Justificar a la izquierda");
+    BitBtn1->setIcon(icons::tool(Tool::AlignLeft));
+    BitBtn2 = add2("BitBtn2", {}, QSize(27, 28), "Centrar", "Centrar");
+    BitBtn2->setIcon(icons::tool(Tool::AlignCenter));
+    BitBtn3 = add2("BitBtn3", {}, QSize(27, 28), "Justificar a la derecha",
+                   "Justificar a la derecha");
+    BitBtn3->setIcon(icons::tool(Tool::AlignRight));
+
+    tam = new QComboBox(Panel5);
+    tam->setObjectName(QStringLiteral("tam"));
+    tam->setFixedWidth(100);
+    tam->setFocusPolicy(Qt::NoFocus);
+    tam->addItems({"\\tiny", "\\scriptsize", "\\footnotesize", "\\small", "\\normalsize",
+                   "\\large", "\\Large", "\\LARGE", "\\huge", "\\Huge"});
+    tam->setPlaceholderText(QStringLiteral("Tamaño"));
+    tam->setCurrentIndex(-1);
+    tam->setAccessibleName(QStringLiteral("Tamaño"));
+    bar2->addWidget(tam);
+    Tipo = new QComboBox(Panel5);
+    Tipo->setObjectName(QStringLiteral("Tipo"));
+    Tipo->setFixedWidth(145);
+    Tipo->setFocusPolicy(Qt::NoFocus);
+    Tipo->addItems({"\\rm           % Romano\t ",
+                    "\\sf            % Sans serif",
+                    "\\tt             % Tipo teclado",
+                    "\\mdseries % Medium",
+                    "\\bf            % Negrita",
+                    "\\upshape  % Upright ",
+                    "\\it              % Itálica",
+                    "\\sl             % Slanted ",
+                    "\\sc            % Mayus. Peq.",
+                    "\\em           % Enfatizado",
+                    "\\underline % Subrayar",
+                    "\\overline   %  Sobrerayar",
+                    "\\mathrm    % Mat. Rom.",
+                    "\\mathsf     % Mat. Sans serif",
+                    "\\mathtt     % Mat. Tipo teclado",
+                    "\\mathcal   % Mat Cal.",
+                    "\\mathbf    % Mat. Negrita",
+                    "\\mathit     % Mat. Ital.",
+                    "",
+                    ""});
+    Tipo->setPlaceholderText(QStringLiteral("Tipo"));
+    Tipo->setCurrentIndex(-1);
+    Tipo->setAccessibleName(QStringLiteral("Tipo de letra"));
+    bar2->addWidget(Tipo);
+    bar2->addStretch(1);
+
+    Panel7 = new QFrame(centralWidget());
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7->setFixedHeight(32);
+    Panel7->setAccessibleName(QStringLiteral("Archivos abiertos"));
+    auto *bar3 = new QHBoxLayout(Panel7);
+    bar3->setContentsMargins(2, 2, 2, 2);
+    larch = new QComboBox(Panel7);
+    larch->setObjectName(QStringLiteral("larch"));
+    larch->setMinimumWidth(300);
+    larch->setAccessibleName(QStringLiteral("Archivos abiertos"));
+    Cerrar = makePush(Panel7, "Cerrar", "<Cerrar este archivo");
+    arsal = new QLineEdit(Panel7);
+    arsal->setObjectName(QStringLiteral("arsal"));
+    arsal->hide();
+    bar3->addWidget(larch);
+    bar3->addWidget(Cerrar);
+    bar3->addStretch(1);
+    Panel7->hide();
+}
+
+void TMainForm::buildSymbolColumn()
+{
+    Panel10 = new QFrame(centralWidget());
+    Panel10->setObjectName(QStringLiteral("Panel10"));
+    Panel10->setFixedWidth(25);
+    Panel10->setAccessibleName(QStringLiteral("Símbolos matemáticos"));
+    for (const palette::Symbol &s : palette::symbolColumn) {
+        const int n = s.number;
+        // The tall buttons stand one per row; the small ones are laid out by inicioClick.
+        const QSize size = n <= 10 ? QSize(25, n == 10 ? 22 : 20) : QSize(12, 12);
+        QToolButton *b = makeButton(Panel10, QStringLiteral("BitBtn%1").arg(n), {}, size, {},
+                                    QString::fromUtf16(s.spokenName));
+        b->setIcon(icons::symbol(n, size));
+        b->setIconSize(size - QSize(2, 2));
+        if (n <= 10)
+            b->move(0, (n - 4) * 24);
+        else if (n == 11)
+            b->move(0, 176);
+        const QString text = QString::fromUtf16(s.text);
+        connect(b, &QToolButton::clicked, this, [this, text] { InsClick(text); });
+        m_symbols[n - 4] = b;
+    }
+}
+
+void TMainForm::buildPanels()
+{
+    QWidget *client = centralWidget();
+
+    cds = new QListWidget(client);
+    cds->setObjectName(QStringLiteral("cds"));
+    QFont cdsFont(QStringLiteral("Times New Roman"));
+    cdsFont.setPixelSize(16);
+    cds->setFont(cdsFont);
+    QPalette blue = cds->palette();
+    blue.setColor(QPalette::Text, Qt::blue);
+    cds->setPalette(blue);
+    cds->setAccessibleName(QStringLiteral("Lista de comandos"));
+    cds->hide();
+
+    Panel1 = makePanel(client, "Panel1");
+    {
+        auto *v = new QVBoxLayout(Panel1);
+        auto *strip = new QFrame(Panel1);
+        strip->setObjectName(QStringLiteral("Panel2"));
+        auto *h = new QHBoxLayout(strip);
+        h->setContentsMargins(0, 0, 0, 0);
+        Salvar = makePush(strip, "Salvar", "Salvar");
+        Salir = makePush(strip, "Salir", "Salir");
+        h->addWidget(Salvar);
+        h->addWidget(Salir);
+        h->addStretch(1);
+        ec = new QPlainTextEdit(Panel1);
+        ec->setObjectName(QStringLiteral("ec"));
+        ec->setLineWrapMode(QPlainTextEdit::NoWrap);
+        ec->setAccessibleName(QStringLiteral("Comandos"));
+        v->addWidget(strip);
+        v->addWidget(ec, 1);
+    }
+
+    Panel3 = makePanel(client, "Panel3");
+    {
+        auto *v = new QVBoxLayout(Panel3);
+        matriz = new QTableWidget(2, 2, Panel3);
+        matriz->setObjectName(QStringLiteral("matriz"));
+        matriz->setAccessibleName(QStringLiteral("Celdas de la tabla"));
+        auto *controls = new QHBoxLayout;
+        sp1 = new QSpinBox(Panel3);
+        sp1->setObjectName(QStringLiteral("sp1"));
+        sp2 = new QSpinBox(Panel3);
+        sp2->setObjectName(QStringLiteral("sp2"));
+        for (QSpinBox *sp : {sp1, sp2}) {
+            sp->setRange(1, 40);
+            controls->addWidget(sp);
+        }
+        sp1->setAccessibleName(QStringLiteral("Filas"));
+        sp2->setAccessibleName(QStringLiteral("Columnas"));
+        Edit2 = new QLineEdit(Panel3);
+        Edit2->setObjectName(QStringLiteral("Edit2"));
+        Edit2->setAccessibleName(QStringLiteral("Especificación de la columna"));
+        controls->addWidget(Edit2);
+        Edit1 = new QLineEdit(Panel3);
+        Edit1->setObjectName(QStringLiteral("Edit1"));
+        Edit1->setAccessibleName(QStringLiteral("Contenido de la celda"));
+        v->addLayout(controls);
+        v->addWidget(matriz, 1);
+        v->addWidget(Edit1);
+    }
+
+    Panel6 = makePanel(client, "Panel6");
+    {
+        Panel6->setFrameShape(QFrame::Box);
+        auto *g = new QVBoxLayout(Panel6);
+        auto field = [&](const QString &label, const QString &name) {
+            auto *l = new QLabel(label, Panel6);
+            auto *e = new QLineEdit(Panel6);
+            e->setObjectName(name);
+            e->setAccessibleName(label);
+            l->setBuddy(e);
+            g->addWidget(l);
+            g->addWidget(e);
+            return e;
+        };
+        Edit3 = field(QStringLiteral("Buscar"), QStringLiteral("Edit3"));
+        Edit4 = field(QStringLiteral("Reemplazar con"), QStringLiteral("Edit4"));
+        auto *h = new QHBoxLayout;
+        Button10 = makePush(Panel6, "Button10", "Buscar Próx.");
+        Button11 = makePush(Panel6, "Button11", "Reemplazar");
+        todas = makePush(Panel6, "todas", "Todas");
+        Button13 = makePush(Panel6, "Button13", "Salir");
+        for (QPushButton *b : {Button10, Button11, todas, Button13})
+            h->addWidget(b);
+        g->addLayout(h);
+        auto *cb = new QCheckBox(QStringLiteral("Intercambiar"), Panel6);
+        cb->setObjectName(QStringLiteral("cb"));
+        g->addWidget(cb);
+        Panel6->resize(281, 185);
+    }
+
+    Panel8 = makePanel(client, "Panel8");
+    {
+        Image1 = new QLabel(Panel8);
+        Image1->setObjectName(QStringLiteral("Image1"));
+        Image1->setScaledContents(true);
+        Image1->setAccessibleName(QStringLiteral("Gráfica"));
+        Button12 = makePush(Panel8, "Button12", "Salir");
+        Editar = makePush(Panel8, "Editar", "Editar");
+        Button14 = makePush(Panel8, "Button14", "Clipboard");
+        ui::setHint(Button14, QStringLiteral("Copiar nombre en el clipboard"));
+        mas = makePush(Panel8, "mas", "+");
+        Editar->move(0, 30);
+        Button14->move(0, 60);
+        mas->move(0, 90);
+    }
+
+    Panel9 = makePanel(client, "Panel9");
+    {
+        fl = new QListWidget(Panel9);
+        fl->setObjectName(QStringLiteral("fl"));
+        fl->setAccessibleName(QStringLiteral("Archivos .tex"));
+        re1 = new QPlainTextEdit(Panel9);
+        re1->setObjectName(QStringLiteral("re1"));
+        re1->setAccessibleName(QStringLiteral("Vista previa"));
+        Button15 = makePush(Panel9, "Button15", "Insertar");
+        Button16 = makePush(Panel9, "Button16", "Salir");
+        Button17 = makePush(Panel9, "Button17", "Salvar");
+        for (QPushButton *b : {Button15, Button16, Button17})
+            b->resize(75, 25);
+    }
+
+    cal = new QCalendarWidget(client);
+    cal->setObjectName(QStringLiteral("cal"));
+    cal->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    cal->setAccessibleName(QStringLiteral("Calendario"));
+    cal->resize(201, 161);
+    cal->hide();
+}
+
+void TMainForm::buildMenus()
+{
+    struct Entry
+    {
+        const char *caption;  // "-" is a separator
+        const char *name = "";   // empty: derived from the caption
+        const char *keys = "";   // a working shortcut
+        const char *shown = "";  // a shortcut shown in the label but held by another entry
+        bool hidden = false;
+        int check = -1;  // -1 not checkable, 0 unchecked, 1 checked
+    };
+    struct Menu
+    {
+        const char *title;
+        std::vector<Entry> entries;  // empty: the title itself is a command
+        bool hidden = false;
+        const char *name = "";
+    };
+    const std::vector<Menu> menus = {
+        {"&Archivo",
+         {{"&Nuevo"},
+          {"&Abrir...", "", "Ctrl+O"},
+          {"&Salvar", "", "Ctrl+S"},
+          {"Salve &como..."},
+          {"Cerrar", "", "Ctrl+F4"},
+          {"-"},
+          {"&Imprima"},
+          {"Con&figurar impresora.."},
+          {"-"},
+          {"Ultimo archivo usado", "", "Ctrl+U"},
+          {"Sa&lir"}}},
+        {"&Editar",
+         {{"&Deshacer", "", "Ctrl+Z"},
+          {"-"},
+          {"Cor&tar", "", "Ctrl+X"},
+          {"&Copiar", "", "Ctrl+C"},
+          {"Copiar como una línea"},
+          {"&Pegar", "", "Ctrl+V"},
+          {"Editar comandos", "Comandos1"},
+          {"Quitar comentario"},
+          {"Usando comandos personales", "", "Alt+P"},
+          {"Usando comandos LaTeX", "", "Alt+L"},
+          {"Usando comandos TeX", "", "Alt+T"},
+          {"Buscar", "", "Ctrl+B"},
+          {"Buscar y reemplazar", "Reemplazar1", "Ctrl+R"},
+          {"Trabajar solo con texto seleccionado", "", "", "", true},
+          {"Trabajar con todo el texto"},
+          {"Seleccionar todo", "", "Ctrl+A"},
+          {"Convertir a Mayúscula/Minúscula", "", "Ctrl+M"},
+          {"Cambiar caracteres de español a TeX", "", "", "Ctrl+Z"},
+          {"Cambiar de Tex a Windows", "", "Ctrl+W"},
+          {"Entrecomillar", "", "Ctrl+E"},
+          {"Encerrar texto en \\mbox{}", "Encerrartextoseleccionadoenmbox1", "Ctrl+D"},
+          {"Quitar comando seleccionado", "", "Ctrl+Q"},
+          {"Cambiar el punto  por comas en los números"},
+          {"Exportar a un archivo", "", "Ctrl+I"}}},
+        {"Insertar",
+         {{"Gráfica desde archivo", "Dibujo1", "Ctrl+H"},
+          {"Gráfica desde el portapapeles", "Insertargrficadesdeelportapapeles1", "Ctrl+G"},
+          {"Viñetas", "", "Alt+V"},
+          {"Tabla/Matriz", "Matriz1", "Ctrl+T"},
+          {"Comando", "Agregarcomando1"},
+          {"Salto de página"},
+          {"Poner como comentario", "Comentario1"},
+          {"Encabezado/Texto", "", "Alt+E"},
+          {"Fecha/ Doble Click para elegir", "Fecha1"},
+          {"Poner texto dentro de \\mbox{}", "", "F9"},
+          {"Poner texto en ambiente matemático", "", "F10"},
+          {"\\input{??}", "input1", "F12"}}},
+        {"Ver",
+         {{"Barrar # 1", "", "", "", false, 1},
+          {"Barra # 2", "", "", "", false, 1},
+          {"Barra # 3", "", "", "", false, 0},
+          {"Gráfica seleccionada (si es bmp)"}}},
+        {"Opciones",
+         {{"Cerrar llaves automáticamente", "Cerrasllavesautomticamente1", "", "", false, 1},
+          {"Colocar ^{} y _{} automáticamente", "", "", "", true, 0},
+          {"WordWrap", "", "", "", false, 1},
+          {"Backslash activo", "", "", "", false, 1},
+          {"Escribir \"viene item\" en las viñetas", "", "", "", false, 0}}},
+        {"Unificar", {}},
+        {"&Window", {{"&Tile"}, {"&Cascade"}, {"&Arrange All", "ArrangeAll1"}}},
+        {"Ayuda", {}},
+        {"Serie", {}},
+        {"&Barajar", {}, true},
+        {"&Cambiar", {}, true},
+        {"AR", {}, true},
+    };
+
+    QList<QKeySequence> menuKeys;
+    for (const Menu &m : menus) {
+        const QString title = QString::fromUtf8(m.title);
+        if (m.entries.empty()) {
+            QAction *a = menuBar()->addAction(title);
+            a->setObjectName(entryName(title));
+            a->setVisible(!m.hidden);
+            continue;
+        }
+        QMenu *menu = menuBar()->addMenu(title);
+        menu->setObjectName(entryName(title));
+        menu->menuAction()->setObjectName(entryName(title) + QStringLiteral("Menu"));
+        for (const Entry &e : m.entries) {
+            if (QByteArrayView(e.caption) == "-") {
+                menu->addSeparator();
+                continue;
+            }
+            const QString caption = QString::fromUtf8(e.caption);
+            QString label = caption;
+            if (*e.shown)
+                label += u'\t' + QString::fromUtf8(e.shown);
+            QAction *a = menu->addAction(label);
+            a->setObjectName(*e.name ? QString::fromUtf8(e.name) : entryName(caption));
+            if (*e.keys) {
+                a->setShortcut(QKeySequence(QString::fromUtf8(e.keys)));
+                menuKeys += a->shortcut();
+            }
+            if (e.check >= 0) {
+                a->setCheckable(true);
+                a->setChecked(e.check == 1);
+            }
+            a->setVisible(!e.hidden);
+        }
+    }
+    // Alt+E also opens "&Editar" by its mnemonic, and Qt would run neither on the
+    // ambiguity: the entry gets the key through the event filter instead.
+    QAction *header = action(QStringLiteral("EncabezadoTexto1"));
+    header->setShortcut({});
+    header->setText(header->text() + QStringLiteral("\tAlt+E"));
+    editor->setMenuShortcuts(menuKeys);
+}
+
+void TMainForm::setupActions()
+{
+    auto on = [this](const char *name, void (TMainForm::*handler)()) {
+        QAction *a = action(QString::fromLatin1(name));
+        Q_ASSERT_X(a, "setupActions", name);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    on("Deshacer1", &TMainForm::Deshacer1Click);
+    on("Cortar1", &TMainForm::Cortar1Click);
+    on("Copiar1", &TMainForm::Copiar1Click);
+    on("Pegar1", &TMainForm::Pegar1Click);
+    on("Seleccionartodo1", &TMainForm::Seleccionartodo1Click);
+    on("Salir1", &TMainForm::FileExit);
+    on("Barrar11", &TMainForm::Barrar11Click);
+    on("Barra21", &TMainForm::Barra21Click);
+    on("Barra31", &TMainForm::Barra31Click);
+    // The options are checkable entries that switch their own mark; the commands read it.
+    on("WordWrap1", &TMainForm::WordWrap1Click);
+    on("Tile1", &TMainForm::WindowTile);
+    on("Cascade1", &TMainForm::WindowCascade);
+    on("ArrangeAll1", &TMainForm::WindowArrange);
+    on("Ayuda1", &TMainForm::Ayuda1Click);
+    on("CambiarcaracteresdeespaolaTeX1", &TMainForm::CambiarcaracteresdeespaolaTeX1Click);
+
+    connect(SpeedButton8, &QToolButton::clicked, this, &TMainForm::Deshacer1Click);
+    connect(SpeedButton9, &QToolButton::clicked, this, &TMainForm::Cortar1Click);
+    connect(SpeedButton10, &QToolButton::clicked, this, &TMainForm::Copiar1Click);
+    connect(SpeedButton11, &QToolButton::clicked, this, &TMainForm::Pegar1Click);
+    connect(SpeedButton7, &QToolButton::clicked, this, &TMainForm::FileExit);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *e)
+{
+    // Keys whose entry shares them with a menu mnemonic reach the entry from here.
+    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == this && k->keyCombination() == (Qt::ALT | Qt::Key_E)) {
+            if (e->type() == QEvent::ShortcutOverride) {
+                e->accept();  // no shortcut lookup; the key press that follows lands here
+            } else {
+                action(QStringLiteral("EncabezadoTexto1"))->trigger();
+            }
+            return e->type() == QEvent::KeyPress;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up
+
+void TMainForm::FormCreate()
+{
+    dialogs().ShowMessage(QStringLiteral(
+        "Bienvenido a Zembra, el editor de LaTeX para quien escribe matemáticas: apuntes, "
+        "prácticas y exámenes.\n\nEscriba \\ para ver la lista de comandos; la columna de la "
+        "izquierda inserta símbolos. La ayuda está en el menú \"Ayuda\"."));
+    const app::StartupLayout layout = app::startupLayout(m_screen.width(), m_screen.height());
+    place(cds, layout.cds);
+    inicioClick();
+}
+
+void TMainForm::inicioClick()
+{
+    const int W = m_screen.width();
+    const int H = m_screen.height();
+    const app::StartupLayout layout = app::startupLayout(W, H);
+
+    // 1. The small symbol buttons: two columns, eight rows, 14 pixels apart from 176.
+    for (int n = 11; n <= 26; ++n) {
+        const int rowIndex = (n - 11) / 2;
+        BitBtn(n)->setGeometry((n % 2 == 1) ? 0 : 13, 176 + 14 * rowIndex, 12, 12);
+    }
+    re1->setProperty("tag", 0);
+
+    place(Panel9, layout.panel9);
+    fl->setGeometry(0, 0, Panel9->width(), 80);
+    re1->setGeometry(0, 80, Panel9->width() - 2 * Button15->width() - 4,
+                     Panel9->height() - 80);
+    Panel9->raise();
+    Panel9->hide();
+    Button15->move(Panel9->width() - 2 * Button15->width(), Button15->height() - 5);
+    Button16->move(Button15->x(), 2 * Button15->height());
+    // Below the list and the preview, as far as the panel reaches.
+    Button17->move(Button15->x(), qMin(fl->height() + re1->height() + 4 * Button17->height(),
+                                       Panel9->height() - Button17->height() - 5));
+
+    cal->setSelectedDate(now().date());
+
+    Button12->move(0, 0);
+    place(Panel8, layout.panel8);
+    Image1->setGeometry(Panel8->rect());
+    Image1->lower();
+    Panel8->raise();
+    Panel8->hide();
+
+    action(QStringLiteral("Serie1"))
+        ->setText(app::serialCaption(platform::DateToStr(now().date()),
+                                     platform::TimeToStr(now().time())));
+    NextUnnamedNumber = 1;
+    arsal->clear();
+    arsal->setText(QString(101, u's'));
+
+    place(Panel6, layout.panel6);
+    place(cal, layout.cal);
+
+    DataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                 QStringLiteral("/Zembra");
+    if (!QDir().mkpath(DataFolder))
+        dialogs().ShowMessage(
+            QStringLiteral("No se pudo crear la carpeta de datos «%1».").arg(DataFolder));
+
+    for (QToolButton *m : memoryButtons)
+        ui::setHint(m, memoryHint);
+
+    place(Panel3, layout.panel3);
+    matriz->setColumnCount(2);
+    matriz->setRowCount(2);
+    matriz->setColumnWidth(0, 20);
+
+    loadPersonalCommands();
+
+    place(Panel1, layout.panel1);
+    matriz->setItem(0, 1, new QTableWidgetItem(QStringLiteral(" c")));
+}
+
+void TMainForm::loadPersonalCommands()
+{
+    // A first run gets the lists the program comes with; a failed copy shows as a failed load.
+    completion::installDefaultLists(DataFolder);
+    const QString path = DataFolder + QStringLiteral("/cmd.txt");
+    const completion::LoadResult list = completion::loadCommandFile(path);
+    cds->clear();
+    if (!list.ok) {
+        dialogs().ShowMessage(
+            QStringLiteral("No se pudo leer la lista de comandos personales «%1»: %2.\n"
+                           "La lista queda vacía.")
+                .arg(path, list.error));
+        return;
+    }
+    cds->addItems(list.commands);
+}
+
+// ---------------------------------------------------------------------------------------
+// Leaving
+
+void TMainForm::FileExit()
+{
+    close();
+}

@@ -1,0 +1,165 @@
+#pragma once
+// The main window: the editor, the menus, the two toolbars, the symbol column and the
+// hidden panels. Its handlers keep the window's own names; each subsystem's handlers live
+// in that subsystem's ui/ folder (mainform_<subsystem>.cpp).
+
+#include "app/dialogs.h"
+#include "app/edit.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+class Editor;
+class QAction;
+class QCalendarWidget;
+class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMimeData;
+class QMouseEvent;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTextBrowser;
+class QToolButton;
+
+// What the window needs from outside; tests give their own.
+struct MainFormSetup
+{
+    Dialogs *dialogs = nullptr;
+    QSize screen;                    // empty: the primary screen's geometry
+    std::function<QDateTime()> now;  // empty: the system clock
+};
+
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Builds the window and runs its creation steps: the welcome message, the size of the
+    // completion pop-up and the start-up state (inicioClick). It is not shown yet.
+    explicit TMainForm(const MainFormSetup &setup, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // ---- shared state ----
+    QString DataFolder;          // the data folder, without a trailing separator
+    int NextUnnamedNumber = 0;   // number of the next "Sin nombre" document
+    QString miclip;              // the user's saved clipboard text
+    int arsalTag = 0;            // the load mark of the open-documents list
+
+    Dialogs &dialogs() const { return *m_dialogs; }
+    QDateTime now() const;
+    QSize screenSize() const { return m_screen; }
+    // A menu entry by its object name (such as "Vietas1"); null when there is none.
+    QAction *action(const QString &name) const;
+    // The symbol-column button BitBtn<n>, n from 4 to 26.
+    QToolButton *BitBtn(int n) const;
+
+    // ---- text of the editor ----
+    QString selectedText() const;  // line breaks as '\n'
+    // Replaces the selection by e.text as one undo step; the caret goes to e.caret within it.
+    void applyEdit(const app::Edit &e);
+
+    // ---- start-up ----
+    void FormCreate();
+    void inicioClick();
+
+    // ---- insertion and clipboard ----
+    void InsClick(const QString &t);
+    void PasteViaClipboard(const QString &t);
+    void mclipClick();
+    void captureClipboard();
+    // Puts text on the clipboard as a scratch copy of the program's own, which is not
+    // taken for the user's clipboard text.
+    void setScratchClipboard(const QString &text);
+    void Deshacer1Click();
+    void Cortar1Click();
+    void Copiar1Click();
+    void Pegar1Click();
+    void Seleccionartodo1Click();
+
+    // ---- caret display and editor events ----
+    void editorKeyDown(QKeyEvent *e);
+    void editorKeyUp(QKeyEvent *e);
+    void editorMouseMove(QMouseEvent *e);
+    void editorMouseDown(QMouseEvent *e);
+    void editorMouseUp(QMouseEvent *e);
+    void updateCaretText();
+    QString statusText() const;
+    void vdClick();  // the picture of the caret's line
+
+    // ---- view, options, window menu, help ----
+    void Barrar11Click();
+    void Barra21Click();
+    void Barra31Click();
+    void WordWrap1Click();
+    void WindowTile();
+    void WindowCascade();
+    void WindowArrange();
+    void Ayuda1Click();
+
+    // ---- conversions ----
+    void CambiarcaracteresdeespaolaTeX1Click();
+
+    // ---- leaving ----
+    void FileExit();
+
+    // ---- controls, by their names in the window's design ----
+    Editor *editor = nullptr;
+    QFrame *SpeedBar = nullptr, *Panel5 = nullptr, *Panel7 = nullptr, *Panel10 = nullptr;
+    QLabel *SB = nullptr;  // the status bar's text
+    QListWidget *cds = nullptr;
+    QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr,
+           *Panel9 = nullptr;
+    QPlainTextEdit *ec = nullptr, *re1 = nullptr;
+    QListWidget *fl = nullptr;
+    QTableWidget *matriz = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
+    QSpinBox *sp1 = nullptr, *sp2 = nullptr;
+    QCalendarWidget *cal = nullptr;
+    QComboBox *larch = nullptr, *tam = nullptr, *Tipo = nullptr;
+    QPushButton *Cerrar = nullptr;
+    QLineEdit *arsal = nullptr;
+    QLabel *Image1 = nullptr;
+    QPushButton *Button10 = nullptr, *Button11 = nullptr, *todas = nullptr, *Button13 = nullptr,
+                *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr,
+                *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr,
+                *Salvar = nullptr, *Salir = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *ua = nullptr,
+                *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *SpeedButton5 = nullptr,
+                *SpeedButton6 = nullptr, *SpeedButton7 = nullptr, *SpeedButton8 = nullptr,
+                *SpeedButton9 = nullptr, *SpeedButton10 = nullptr, *SpeedButton11 = nullptr,
+                *quite = nullptr;
+    std::array<QToolButton *, 5> quickButtons{};   // Button5..Button9
+    std::array<QToolButton *, 5> memoryButtons{};  // M1..M5
+    QToolButton *SpeedButton13 = nullptr, *SpeedButton15 = nullptr, *texto = nullptr,
+                *l1 = nullptr, *l2 = nullptr, *l3 = nullptr, *Button3 = nullptr,
+                *SpeedButton14 = nullptr, *Button2 = nullptr, *Button1 = nullptr,
+                *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr;
+
+protected:
+    void changeEvent(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void buildMenus();
+    void buildToolbars();
+    void buildSymbolColumn();
+    void buildPanels();
+    void setupActions();
+    void loadPersonalCommands();
+
+    Dialogs *m_dialogs;
+    QSize m_screen;
+    std::function<QDateTime()> m_now;
+    std::array<QToolButton *, 23> m_symbols{};
+    const QMimeData *m_scratchMime = nullptr;
+    QPointer<QTextBrowser> m_help;
+};

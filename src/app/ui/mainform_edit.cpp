@@ -1,0 +1,116 @@
+// Text insertion and the clipboard: the insertion command, the scratch paste, the saved
+// clipboard text, and Undo, Cut, Copy, Paste and Select all.
+
+#include "app/shell.h"
+#include "app/ui/editor.h"
+#include "app/ui/mainform.h"
+
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+QString TMainForm::selectedText() const
+{
+    return Editor::plain(editor->textCursor().selectedText());
+}
+
+void TMainForm::applyEdit(const app::Edit &e)
+{
+    QTextCursor c = editor->textCursor();
+    const int start = c.selectionStart();
+    c.beginEditBlock();
+    c.insertText(e.text);  // replaces the selection
+    c.endEditBlock();
+    c.setPosition(start + int(e.caret));
+    editor->setTextCursor(c);
+}
+
+void TMainForm::InsClick(const QString &t)
+{
+    // The text goes straight into the document: the user's clipboard, whatever it holds,
+    // is never touched by an insertion.
+    applyEdit({t, app::insertionCaret(t)});
+    if (editor->isEnabled() && editor->isVisible())
+        editor->setFocus();
+}
+
+void TMainForm::setScratchClipboard(const QString &text)
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    m_scratchMime = data;
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TMainForm::PasteViaClipboard(const QString &t)
+{
+    applyEdit({t, t.size()});
+    // An empty text leaves the clipboard as it was; any other stays on it.
+    if (!t.isEmpty())
+        setScratchClipboard(t);
+}
+
+void TMainForm::mclipClick()
+{
+    if (!miclip.isEmpty())
+        QGuiApplication::clipboard()->setText(miclip);
+}
+
+void TMainForm::captureClipboard()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    // The program's own scratch copies are not the user's clipboard text.
+    if (data && data == m_scratchMime)
+        return;
+    m_scratchMime = nullptr;
+    miclip = data && data->hasText() ? data->text() : QString();
+}
+
+void TMainForm::Deshacer1Click()
+{
+    editor->undo();
+}
+
+void TMainForm::Cortar1Click()
+{
+    if (Panel9->isVisible())
+        re1->cut();
+    else
+        editor->cut();
+    captureClipboard();
+}
+
+void TMainForm::Copiar1Click()
+{
+    if (Panel9->isVisible())
+        re1->copy();
+    else
+        editor->copy();
+    captureClipboard();
+}
+
+void TMainForm::Pegar1Click()
+{
+    if (Panel9->isVisible()) {
+        re1->paste();
+        return;
+    }
+    // Paste pastes the text the user last put on the clipboard, here or in another program.
+    if (!miclip.isEmpty())
+        QGuiApplication::clipboard()->setText(miclip);
+    editor->paste();
+    CambiarcaracteresdeespaolaTeX1Click();
+}
+
+void TMainForm::Seleccionartodo1Click()
+{
+    editor->selectAll();
+}
+
+void TMainForm::CambiarcaracteresdeespaolaTeX1Click()
+{
+    // Spanish letters to TeX sequences: not converted yet; Paste already calls it.
+}

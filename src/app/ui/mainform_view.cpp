@@ -1,0 +1,109 @@
+// The caret display, the view and option toggles, the window menu and the help window.
+
+#include "app/shell.h"
+#include "app/ui/editor.h"
+#include "app/ui/mainform.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextBrowser>
+
+void TMainForm::updateCaretText()
+{
+    // The selection's end, by logical line; findBlock is a tree lookup, never a scan.
+    const QTextCursor c = editor->textCursor();
+    const int end = c.selectionEnd();
+    const QTextBlock block = editor->document()->findBlock(end);
+    SB->setText(app::caretText(block.blockNumber() + 1, end - block.position() + 1));
+}
+
+QString TMainForm::statusText() const
+{
+    return SB->text();
+}
+
+void TMainForm::editorKeyDown(QKeyEvent *)
+{
+}
+
+void TMainForm::editorKeyUp(QKeyEvent *)
+{
+    updateCaretText();
+}
+
+void TMainForm::editorMouseMove(QMouseEvent *)
+{
+    updateCaretText();
+}
+
+void TMainForm::editorMouseDown(QMouseEvent *)
+{
+    vdClick();
+}
+
+void TMainForm::editorMouseUp(QMouseEvent *e)
+{
+    if (e->button() == Qt::RightButton)
+        vdClick();
+}
+
+void TMainForm::vdClick()
+{
+    // The picture viewer follows the caret's line; no viewer is built into this window yet.
+}
+
+void TMainForm::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        captureClipboard();
+    QMainWindow::changeEvent(e);
+}
+
+// Each bar and its check mark switch independently (the checkable entry switches its own
+// mark), since another command may show or hide a bar.
+void TMainForm::Barrar11Click()
+{
+    SpeedBar->setVisible(!SpeedBar->isVisibleTo(this));
+}
+
+void TMainForm::Barra21Click()
+{
+    Panel5->setVisible(!Panel5->isVisibleTo(this));
+}
+
+void TMainForm::Barra31Click()
+{
+    Panel7->setVisible(!Panel7->isVisibleTo(this));
+}
+
+void TMainForm::WordWrap1Click()
+{
+    // The entry's own switch is overruled: its mark follows the editor.
+    const bool wrap = editor->lineWrapMode() == QPlainTextEdit::NoWrap;
+    editor->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    action(QStringLiteral("WordWrap1"))->setChecked(wrap);
+}
+
+// The main window holds no child windows, so there is nothing to arrange.
+void TMainForm::WindowTile() {}
+void TMainForm::WindowCascade() {}
+void TMainForm::WindowArrange() {}
+
+void TMainForm::Ayuda1Click()
+{
+    if (!m_help) {
+        m_help = new QTextBrowser;
+        m_help->setObjectName(QStringLiteral("Ayuda"));
+        m_help->setWindowTitle(QStringLiteral("Ayuda de Zembra"));
+        m_help->setOpenExternalLinks(false);
+        m_help->setSource(QUrl(QStringLiteral("qrc:/help/help.html")));
+        m_help->resize(720, 600);
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}

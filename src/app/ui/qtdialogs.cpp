@@ -1,0 +1,83 @@
+#include "app/ui/qtdialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+
+void QtDialogs::ShowMessage(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zembra"), text, QMessageBox::Ok,
+                    m_parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+bool QtDialogs::MessageDlg(const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmación"), question,
+                    QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtDialogs::InputBox(const QString &caption, const QString &prompt, const QString &def)
+{
+    QInputDialog box(m_parent);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(def);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QDialog::Accepted ? box.textValue() : def;
+}
+
+std::optional<QString> QtDialogs::fileDialog(bool save, const QString &title, const QString &dir,
+                                             const QString &filter)
+{
+    QFileDialog box(m_parent, title, dir, filter);
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    box.setWindowModality(Qt::ApplicationModal);
+    // The user types or pastes a full path at once: the focus starts in the name field.
+    QTimer::singleShot(0, &box, [&box] {
+        if (auto *name = box.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setFocus();
+    });
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return std::nullopt;
+    return box.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtDialogs::openFile(const QString &title, const QString &dir,
+                                           const QString &filter)
+{
+    return fileDialog(false, title.isEmpty() ? QStringLiteral("Abrir") : title, dir, filter);
+}
+
+std::optional<QString> QtDialogs::saveFile(const QString &title, const QString &dir,
+                                           const QString &filter)
+{
+    return fileDialog(true, title.isEmpty() ? QStringLiteral("Salvar como") : title, dir, filter);
+}
+
+bool QtDialogs::printDialog(QPrinter &printer)
+{
+    QPrintDialog box(&printer, m_parent);
+    box.setWindowTitle(QStringLiteral("Imprimir"));
+    return box.exec() == QDialog::Accepted;
+}
+
+bool QtDialogs::printSetupDialog(QPrinter &printer)
+{
+    QPageSetupDialog box(&printer, m_parent);
+    box.setWindowTitle(QStringLiteral("Configurar impresora"));
+    return box.exec() == QDialog::Accepted;
+}

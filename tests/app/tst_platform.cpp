@@ -1,0 +1,208 @@
+// Text files, encodings and line ends; dates; the pure pieces of the shell.
+
+#include "app/platform/dates.h"
+#include "app/platform/textfile.h"
+#include "app/shell.h"
+#include "completion/commandlist.h"
+#include "support/testenv.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace platform;
+
+Q_DECLARE_METATYPE(platform::TextFormat)
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void decodeFindsEncodingAndLineEnds_data();
+    void decodeFindsEncodingAndLineEnds();
+    void roundTripKeepsEveryByte_data();
+    void roundTripKeepsEveryByte();
+    void windows1252FallsBackToUtf8();
+    void failedWriteLeavesTheOldFile();
+    void unreadableFileGivesReason();
+    void datesHaveFixedSpanishForms();
+    void serialCaption_data();
+    void serialCaption();
+    void startupLayoutOn1024x768();
+    void insertionCaret_data();
+    void insertionCaret();
+    void caretText();
+    void commandListParsing_data();
+    void commandListParsing();
+};
+
+void TestPlatform::decodeFindsEncodingAndLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<int>("lineEnd");
+    const int utf8 = int(Encoding::Utf8), cp = int(Encoding::Windows1252);
+    QTest::newRow("utf-8 with LF") << QByteArray("a\xc3\xb1o\nb\n") << u"año\nb\n"_qs << utf8
+                                   << int(LineEnd::LF);
+    QTest::newRow("windows-1252 with CR LF")
+        << QByteArray("a\xf1o\r\n\x80\r\n") << u"año\n€\n"_qs << cp << int(LineEnd::CRLF);
+    QTest::newRow("lone CR") << QByteArray("x\ry\r") << u"x\ny\n"_qs << utf8 << int(LineEnd::CR);
+    QTest::newRow("mixed ends all become breaks, first one rules")
+        << QByteArray("1\r\n2\n3\r4") << u"1\n2\n3\n4"_qs << utf8 << int(LineEnd::CRLF);
+    QTest::newRow("BOM dropped") << QByteArray("\xef\xbb\xbfz") << u"z"_qs << utf8
+                                 << int(LineEnd::LF);
+    QTest::newRow("empty") << QByteArray() << QString() << utf8 << int(LineEnd::LF);
+}
+
+void TestPlatform::decodeFindsEncodingAndLineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, encoding);
+    QFETCH(int, lineEnd);
+    const ReadResult r = decodeText(bytes);
+    QVERIFY(r.ok);
+    QCOMPARE(r.text, text);
+    QCOMPARE(int(r.format.encoding), encoding);
+    QCOMPARE(int(r.format.lineEnd), lineEnd);
+}
+
+void TestPlatform::roundTripKeepsEveryByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray all1252;
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            all1252 += char(b);
+    }
+    all1252 += "\r\nfin\r\n";
+    QTest::newRow("every windows-1252 byte, undefined ones too") << all1252;
+    QTest::newRow("utf-8 with CR") << QByteArray("\xe2\x88\x9e\r\xce\xb1\r");
+    QTest::newRow("utf-8 without final break") << QByteArray("\\frac{a}{b}\n\\pi");
+}
+
+void TestPlatform::roundTripKeepsEveryByte()
+{
+    QFETCH(QByteArray, bytes);
+    const ReadResult r = decodeText(bytes);
+    QCOMPARE(encodeText(r.text, r.format), bytes);
+}
+
+void TestPlatform::windows1252FallsBackToUtf8()
+{
+    QCOMPARE(encodeText(u"año\n"_qs, dataFileFormat), QByteArray("a\xf1o\r\n"));
+    // A character Windows-1252 cannot hold turns the whole file into UTF-8, nothing dropped.
+    QCOMPARE(encodeText(u"año ∞\n"_qs, dataFileFormat),
+             QByteArray("a\xc3\xb1o \xe2\x88\x9e\r\n"));
+}
+
+void TestPlatform::failedWriteLeavesTheOldFile()
+{
+    TestHome home;
+    const QString path = home.path() + "/doc.tex";
+    QCOMPARE(writeTextFile(path, u"uno\n"_qs, {}), QString());
+    QCOMPARE(readTextFile(path).text, u"uno\n"_qs);
+    // A folder where the file should go: the write fails with a reason.
+    const QString blocked = home.path() + "/carpeta";
+    QVERIFY(QDir().mkpath(blocked));
+    QVERIFY(!writeTextFile(blocked, u"dos"_qs, {}).isEmpty());
+    QVERIFY(!writeTextFile(home.path() + "/no/existe/doc.tex", u"dos"_qs, {}).isEmpty());
+    QCOMPARE(readTextFile(path).text, u"uno\n"_qs);
+}
+
+void TestPlatform::unreadableFileGivesReason()
+{
+    TestHome home;
+    for (const QString &path : {home.path() + "/falta.tex", home.path()}) {
+        const ReadResult r = readTextFile(path);
+        QVERIFY(!r.ok);
+        QVERIFY2(!r.error.isEmpty(), qPrintable(path));
+    }
+}
+
+void TestPlatform::datesHaveFixedSpanishForms()
+{
+    QCOMPARE(DateToStr(QDate(2000, 12, 21)), u"21/12/2000"_qs);
+    QCOMPARE(DateToStr(QDate(2026, 3, 5)), u"05/03/2026"_qs);
+    QCOMPARE(TimeToStr(QTime(9, 5, 7)), u"09:05:07"_qs);
+    QCOMPARE(LongTimeToStr(QTime(22, 15, 30)), u"22:15:30"_qs);
+}
+
+void TestPlatform::serialCaption_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("digits only") << "21/12/2000" << "10:15:30" << "21122000101530";
+    QTest::newRow("AM leaves one space") << "21/12/2000" << "10:15:30 AM" << "21122000101530 ";
+    QTest::newRow("other separator kept") << "21-12-2000" << "10:15:30" << "21-12-2000101530";
+}
+
+void TestPlatform::serialCaption()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QString, caption);
+    QCOMPARE(app::serialCaption(date, time), caption);
+}
+
+void TestPlatform::startupLayoutOn1024x768()
+{
+    const app::StartupLayout l = app::startupLayout(1024, 768);
+    QCOMPARE(l.cds, QRect(410, 192, 204, 384));
+    QCOMPARE(l.panel9, QRect(205, 154, 614, 460));
+    QCOMPARE(l.panel8, QRect(205, 115, 614, 538));
+    QCOMPARE(l.panel6.topLeft(), QPoint(372, 292));
+    QCOMPARE(l.cal.topLeft(), QPoint(412, 304));
+    QCOMPARE(l.panel3, QRect(171, 192, 682, 384));
+    QCOMPARE(l.panel1, QRect(256, 192, 512, 384));
+    // 6 x 1025 / 10 = 615.0; 7 x 1025 / 10 = 717.5 rounds to the even 718.
+    QCOMPARE(app::startupLayout(1025, 1025).panel8.size(), QSize(615, 718));
+}
+
+void TestPlatform::insertionCaret_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("fraction: numerator") << "\\frac{}{}" << 6;
+    QTest::newRow("braces alone") << "{}" << 1;
+    QTest::newRow("root with index: radicand") << "\\sqrt[]{}" << 8;
+    QTest::newRow("no braces: after the text") << "\\times " << 7;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestPlatform::insertionCaret()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QCOMPARE(app::insertionCaret(text), caret);
+}
+
+void TestPlatform::caretText()
+{
+    QCOMPARE(app::caretText(1, 1), u"Línea: 1  Columna: 1"_qs);
+}
+
+void TestPlatform::commandListParsing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("commands");
+    QTest::newRow("any line end was read as breaks")
+        << "frac{}{}\nalpha\n" << QStringList{"alpha", "frac{}{}"};
+    QTest::newRow("empty line is an empty entry") << "b\n\na" << QStringList{"", "a", "b"};
+    QTest::newRow("stops at NUL") << QString("x\ny") + QChar(0) + "z\n" << QStringList{"x", "y"};
+    QTest::newRow("sorted without regard to case")
+        << "Delta\nalpha\ndelta\nBeta" << QStringList{"alpha", "Beta", "Delta", "delta"};
+}
+
+void TestPlatform::commandListParsing()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, commands);
+    QStringList parsed = completion::parseCommands(text);
+    completion::sortCommands(parsed);
+    QCOMPARE(parsed, commands);
+}
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "tst_platform.moc"
