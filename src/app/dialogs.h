@@ -16,8 +16,7 @@ public:
     // A question with "Sí" and "No"; true only for "Sí". The title is "Confirmación".
     virtual bool MessageDlg(const QString &question) = 0;
     // Asks for a text; gives back def when cancelled.
-    virtual QString InputBox(const QString &caption, const QString &prompt,
-                             const QString &def) = 0;
+    virtual QString InputBox(const QString &caption, const QString &prompt, const QString &def) = 0;
     // A file to open or to save to, or nothing when cancelled. filter is Qt's form,
     // "Archivos tEx (*.tex)". The save dialog asks before overwriting.
     virtual std::optional<QString> openFile(const QString &title, const QString &dir,

@@ -9,8 +9,8 @@ namespace completion {
 struct LoadResult
 {
     bool ok = false;
-    QStringList commands;  // sorted alphabetically without regard to case
-    QString error;         // the reason, when !ok
+    QStringList commands; // sorted alphabetically without regard to case
+    QString error;        // the reason, when !ok
 };
 
 // Splits a list's text into entries: any line end; an empty line is an empty entry; the

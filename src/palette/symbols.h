@@ -8,8 +8,8 @@ namespace palette {
 
 struct Symbol
 {
-    int number;              // the button is BitBtn<number>
-    const char16_t *text;    // inserted through the insertion command
+    int number;           // the button is BitBtn<number>
+    const char16_t *text; // inserted through the insertion command
     const char16_t *spokenName;
 };
 

@@ -42,8 +42,8 @@ void TestPlatform::decodeFindsEncodingAndLineEnds_data()
     QTest::addColumn<int>("encoding");
     QTest::addColumn<int>("lineEnd");
     const int utf8 = int(Encoding::Utf8), cp = int(Encoding::Windows1252);
-    QTest::newRow("utf-8 with LF") << QByteArray("a\xc3\xb1o\nb\n") << u"año\nb\n"_qs << utf8
-                                   << int(LineEnd::LF);
+    QTest::newRow("utf-8 with LF")
+        << QByteArray("a\xc3\xb1o\nb\n") << u"año\nb\n"_qs << utf8 << int(LineEnd::LF);
     QTest::newRow("windows-1252 with CR LF")
         << QByteArray("a\xf1o\r\n\x80\r\n") << u"año\n€\n"_qs << cp << int(LineEnd::CRLF);
     QTest::newRow("lone CR") << QByteArray("x\ry\r") << u"x\ny\n"_qs << utf8 << int(LineEnd::CR);
@@ -92,8 +92,7 @@ void TestPlatform::windows1252FallsBackToUtf8()
 {
     QCOMPARE(encodeText(u"año\n"_qs, dataFileFormat), QByteArray("a\xf1o\r\n"));
     // A character Windows-1252 cannot hold turns the whole file into UTF-8, nothing dropped.
-    QCOMPARE(encodeText(u"año ∞\n"_qs, dataFileFormat),
-             QByteArray("a\xc3\xb1o \xe2\x88\x9e\r\n"));
+    QCOMPARE(encodeText(u"año ∞\n"_qs, dataFileFormat), QByteArray("a\xc3\xb1o \xe2\x88\x9e\r\n"));
 }
 
 void TestPlatform::failedWriteLeavesTheOldFile()
@@ -133,9 +132,15 @@ void TestPlatform::serialCaption_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("digits only") << "21/12/2000" << "10:15:30" << "21122000101530";
-    QTest::newRow("AM leaves one space") << "21/12/2000" << "10:15:30 AM" << "21122000101530 ";
-    QTest::newRow("other separator kept") << "21-12-2000" << "10:15:30" << "21-12-2000101530";
+    QTest::newRow("digits only") << "21/12/2000"
+                                 << "10:15:30"
+                                 << "21122000101530";
+    QTest::newRow("AM leaves one space") << "21/12/2000"
+                                         << "10:15:30 AM"
+                                         << "21122000101530 ";
+    QTest::newRow("other separator kept") << "21-12-2000"
+                                          << "10:15:30"
+                                          << "21-12-2000101530";
 }
 
 void TestPlatform::serialCaption()
@@ -187,8 +192,8 @@ void TestPlatform::commandListParsing_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("commands");
-    QTest::newRow("any line end was read as breaks")
-        << "frac{}{}\nalpha\n" << QStringList{"alpha", "frac{}{}"};
+    QTest::newRow("any line end was read as breaks") << "frac{}{}\nalpha\n"
+                                                     << QStringList{"alpha", "frac{}{}"};
     QTest::newRow("empty line is an empty entry") << "b\n\na" << QStringList{"", "a", "b"};
     QTest::newRow("stops at NUL") << QString("x\ny") + QChar(0) + "z\n" << QStringList{"x", "y"};
     QTest::newRow("sorted without regard to case")

@@ -24,8 +24,7 @@ bool ScriptedDialogs::MessageDlg(const QString &question)
     return a && a->confirmed;
 }
 
-QString ScriptedDialogs::InputBox(const QString &caption, const QString &prompt,
-                                  const QString &def)
+QString ScriptedDialogs::InputBox(const QString &caption, const QString &prompt, const QString &def)
 {
     inputs.append({caption, prompt, def});
     const auto a = take(Kind::Input, "InputBox " + caption + " / " + prompt);

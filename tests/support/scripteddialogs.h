@@ -30,8 +30,8 @@ public:
     void answerPrintSetup(bool ok) { m_answers.append(Answer{Kind::PrintSetup, ok, {}}); }
 
     // Every call seen, as "kind: text" lines, for assertions and failure reports.
-    QStringList messages;   // ShowMessage texts
-    QStringList questions;  // MessageDlg texts
+    QStringList messages;  // ShowMessage texts
+    QStringList questions; // MessageDlg texts
     struct Call
     {
         QString caption, prompt, def;

@@ -2,8 +2,7 @@
 
 #include <QDir>
 
-TestHome::TestHome()
-    : m_oldHome(qgetenv("HOME")), m_oldData(qgetenv("XDG_DATA_HOME"))
+TestHome::TestHome() : m_oldHome(qgetenv("HOME")), m_oldData(qgetenv("XDG_DATA_HOME"))
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
     qputenv("HOME", m_dir.path().toLocal8Bit());

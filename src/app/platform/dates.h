@@ -7,9 +7,12 @@
 
 namespace platform {
 
-QString DateToStr(const QDate &date);  // "dd/MM/yyyy"
-QString TimeToStr(const QTime &time);  // "hh:mm:ss"
+QString DateToStr(const QDate &date); // "dd/MM/yyyy"
+QString TimeToStr(const QTime &time); // "hh:mm:ss"
 // The long time format used by time stamps in the document.
-inline QString LongTimeToStr(const QTime &time) { return TimeToStr(time); }
+inline QString LongTimeToStr(const QTime &time)
+{
+    return TimeToStr(time);
+}
 
 } // namespace platform

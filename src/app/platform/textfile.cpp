@@ -10,10 +10,10 @@ namespace platform {
 namespace {
 
 // Characters of the bytes 0x80..0x9F; the rest of the code page is Latin-1.
-constexpr char16_t high1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t high1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                   0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 int byteFor(char16_t c)
 {
@@ -79,8 +79,8 @@ ReadResult decodeText(const QByteArray &bytes)
     else if (cr < 0 || (lf >= 0 && lf < cr))
         r.format.lineEnd = LineEnd::LF;
     else
-        r.format.lineEnd = (cr + 1 < raw.size() && raw[cr + 1] == u'\n') ? LineEnd::CRLF
-                                                                         : LineEnd::CR;
+        r.format.lineEnd =
+            (cr + 1 < raw.size() && raw[cr + 1] == u'\n') ? LineEnd::CRLF : LineEnd::CR;
     if (cr < 0) {
         r.text = std::move(raw);
         return r;

@@ -23,9 +23,9 @@ inline constexpr TextFormat dataFileFormat{Encoding::Windows1252, LineEnd::CRLF}
 struct ReadResult
 {
     bool ok = false;
-    QString text;       // lines ended by '\n'
-    TextFormat format;  // as found in the file
-    QString error;      // the system's reason, in Spanish where Qt gives it so, when !ok
+    QString text;      // lines ended by '\n'
+    TextFormat format; // as found in the file
+    QString error;     // the system's reason, in Spanish where Qt gives it so, when !ok
 };
 
 // Bytes to text: UTF-8 when valid (a BOM is dropped), else Windows-1252. Any of CR LF, LF
@@ -44,6 +44,6 @@ QString writeBytesAtomically(const QString &path, const QByteArray &bytes);
 // C1 control of the same number, so every byte reads and writes back unchanged.
 QString fromWindows1252(const QByteArray &bytes);
 bool fitsWindows1252(const QString &text);
-QByteArray toWindows1252(const QString &text);  // requires fitsWindows1252(text)
+QByteArray toWindows1252(const QString &text); // requires fitsWindows1252(text)
 
 } // namespace platform

@@ -2,8 +2,8 @@
 // The document editor: a plain-text editor that reports its key and mouse events to the
 // main window's handlers and leaves the menu shortcuts to the menus.
 
-#include <QList>
 #include <QKeySequence>
+#include <QList>
 #include <QPlainTextEdit>
 
 class Editor : public QPlainTextEdit
@@ -20,9 +20,9 @@ public:
     static QString plain(const QString &fromCursor);
 
 signals:
-    void keyDown(QKeyEvent *event);   // before the editor acts on the key
-    void keyUp(QKeyEvent *event);     // after the release
-    void mouseDown(QMouseEvent *event);  // after the editor has moved the caret
+    void keyDown(QKeyEvent *event);     // before the editor acts on the key
+    void keyUp(QKeyEvent *event);       // after the release
+    void mouseDown(QMouseEvent *event); // after the editor has moved the caret
     void mouseMove(QMouseEvent *event);
     void mouseUp(QMouseEvent *event);
 

@@ -1,7 +1,6 @@
 #include "app/ui/icons.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -48,7 +47,8 @@ QPixmap render(QSize logical, qreal scale, const Draw &draw)
     return pm;
 }
 
-// One icon holding the picture at normal size and at double size for high-DPI screens.
+// One icon holding the picture at each of `scales`: normal size and double size for high-DPI
+// screens unless more are asked for.
 QIcon makeIcon(QSize logical, const Draw &draw, std::initializer_list<qreal> scales = {1, 2})
 {
     QIcon icon;
@@ -442,7 +442,7 @@ void drawIntegral(QPainter &p, bool withLimits)
 void drawSum(QPainter &p)
 {
     slot(p, QRectF(10.5, 0.5, 4, 4));
-    drawFitted(p, QStringLiteral("\u03A3"), QRectF(6, 6.5, 13, 9));
+    drawFitted(p, QStringLiteral("\u03A3"), QRectF(6, 7, 13, 9));
     slot(p, QRectF(10.5, 17.5, 4, 4));
 }
 

@@ -7,8 +7,21 @@
 namespace icons {
 
 enum class Tool {
-    New, Open, Save, SaveAs, Print, PrintSetup, Undo, Cut, Copy, Paste, Exit,
-    AlignLeft, AlignCenter, AlignRight, App
+    New,
+    Open,
+    Save,
+    SaveAs,
+    Print,
+    PrintSetup,
+    Undo,
+    Cut,
+    Copy,
+    Paste,
+    Exit,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    App
 };
 
 QIcon tool(Tool id);

@@ -36,6 +36,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+// The help page and the command lists are built into the program (a static library's
+// resources must be registered by hand).
+static void registerResources()
+{
+    Q_INIT_RESOURCE(zembra);
+}
+
 namespace {
 
 const QString creditText = QStringLiteral("editor de LaTeX para matemáticas");
@@ -53,15 +60,15 @@ QString entryName(const QString &caption)
     return name + u'1';
 }
 
-QToolButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
-                        QSize size, const QString &hint = {}, const QString &spoken = {})
+QToolButton *makeButton(QWidget *parent, const QString &name, const QString &caption, QSize size,
+                        const QString &hint = {}, const QString &spoken = {})
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(caption);
     b->setFixedSize(size);
     b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);  // the caret stays in the editor
+    b->setFocusPolicy(Qt::NoFocus); // the caret stays in the editor
     if (!hint.isEmpty())
         ui::setHint(b, hint);
     b->setAccessibleName(spoken.isEmpty() ? caption : spoken);
@@ -98,6 +105,7 @@ TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
     : QMainWindow(parent), m_dialogs(setup.dialogs), m_screen(setup.screen), m_now(setup.now)
 {
     Q_ASSERT(m_dialogs);
+    registerResources();
     if (m_screen.isEmpty() && QGuiApplication::primaryScreen())
         m_screen = QGuiApplication::primaryScreen()->geometry().size();
     if (m_screen.isEmpty())
@@ -216,20 +224,17 @@ void TMainForm::buildToolbars()
     SpeedButton8 = iconButton("SpeedButton8", Tool::Undo, "Deshacer", "Deshacer");
     SpeedButton9 = iconButton("SpeedButton9", Tool::Cut, "Cortar", "Cortar");
     SpeedButton10 = iconButton("SpeedButton10", Tool::Copy, "Copiar|", "Copiar");
-    SpeedButton11 = iconButton("SpeedButton11", Tool::Paste,
-                               "Pegar (local) Use Ctrl-V para global| ", "Pegar");
-    const std::array<std::pair<QString, QString>, 5> quick{{{"%", "\\%"},
-                                                            {"ñ", "\\~n"},
-                                                            {"í", "\\'{\\i}"},
-                                                            {"¿?", "?`?"},
-                                                            {"\"", "``''"}}};
+    SpeedButton11 =
+        iconButton("SpeedButton11", Tool::Paste, "Pegar (local) Use Ctrl-V para global| ", "Pegar");
+    const std::array<std::pair<QString, QString>, 5> quick{
+        {{"%", "\\%"}, {"ñ", "\\~n"}, {"í", "\\'{\\i}"}, {"¿?", "?`?"}, {"\"", "``''"}}};
     for (int i = 0; i < 5; ++i) {
         quickButtons[i] = add1(makeButton(SpeedBar, QStringLiteral("Button%1").arg(i + 5),
                                           quick[i].first, sq, quick[i].second));
         quickButtons[i]->setAutoRaise(false);
     }
-    quite = add1(makeButton(SpeedBar, "quite", "Quite", QSize(41, 20),
-                            "Remueve el comando seleccionado"));
+    quite = add1(
+        makeButton(SpeedBar, "quite", "Quite", QSize(41, 20), "Remueve el comando seleccionado"));
     quite->setAutoRaise(false);
     for (int i = 0; i < 5; ++i) {
         const QString caption = QStringLiteral("M%1").arg(i + 1);
@@ -267,8 +272,8 @@ void TMainForm::buildToolbars()
     SpeedButton14 = add2("SpeedButton14", "Viñeta", QSize(41, 25), {}, "Viñetas");
     SpeedButton14->setProperty("tag", 0);
     Button2 = add2("Button2", "\\", QSize(26, 25), {}, "Lista de comandos");
-    Button1 = add2("Button1", "N", QSize(22, 25), "Deja en negrita el texto seleccionado",
-                   "Negrita");
+    Button1 =
+        add2("Button1", "N", QSize(22, 25), "Deja en negrita el texto seleccionado", "Negrita");
     QFont bold = Button1->font();
     bold.setBold(true);
     Button1->setFont(bold);
@@ -277,16 +282,16 @@ void TMainForm::buildToolbars()
     BitBtn1->setIcon(icons::tool(Tool::AlignLeft));
     BitBtn2 = add2("BitBtn2", {}, QSize(27, 28), "Centrar", "Centrar");
     BitBtn2->setIcon(icons::tool(Tool::AlignCenter));
-    BitBtn3 = add2("BitBtn3", {}, QSize(27, 28), "Justificar a la derecha",
-                   "Justificar a la derecha");
+    BitBtn3 =
+        add2("BitBtn3", {}, QSize(27, 28), "Justificar a la derecha", "Justificar a la derecha");
     BitBtn3->setIcon(icons::tool(Tool::AlignRight));
 
     tam = new QComboBox(Panel5);
     tam->setObjectName(QStringLiteral("tam"));
     tam->setFixedWidth(100);
     tam->setFocusPolicy(Qt::NoFocus);
-    tam->addItems({"\\tiny", "\\scriptsize", "\\footnotesize", "\\small", "\\normalsize",
-                   "\\large", "\\Large", "\\LARGE", "\\huge", "\\Huge"});
+    tam->addItems({"\\tiny", "\\scriptsize", "\\footnotesize", "\\small", "\\normalsize", "\\large",
+                   "\\Large", "\\LARGE", "\\huge", "\\Huge"});
     tam->setPlaceholderText(QStringLiteral("Tamaño"));
     tam->setCurrentIndex(-1);
     tam->setAccessibleName(QStringLiteral("Tamaño"));
@@ -406,6 +411,7 @@ void TMainForm::buildPanels()
         matriz = new QTableWidget(2, 2, Panel3);
         matriz->setObjectName(QStringLiteral("matriz"));
         matriz->setAccessibleName(QStringLiteral("Celdas de la tabla"));
+        matriz->horizontalHeader()->setMinimumSectionSize(8);
         auto *controls = new QHBoxLayout;
         sp1 = new QSpinBox(Panel3);
         sp1->setObjectName(QStringLiteral("sp1"));
@@ -502,17 +508,17 @@ void TMainForm::buildMenus()
 {
     struct Entry
     {
-        const char *caption;  // "-" is a separator
-        const char *name = "";   // empty: derived from the caption
-        const char *keys = "";   // a working shortcut
-        const char *shown = "";  // a shortcut shown in the label but held by another entry
+        const char *caption;    // "-" is a separator
+        const char *name = "";  // empty: derived from the caption
+        const char *keys = "";  // a working shortcut
+        const char *shown = ""; // a shortcut shown in the label but held by another entry
         bool hidden = false;
-        int check = -1;  // -1 not checkable, 0 unchecked, 1 checked
+        int check = -1; // -1 not checkable, 0 unchecked, 1 checked
     };
     struct Menu
     {
         const char *title;
-        std::vector<Entry> entries;  // empty: the title itself is a command
+        std::vector<Entry> entries; // empty: the title itself is a command
         bool hidden = false;
         const char *name = "";
     };
@@ -668,7 +674,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *e)
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && w->window() == this && k->keyCombination() == (Qt::ALT | Qt::Key_E)) {
             if (e->type() == QEvent::ShortcutOverride) {
-                e->accept();  // no shortcut lookup; the key press that follows lands here
+                e->accept(); // no shortcut lookup; the key press that follows lands here
             } else {
                 action(QStringLiteral("EncabezadoTexto1"))->trigger();
             }
@@ -707,8 +713,7 @@ void TMainForm::inicioClick()
 
     place(Panel9, layout.panel9);
     fl->setGeometry(0, 0, Panel9->width(), 80);
-    re1->setGeometry(0, 80, Panel9->width() - 2 * Button15->width() - 4,
-                     Panel9->height() - 80);
+    re1->setGeometry(0, 80, Panel9->width() - 2 * Button15->width() - 4, Panel9->height() - 80);
     Panel9->raise();
     Panel9->hide();
     Button15->move(Panel9->width() - 2 * Button15->width(), Button15->height() - 5);

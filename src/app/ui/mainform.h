@@ -35,8 +35,8 @@ class QToolButton;
 struct MainFormSetup
 {
     Dialogs *dialogs = nullptr;
-    QSize screen;                    // empty: the primary screen's geometry
-    std::function<QDateTime()> now;  // empty: the system clock
+    QSize screen;                   // empty: the primary screen's geometry
+    std::function<QDateTime()> now; // empty: the system clock
 };
 
 class TMainForm : public QMainWindow
@@ -49,10 +49,10 @@ public:
     ~TMainForm() override;
 
     // ---- shared state ----
-    QString DataFolder;          // the data folder, without a trailing separator
-    int NextUnnamedNumber = 0;   // number of the next "Sin nombre" document
-    QString miclip;              // the user's saved clipboard text
-    int arsalTag = 0;            // the load mark of the open-documents list
+    QString DataFolder;        // the data folder, without a trailing separator
+    int NextUnnamedNumber = 0; // number of the next "Sin nombre" document
+    QString miclip;            // the user's saved clipboard text
+    int arsalTag = 0;          // the load mark of the open-documents list
 
     Dialogs &dialogs() const { return *m_dialogs; }
     QDateTime now() const;
@@ -63,7 +63,7 @@ public:
     QToolButton *BitBtn(int n) const;
 
     // ---- text of the editor ----
-    QString selectedText() const;  // line breaks as '\n'
+    QString selectedText() const; // line breaks as '\n'
     // Replaces the selection by e.text as one undo step; the caret goes to e.caret within it.
     void applyEdit(const app::Edit &e);
 
@@ -93,7 +93,7 @@ public:
     void editorMouseUp(QMouseEvent *e);
     void updateCaretText();
     QString statusText() const;
-    void vdClick();  // the picture of the caret's line
+    void vdClick(); // the picture of the caret's line
 
     // ---- view, options, window menu, help ----
     void Barrar11Click();
@@ -114,7 +114,7 @@ public:
     // ---- controls, by their names in the window's design ----
     Editor *editor = nullptr;
     QFrame *SpeedBar = nullptr, *Panel5 = nullptr, *Panel7 = nullptr, *Panel10 = nullptr;
-    QLabel *SB = nullptr;  // the status bar's text
+    QLabel *SB = nullptr; // the status bar's text
     QListWidget *cds = nullptr;
     QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr,
            *Panel9 = nullptr;
@@ -130,19 +130,19 @@ public:
     QLabel *Image1 = nullptr;
     QPushButton *Button10 = nullptr, *Button11 = nullptr, *todas = nullptr, *Button13 = nullptr,
                 *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr,
-                *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr,
-                *Salvar = nullptr, *Salir = nullptr;
+                *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr, *Salvar = nullptr,
+                *Salir = nullptr;
     QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *ua = nullptr,
                 *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *SpeedButton5 = nullptr,
                 *SpeedButton6 = nullptr, *SpeedButton7 = nullptr, *SpeedButton8 = nullptr,
                 *SpeedButton9 = nullptr, *SpeedButton10 = nullptr, *SpeedButton11 = nullptr,
                 *quite = nullptr;
-    std::array<QToolButton *, 5> quickButtons{};   // Button5..Button9
-    std::array<QToolButton *, 5> memoryButtons{};  // M1..M5
-    QToolButton *SpeedButton13 = nullptr, *SpeedButton15 = nullptr, *texto = nullptr,
-                *l1 = nullptr, *l2 = nullptr, *l3 = nullptr, *Button3 = nullptr,
-                *SpeedButton14 = nullptr, *Button2 = nullptr, *Button1 = nullptr,
-                *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr;
+    std::array<QToolButton *, 5> quickButtons{};  // Button5..Button9
+    std::array<QToolButton *, 5> memoryButtons{}; // M1..M5
+    QToolButton *SpeedButton13 = nullptr, *SpeedButton15 = nullptr, *texto = nullptr, *l1 = nullptr,
+                *l2 = nullptr, *l3 = nullptr, *Button3 = nullptr, *SpeedButton14 = nullptr,
+                *Button2 = nullptr, *Button1 = nullptr, *BitBtn1 = nullptr, *BitBtn2 = nullptr,
+                *BitBtn3 = nullptr;
 
 protected:
     void changeEvent(QEvent *e) override;

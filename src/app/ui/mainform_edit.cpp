@@ -22,7 +22,7 @@ void TMainForm::applyEdit(const app::Edit &e)
     QTextCursor c = editor->textCursor();
     const int start = c.selectionStart();
     c.beginEditBlock();
-    c.insertText(e.text);  // replaces the selection
+    c.insertText(e.text); // replaces the selection
     c.endEditBlock();
     c.setPosition(start + int(e.caret));
     editor->setTextCursor(c);

@@ -26,9 +26,7 @@ QString TMainForm::statusText() const
     return SB->text();
 }
 
-void TMainForm::editorKeyDown(QKeyEvent *)
-{
-}
+void TMainForm::editorKeyDown(QKeyEvent *) {}
 
 void TMainForm::editorKeyUp(QKeyEvent *)
 {

@@ -12,8 +12,7 @@
 
 void QtDialogs::ShowMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zembra"), text, QMessageBox::Ok,
-                    m_parent);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zembra"), text, QMessageBox::Ok, m_parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

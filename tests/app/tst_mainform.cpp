@@ -1,0 +1,549 @@
+// The main window through its real widgets: start-up state, menus, insertion and the
+// clipboard, the caret display, shortcuts and the view toggles.
+
+#include "app/ui/editor.h"
+#include "app/ui/mainform.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+
+namespace {
+
+// One window on its own data folder, with a fixed clock and a 1024 x 768 screen.
+struct Fixture
+{
+    explicit Fixture(bool show = true)
+    {
+        setup.dialogs = &dialogs;
+        setup.screen = QSize(1024, 768);
+        setup.now = [] { return QDateTime(QDate(2000, 12, 21), QTime(10, 15, 30)); };
+        form = std::make_unique<TMainForm>(setup);
+        if (show) {
+            form->show();
+            form->activateWindow();
+            if (!QTest::qWaitForWindowActive(form.get()))
+                qWarning("window did not become active");
+            form->editor->setFocus();
+        }
+    }
+    TestHome home;
+    ScriptedDialogs dialogs;
+    MainFormSetup setup;
+    std::unique_ptr<TMainForm> form;
+};
+
+QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QGuiApplication::clipboard()->clear(); }
+    void startupState();
+    void menuEntriesInMenuOrder();
+    void everyVisibleControlHasAnAccessibleName();
+    void insertionThroughIns_data();
+    void insertionThroughIns();
+    void insertionLeavesClipboardTextAndPicture();
+    void symbolButtonsInsertTheirText();
+    void cutCopyPasteUseTheSavedText();
+    void pasteGoesToFileBrowserWhileShown();
+    void pasteViaClipboardWithEmptyText();
+    void shortcutsReachTheirEntries();
+    void statusFollowsTheCaret();
+    void viewTogglesAndOptions();
+    void personalListMissingOrUnreadable();
+    void helpOpensTheHelpPage();
+    void exitClosesTheWindow();
+};
+
+void TestMainForm::startupState()
+{
+    Fixture f(false);
+    TMainForm &w = *f.form;
+    // The welcome message was shown while the window was still hidden.
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY(f.dialogs.messages[0].contains("Zembra"));
+    QVERIFY(w.windowTitle().startsWith("Zembra ("));
+    QCOMPARE(w.arsal->text(), QString(101, u's'));
+    QCOMPARE(w.NextUnnamedNumber, 1);
+    QCOMPARE(w.DataFolder, f.home.dataFolder());
+    QVERIFY(QFileInfo(w.DataFolder).isDir());
+    QCOMPARE(w.action("Serie1")->text(), u"21122000101530"_qs);
+    QCOMPARE(w.cal->selectedDate(), QDate(2000, 12, 21));
+
+    QCOMPARE(w.cds->geometry(), QRect(410, 192, 204, 384));
+    QCOMPARE(w.Panel9->geometry(), QRect(205, 154, 614, 460));
+    QCOMPARE(w.Button15->pos(), QPoint(614 - 2 * w.Button15->width(), 20));
+    QCOMPARE(w.Panel8->geometry(), QRect(205, 115, 614, 538));
+    QCOMPARE(w.Button12->pos(), QPoint(0, 0));
+    QCOMPARE(w.Panel6->pos(), QPoint(372, 292));
+    QCOMPARE(w.cal->pos(), QPoint(412, 304));
+    QCOMPARE(w.Panel3->geometry(), QRect(171, 192, 682, 384));
+    QCOMPARE(w.Panel1->geometry(), QRect(256, 192, 512, 384));
+    QCOMPARE(w.matriz->columnCount(), 2);
+    QCOMPARE(w.matriz->columnWidth(0), 20);
+    QCOMPARE(w.matriz->item(0, 1)->text(), u" c"_qs);
+
+    // The small symbol buttons: two columns, rows 14 apart from 176.
+    QCOMPARE(w.BitBtn(11)->geometry(), QRect(0, 176, 12, 12));
+    QCOMPARE(w.BitBtn(12)->geometry(), QRect(13, 176, 12, 12));
+    QCOMPARE(w.BitBtn(25)->geometry(), QRect(0, 274, 12, 12));
+    QCOMPARE(w.BitBtn(26)->geometry(), QRect(13, 274, 12, 12));
+    QCOMPARE(w.BitBtn(10)->geometry(), QRect(0, 144, 25, 22));
+
+    for (QToolButton *m : w.memoryButtons)
+        QVERIFY(m->toolTip().startsWith("Marque el texto y dé click (der)"));
+    QVERIFY(!w.SpeedButton3->isEnabled());
+    for (QWidget *hidden : std::initializer_list<QWidget *>{
+             w.Panel7, w.cds, w.Panel1, w.Panel3, w.Panel6, w.Panel8, w.Panel9, w.cal, w.arsal})
+        QVERIFY2(!hidden->isVisibleTo(&w), qPrintable(hidden->objectName()));
+    for (QWidget *shown :
+         std::initializer_list<QWidget *>{w.SpeedBar, w.Panel5, w.Panel10, w.editor})
+        QVERIFY2(shown->isVisibleTo(&w), qPrintable(shown->objectName()));
+    QVERIFY(w.editor->toPlainText().isEmpty());
+    QVERIFY(w.miclip.isEmpty());
+}
+
+void TestMainForm::menuEntriesInMenuOrder()
+{
+    Fixture f(false);
+    // Caption, then the shortcut it shows; "-" is a separator; "(oculto)" marks hidden ones.
+    const QList<QPair<QString, QStringList>> expected = {
+        {"&Archivo",
+         {"&Nuevo", "&Abrir...|Ctrl+O", "&Salvar|Ctrl+S", "Salve &como...", "Cerrar|Ctrl+F4", "-",
+          "&Imprima", "Con&figurar impresora..", "-", "Ultimo archivo usado|Ctrl+U", "Sa&lir"}},
+        {"&Editar",
+         {"&Deshacer|Ctrl+Z",
+          "-",
+          "Cor&tar|Ctrl+X",
+          "&Copiar|Ctrl+C",
+          "Copiar como una línea",
+          "&Pegar|Ctrl+V",
+          "Editar comandos",
+          "Quitar comentario",
+          "Usando comandos personales|Alt+P",
+          "Usando comandos LaTeX|Alt+L",
+          "Usando comandos TeX|Alt+T",
+          "Buscar|Ctrl+B",
+          "Buscar y reemplazar|Ctrl+R",
+          "Trabajar solo con texto seleccionado(oculto)",
+          "Trabajar con todo el texto",
+          "Seleccionar todo|Ctrl+A",
+          "Convertir a Mayúscula/Minúscula|Ctrl+M",
+          "Cambiar caracteres de español a TeX|Ctrl+Z",
+          "Cambiar de Tex a Windows|Ctrl+W",
+          "Entrecomillar|Ctrl+E",
+          "Encerrar texto en \\mbox{}|Ctrl+D",
+          "Quitar comando seleccionado|Ctrl+Q",
+          "Cambiar el punto  por comas en los números",
+          "Exportar a un archivo|Ctrl+I"}},
+        {"Insertar",
+         {"Gráfica desde archivo|Ctrl+H", "Gráfica desde el portapapeles|Ctrl+G", "Viñetas|Alt+V",
+          "Tabla/Matriz|Ctrl+T", "Comando", "Salto de página", "Poner como comentario",
+          "Encabezado/Texto|Alt+E", "Fecha/ Doble Click para elegir",
+          "Poner texto dentro de \\mbox{}|F9", "Poner texto en ambiente matemático|F10",
+          "\\input{??}|F12"}},
+        {"Ver", {"Barrar # 1", "Barra # 2", "Barra # 3", "Gráfica seleccionada (si es bmp)"}},
+        {"Opciones",
+         {"Cerrar llaves automáticamente", "Colocar ^{} y _{} automáticamente(oculto)", "WordWrap",
+          "Backslash activo", "Escribir \"viene item\" en las viñetas"}},
+        {"Unificar", {}},
+        {"&Window", {"&Tile", "&Cascade", "&Arrange All"}},
+        {"Ayuda", {}},
+        {"21122000101530", {}}, // "Serie": its caption is the start time
+        {"&Barajar(oculto)", {}},
+        {"&Cambiar(oculto)", {}},
+        {"AR(oculto)", {}},
+    };
+    const QList<QAction *> top = f.form->menuBar()->actions();
+    QCOMPARE(top.size(), expected.size());
+    auto describe = [](QAction *a) {
+        if (a->isSeparator())
+            return QStringLiteral("-");
+        // A label "caption<TAB>keys" shows keys it does not hold; a held key shows as well.
+        QString caption = a->text().section(u'\t', 0, 0);
+        QString keys = a->text().section(u'\t', 1);
+        if (keys.isEmpty())
+            keys = a->shortcut().toString();
+        QString d = caption;
+        if (!keys.isEmpty())
+            d += u'|' + keys;
+        if (!a->isVisible())
+            d += QStringLiteral("(oculto)");
+        return d;
+    };
+    for (qsizetype i = 0; i < top.size(); ++i) {
+        QAction *menuAction = top[i];
+        QString title = menuAction->text();
+        if (!menuAction->isVisible())
+            title += QStringLiteral("(oculto)");
+        QCOMPARE(title, expected[i].first);
+        QStringList entries;
+        if (QMenu *menu = menuAction->menu()) {
+            for (QAction *a : menu->actions())
+                entries += describe(a);
+        }
+        QCOMPARE(entries, expected[i].second);
+    }
+    // Checked at start as designed.
+    for (const char *name :
+         {"Barrar11", "Barra21", "Cerrasllavesautomticamente1", "WordWrap1", "Backslashactivo1"})
+        QVERIFY2(f.form->action(name)->isChecked(), name);
+    for (const char *name : {"Barra31", "Colocaryautomticamente1", "Escribirvieneitemenlasvietas1"})
+        QVERIFY2(!f.form->action(name)->isChecked(), name);
+    // Only the first of two entries showing Ctrl+Z holds it.
+    QVERIFY(f.form->action("CambiarcaracteresdeespaolaTeX1")->shortcut().isEmpty());
+}
+
+void TestMainForm::everyVisibleControlHasAnAccessibleName()
+{
+    Fixture f;
+    const auto widgets = f.form->findChildren<QWidget *>();
+    int checked = 0;
+    for (QWidget *w : widgets) {
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) ||
+                             qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QListWidget *>(w);
+        // Qt's own parts of composite widgets (the calendar's buttons) name themselves.
+        if (!control || !w->isVisibleTo(f.form.get()) || w->objectName().startsWith("qt_"))
+            continue;
+        if (w->parentWidget() && qobject_cast<QCalendarWidget *>(w->parentWidget()->parentWidget()))
+            continue;
+        ++checked;
+        QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    }
+    QVERIFY(checked > 50);
+    QCOMPARE(f.form->BitBtn(5)->accessibleName(), u"Fracción"_qs);
+    QCOMPARE(f.form->BitBtn2->accessibleDescription(), u"Centrar"_qs);
+    QCOMPARE(f.form->SpeedButton2->toolTip(), u"Abrir"_qs);
+}
+
+void TestMainForm::insertionThroughIns_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("fraction at caret 10: numerator") << "0123456789|"
+                                                     << "\\frac{}{}"
+                                                     << "0123456789\\frac{|}{}";
+    QTest::newRow("braces alone") << "a|b"
+                                  << "{}"
+                                  << "a{|}b";
+    QTest::newRow("text without braces: after it") << "|x"
+                                                   << "\\times "
+                                                   << "\\times |x";
+    QTest::newRow("selection replaced, caret from its start") << "ab⟨cde⟩f"
+                                                              << "\\sqrt[]{}"
+                                                              << "ab\\sqrt[]{|}f";
+    QTest::newRow("several lines") << "x|"
+                                   << "\\begin{}\n\\end{}"
+                                   << "x\\begin{|}\n\\end{}";
+}
+
+void TestMainForm::insertionThroughIns()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    Fixture f;
+    setWithCaret(f.form->editor, before);
+    f.form->InsClick(text);
+    QCOMPARE(withCaret(f.form->editor), after);
+    // One undo step takes the whole insertion back.
+    f.form->Deshacer1Click();
+    QCOMPARE(f.form->editor->toPlainText(), QString(before).remove(u'|').remove(u'⟨').remove(u'⟩'));
+}
+
+void TestMainForm::insertionLeavesClipboardTextAndPicture()
+{
+    Fixture f;
+    QClipboard *clip = QGuiApplication::clipboard();
+    clip->setText(u"texto del usuario"_qs);
+    f.form->InsClick(u"\\frac{}{}"_qs);
+    QCOMPARE(clipboardText(), u"texto del usuario"_qs);
+
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    clip->setImage(picture);
+    f.form->InsClick(u"\\pi"_qs);
+    QVERIFY(clip->mimeData()->hasImage());
+    QCOMPARE(clip->image().pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(f.form->editor->toPlainText(), u"\\frac{\\pi}{}"_qs);
+}
+
+void TestMainForm::symbolButtonsInsertTheirText()
+{
+    Fixture f;
+    QTest::mouseClick(f.form->BitBtn(5), Qt::LeftButton);
+    QCOMPARE(withCaret(f.form->editor), u"\\frac{|}{}"_qs);
+    QVERIFY(f.form->editor->hasFocus());
+    QTest::mouseClick(f.form->BitBtn(7), Qt::LeftButton);
+    QCOMPARE(withCaret(f.form->editor), u"\\frac{\\sqrt[]{|}}{}"_qs);
+    QTest::mouseClick(f.form->BitBtn(13), Qt::LeftButton);
+    QCOMPARE(withCaret(f.form->editor), u"\\frac{\\sqrt[]{\\times |}}{}"_qs);
+}
+
+void TestMainForm::cutCopyPasteUseTheSavedText()
+{
+    Fixture f;
+    TMainForm &w = *f.form;
+    setWithCaret(w.editor, u"⟨hola⟩ mundo"_qs);
+    QTest::mouseClick(w.SpeedButton10, Qt::LeftButton); // Copy
+    QCOMPARE(w.miclip, u"hola"_qs);
+    QCOMPARE(clipboardText(), u"hola"_qs);
+
+    // A scratch paste of the program's own leaves its text on the clipboard but is not
+    // taken for the user's text: Paste still pastes "hola".
+    setWithCaret(w.editor, u"hola mundo|"_qs);
+    w.PasteViaClipboard(u"!"_qs);
+    QCOMPARE(clipboardText(), u"!"_qs);
+    QCOMPARE(w.miclip, u"hola"_qs);
+    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"hola mundo!hola|"_qs);
+
+    // Another program's clipboard text is captured when it appears.
+    QGuiApplication::clipboard()->setText(u"de otro programa"_qs);
+    QCOMPARE(w.miclip, u"de otro programa"_qs);
+    setWithCaret(w.editor, u"⟨x⟩"_qs);
+    QTest::mouseClick(w.SpeedButton11, Qt::LeftButton); // Paste
+    QCOMPARE(withCaret(w.editor), u"de otro programa|"_qs);
+
+    // Cut removes the selection and saves it.
+    setWithCaret(w.editor, u"de ⟨otro⟩ programa"_qs);
+    QTest::keyClick(w.editor, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(w.editor->toPlainText(), u"de  programa"_qs);
+    QCOMPARE(w.miclip, u"otro"_qs);
+
+    // Copying nothing leaves the clipboard and the saved text.
+    setWithCaret(w.editor, u"a|b"_qs);
+    w.Copiar1Click();
+    QCOMPARE(clipboardText(), u"otro"_qs);
+    QCOMPARE(w.miclip, u"otro"_qs);
+}
+
+void TestMainForm::pasteGoesToFileBrowserWhileShown()
+{
+    Fixture f;
+    TMainForm &w = *f.form;
+    QGuiApplication::clipboard()->setText(u"ñandú"_qs);
+    w.Panel9->show();
+    setWithCaret(w.editor, u"doc|"_qs);
+    w.Pegar1Click();
+    QCOMPARE(w.re1->toPlainText(), u"ñandú"_qs);
+    QCOMPARE(w.editor->toPlainText(), u"doc"_qs);
+    w.re1->selectAll();
+    w.Cortar1Click();
+    QVERIFY(w.re1->toPlainText().isEmpty());
+    QCOMPARE(w.miclip, u"ñandú"_qs);
+}
+
+void TestMainForm::pasteViaClipboardWithEmptyText()
+{
+    Fixture f;
+    QGuiApplication::clipboard()->setText(u"guardado"_qs);
+    setWithCaret(f.form->editor, u"a⟨bc⟩d"_qs);
+    f.form->PasteViaClipboard(QString());
+    QCOMPARE(withCaret(f.form->editor), u"a|d"_qs);
+    QCOMPARE(clipboardText(), u"guardado"_qs);
+    f.form->PasteViaClipboard(QString());
+    QCOMPARE(withCaret(f.form->editor), u"a|d"_qs);
+}
+
+void TestMainForm::shortcutsReachTheirEntries()
+{
+    Fixture f;
+    TMainForm &w = *f.form;
+    QSignalSpy undo(w.action("Deshacer1"), &QAction::triggered);
+    QSignalSpy convert(w.action("CambiarcaracteresdeespaolaTeX1"), &QAction::triggered);
+    QSignalSpy header(w.action("EncabezadoTexto1"), &QAction::triggered);
+    QSignalSpy personal(w.action("Usandocomandospersonales1"), &QAction::triggered);
+    QSignalSpy selectAll(w.action("Seleccionartodo1"), &QAction::triggered);
+
+    QTest::keyClicks(w.editor, "ab");
+    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(undo.count(), 1);
+    QCOMPARE(convert.count(), 0);
+    QVERIFY(w.editor->toPlainText().isEmpty());
+
+    QTest::keyClick(w.editor, Qt::Key_E, Qt::AltModifier);
+    QCOMPARE(header.count(), 1);
+    QVERIFY(!QApplication::activePopupWidget()); // "&Editar" did not open
+    QVERIFY(w.editor->toPlainText().isEmpty());  // nor did the key type anything
+
+    QTest::keyClick(w.editor, Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(personal.count(), 1);
+
+    QTest::keyClicks(w.editor, "xyz");
+    QTest::keyClick(w.editor, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(selectAll.count(), 1);
+    QCOMPARE(w.selectedText(), u"xyz"_qs);
+}
+
+void TestMainForm::statusFollowsTheCaret()
+{
+    Fixture f;
+    TMainForm &w = *f.form;
+    QTest::keyClicks(w.editor, "ab");
+    QTest::keyClick(w.editor, Qt::Key_Return);
+    QTest::keyClicks(w.editor, "cde");
+    QCOMPARE(w.statusText(), u"Línea: 2  Columna: 4"_qs);
+    QTest::keyClick(w.editor, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 1"_qs);
+
+    // A command that moves the caret leaves the text until the next release or move.
+    w.InsClick(u"\\frac{}{}"_qs);
+    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 1"_qs);
+    QTest::mouseMove(w.editor->viewport(), QPoint(5, 5));
+    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 7"_qs);
+
+    // A long wrapped paragraph is one line; a selection shows its end.
+    setWithCaret(w.editor, QString(3000, u'x') + u"\n⟨ab⟩c"_qs);
+    QTest::keyRelease(w.editor, Qt::Key_Shift);
+    QCOMPARE(w.statusText(), u"Línea: 2  Columna: 3"_qs);
+}
+
+void TestMainForm::viewTogglesAndOptions()
+{
+    Fixture f;
+    TMainForm &w = *f.form;
+    // The bar shown by another step: the entry hides it and checks itself.
+    w.Panel7->show();
+    w.action("Barra31")->trigger();
+    QVERIFY(!w.Panel7->isVisible());
+    QVERIFY(w.action("Barra31")->isChecked());
+
+    w.action("Barrar11")->trigger();
+    QVERIFY(!w.SpeedBar->isVisible());
+    QVERIFY(!w.action("Barrar11")->isChecked());
+    w.action("Barra21")->trigger();
+    w.action("Barra21")->trigger();
+    QVERIFY(w.Panel5->isVisible());
+    QVERIFY(w.action("Barra21")->isChecked());
+
+    w.action("WordWrap1")->trigger();
+    QCOMPARE(w.editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(!w.action("WordWrap1")->isChecked());
+    w.action("WordWrap1")->trigger();
+    QCOMPARE(w.editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(w.action("WordWrap1")->isChecked());
+
+    w.action("Backslashactivo1")->trigger();
+    QVERIFY(!w.action("Backslashactivo1")->isChecked());
+    w.action("Escribirvieneitemenlasvietas1")->trigger();
+    QVERIFY(w.action("Escribirvieneitemenlasvietas1")->isChecked());
+
+    setWithCaret(w.editor, u"a|b"_qs);
+    for (const char *name : {"Tile1", "Cascade1", "ArrangeAll1"})
+        w.action(name)->trigger();
+    QCOMPARE(withCaret(w.editor), u"a|b"_qs);
+}
+
+void TestMainForm::personalListMissingOrUnreadable()
+{
+    {
+        // First run: the list the program comes with is copied and loaded.
+        Fixture f(false);
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QVERIFY(QFile::exists(f.home.dataFolder() + "/cmd.txt"));
+        QVERIFY(f.form->cds->count() > 20);
+        QVERIFY(!f.form->cds->findItems("frac{}{}", Qt::MatchExactly).isEmpty());
+    }
+    {
+        // A user's list is never overwritten.
+        TestHome home;
+        QDir().mkpath(home.dataFolder());
+        QFile own(home.dataFolder() + "/cmd.txt");
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("zeta\r\nalfa\r\n");
+        own.close();
+        ScriptedDialogs dialogs;
+        MainFormSetup setup;
+        setup.dialogs = &dialogs;
+        TMainForm w(setup);
+        QCOMPARE(w.cds->count(), 2);
+        QCOMPARE(w.cds->item(0)->text(), u"alfa"_qs);
+    }
+    {
+        // Unreadable (a folder stands in its place): a message, an empty list, and
+        // start-up goes on to the last steps.
+        TestHome home;
+        QVERIFY(QDir().mkpath(home.dataFolder() + "/cmd.txt"));
+        ScriptedDialogs dialogs;
+        MainFormSetup setup;
+        setup.dialogs = &dialogs;
+        setup.screen = QSize(1024, 768);
+        TMainForm w(setup);
+        QCOMPARE(dialogs.messages.size(), 2);
+        QVERIFY(dialogs.messages[1].contains("cmd.txt"));
+        QCOMPARE(w.cds->count(), 0);
+        QCOMPARE(w.Panel1->geometry(), QRect(256, 192, 512, 384));
+        QCOMPARE(w.matriz->item(0, 1)->text(), u" c"_qs);
+    }
+    {
+        // The data folder cannot be made (a file stands where it goes).
+        TestHome home;
+        QFile blocker(home.dataFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        ScriptedDialogs dialogs;
+        MainFormSetup setup;
+        setup.dialogs = &dialogs;
+        TMainForm w(setup);
+        QCOMPARE(dialogs.messages.size(), 3);
+        QVERIFY(dialogs.messages[1].contains("carpeta de datos"));
+        QCOMPARE(w.cds->count(), 0);
+    }
+}
+
+void TestMainForm::helpOpensTheHelpPage()
+{
+    Fixture f;
+    f.form->action("Ayuda1")->trigger();
+    QTextBrowser *help = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *b = qobject_cast<QTextBrowser *>(top); b && b->isVisible())
+            help = b;
+    }
+    QVERIFY(help);
+    QCOMPARE(help->windowTitle(), u"Ayuda de Zembra"_qs);
+    const QString page = help->toPlainText();
+    QVERIFY(page.contains("Encabezado/Texto"));
+    QVERIFY(page.contains(".local/share/Zembra"));
+}
+
+void TestMainForm::exitClosesTheWindow()
+{
+    Fixture f;
+    QVERIFY(f.form->isVisible());
+    QTest::mouseClick(f.form->SpeedButton7, Qt::LeftButton);
+    QVERIFY(!f.form->isVisible());
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"
