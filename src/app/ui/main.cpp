@@ -5,6 +5,7 @@
 #include "app/ui/qtdialogs.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char *argv[])
 {
@@ -16,6 +17,9 @@ int main(int argc, char *argv[])
     setup.dialogs = &dialogs;
     TMainForm MainForm(setup);
     dialogs.setParentWidget(&MainForm);
+    // Without a window manager nobody maximises the window: it takes the screen itself.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        MainForm.setGeometry(screen->availableGeometry());
     MainForm.showMaximized();
     return app.exec();
 }
