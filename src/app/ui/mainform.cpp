@@ -14,6 +14,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -664,6 +665,11 @@ void TMainForm::setupActions()
     connect(SpeedButton10, &QToolButton::clicked, this, &TMainForm::Copiar1Click);
     connect(SpeedButton11, &QToolButton::clicked, this, &TMainForm::Pegar1Click);
     connect(SpeedButton7, &QToolButton::clicked, this, &TMainForm::FileExit);
+
+    setupDocumentsActions();
+    setupCompletionActions();
+    setupMarkupActions();
+    setupPaletteActions();
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *e)
@@ -759,6 +765,7 @@ void TMainForm::inicioClick()
 
     place(Panel1, layout.panel1);
     matriz->setItem(0, 1, new QTableWidgetItem(QStringLiteral(" c")));
+    CargbotonClick();
 }
 
 void TMainForm::loadPersonalCommands()
@@ -783,5 +790,20 @@ void TMainForm::loadPersonalCommands()
 
 void TMainForm::FileExit()
 {
+    if (!closeAllDocuments())
+        return;
+    SalBotonClick();
+    m_leaving = true;
     close();
+}
+
+void TMainForm::closeEvent(QCloseEvent *e)
+{
+    // Closing through the window's frame takes the same steps as "Sa&lir".
+    if (!m_leaving) {
+        e->ignore();
+        FileExit();
+        return;
+    }
+    QMainWindow::closeEvent(e);
 }

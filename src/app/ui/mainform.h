@@ -109,7 +109,29 @@ public:
     void CambiarcaracteresdeespaolaTeX1Click();
 
     // ---- leaving ----
+    // "Sa&lir": closes every document (asking about modified ones), saves the buttons and
+    // ends the program.
     void FileExit();
+
+    // ---- documents (src/documents/ui/) ----
+    void setupDocumentsActions();
+    // False when the user keeps a document open.
+    bool closeAllDocuments();
+    // ---- end documents ----
+
+    // ---- completion (src/completion/ui/) ----
+    void setupCompletionActions();
+    // ---- end completion ----
+
+    // ---- markup (src/markup/ui/) ----
+    void setupMarkupActions();
+    // ---- end markup ----
+
+    // ---- tables and palette (src/tables/ui/, src/palette/ui/) ----
+    void setupPaletteActions();
+    void CargbotonClick(); // reads the button files
+    void SalBotonClick();  // writes the button files
+    // ---- end tables and palette ----
 
     // ---- controls, by their names in the window's design ----
     Editor *editor = nullptr;
@@ -146,6 +168,7 @@ public:
 
 protected:
     void changeEvent(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
@@ -162,4 +185,5 @@ private:
     std::array<QToolButton *, 23> m_symbols{};
     const QMimeData *m_scratchMime = nullptr;
     QPointer<QTextBrowser> m_help;
+    bool m_leaving = false; // FileExit has run its steps; the window may close
 };

@@ -26,8 +26,6 @@ QString TMainForm::statusText() const
     return SB->text();
 }
 
-void TMainForm::editorKeyDown(QKeyEvent *) {}
-
 void TMainForm::editorKeyUp(QKeyEvent *)
 {
     updateCaretText();
