@@ -3,8 +3,7 @@
 
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
-#include "support/scripteddialogs.h"
-#include "support/testenv.h"
+#include "support/formfixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -29,29 +28,6 @@
 #include <QToolButton>
 
 namespace {
-
-// One window on its own data folder, with a fixed clock and a 1024 x 768 screen.
-struct Fixture
-{
-    explicit Fixture(bool show = true)
-    {
-        setup.dialogs = &dialogs;
-        setup.screen = QSize(1024, 768);
-        setup.now = [] { return QDateTime(QDate(2000, 12, 21), QTime(10, 15, 30)); };
-        form = std::make_unique<TMainForm>(setup);
-        if (show) {
-            form->show();
-            form->activateWindow();
-            if (!QTest::qWaitForWindowActive(form.get()))
-                qWarning("window did not become active");
-            form->editor->setFocus();
-        }
-    }
-    TestHome home;
-    ScriptedDialogs dialogs;
-    MainFormSetup setup;
-    std::unique_ptr<TMainForm> form;
-};
 
 QString clipboardText()
 {
@@ -85,7 +61,7 @@ private slots:
 
 void TestMainForm::startupState()
 {
-    Fixture f(false);
+    FormFixture f(false);
     TMainForm &w = *f.form;
     // The welcome message was shown while the window was still hidden.
     QCOMPARE(f.dialogs.messages.size(), 1);
@@ -133,7 +109,7 @@ void TestMainForm::startupState()
 
 void TestMainForm::menuEntriesInMenuOrder()
 {
-    Fixture f(false);
+    FormFixture f(false);
     // Caption, then the shortcut it shows; "-" is a separator; "(oculto)" marks hidden ones.
     const QList<QPair<QString, QStringList>> expected = {
         {"&Archivo",
@@ -224,7 +200,7 @@ void TestMainForm::menuEntriesInMenuOrder()
 
 void TestMainForm::everyVisibleControlHasAnAccessibleName()
 {
-    Fixture f;
+    FormFixture f;
     const auto widgets = f.form->findChildren<QWidget *>();
     int checked = 0;
     for (QWidget *w : widgets) {
@@ -271,7 +247,7 @@ void TestMainForm::insertionThroughIns()
     QFETCH(QString, before);
     QFETCH(QString, text);
     QFETCH(QString, after);
-    Fixture f;
+    FormFixture f;
     setWithCaret(f.form->editor, before);
     f.form->InsClick(text);
     QCOMPARE(withCaret(f.form->editor), after);
@@ -282,7 +258,7 @@ void TestMainForm::insertionThroughIns()
 
 void TestMainForm::insertionLeavesClipboardTextAndPicture()
 {
-    Fixture f;
+    FormFixture f;
     QClipboard *clip = QGuiApplication::clipboard();
     clip->setText(u"texto del usuario"_qs);
     f.form->InsClick(u"\\frac{}{}"_qs);
@@ -299,7 +275,7 @@ void TestMainForm::insertionLeavesClipboardTextAndPicture()
 
 void TestMainForm::symbolButtonsInsertTheirText()
 {
-    Fixture f;
+    FormFixture f;
     QTest::mouseClick(f.form->BitBtn(5), Qt::LeftButton);
     QCOMPARE(withCaret(f.form->editor), u"\\frac{|}{}"_qs);
     QVERIFY(f.form->editor->hasFocus());
@@ -311,7 +287,7 @@ void TestMainForm::symbolButtonsInsertTheirText()
 
 void TestMainForm::cutCopyPasteUseTheSavedText()
 {
-    Fixture f;
+    FormFixture f;
     TMainForm &w = *f.form;
     setWithCaret(w.editor, u"⟨hola⟩ mundo"_qs);
     QTest::mouseClick(w.SpeedButton10, Qt::LeftButton); // Copy
@@ -349,7 +325,7 @@ void TestMainForm::cutCopyPasteUseTheSavedText()
 
 void TestMainForm::pasteGoesToFileBrowserWhileShown()
 {
-    Fixture f;
+    FormFixture f;
     TMainForm &w = *f.form;
     QGuiApplication::clipboard()->setText(u"ñandú"_qs);
     w.Panel9->show();
@@ -365,7 +341,7 @@ void TestMainForm::pasteGoesToFileBrowserWhileShown()
 
 void TestMainForm::pasteViaClipboardWithEmptyText()
 {
-    Fixture f;
+    FormFixture f;
     QGuiApplication::clipboard()->setText(u"guardado"_qs);
     setWithCaret(f.form->editor, u"a⟨bc⟩d"_qs);
     f.form->PasteViaClipboard(QString());
@@ -377,7 +353,7 @@ void TestMainForm::pasteViaClipboardWithEmptyText()
 
 void TestMainForm::shortcutsReachTheirEntries()
 {
-    Fixture f;
+    FormFixture f;
     TMainForm &w = *f.form;
     QSignalSpy undo(w.action("Deshacer1"), &QAction::triggered);
     QSignalSpy convert(w.action("CambiarcaracteresdeespaolaTeX1"), &QAction::triggered);
@@ -407,7 +383,7 @@ void TestMainForm::shortcutsReachTheirEntries()
 
 void TestMainForm::statusFollowsTheCaret()
 {
-    Fixture f;
+    FormFixture f;
     TMainForm &w = *f.form;
     QTest::keyClicks(w.editor, "ab");
     QTest::keyClick(w.editor, Qt::Key_Return);
@@ -430,7 +406,7 @@ void TestMainForm::statusFollowsTheCaret()
 
 void TestMainForm::viewTogglesAndOptions()
 {
-    Fixture f;
+    FormFixture f;
     TMainForm &w = *f.form;
     // The bar shown by another step: the entry hides it and checks itself.
     w.Panel7->show();
@@ -468,7 +444,7 @@ void TestMainForm::personalListMissingOrUnreadable()
 {
     {
         // First run: the list the program comes with is copied and loaded.
-        Fixture f(false);
+        FormFixture f(false);
         QCOMPARE(f.dialogs.messages.size(), 1);
         QVERIFY(QFile::exists(f.home.dataFolder() + "/cmd.txt"));
         QVERIFY(f.form->cds->count() > 20);
@@ -523,7 +499,7 @@ void TestMainForm::personalListMissingOrUnreadable()
 
 void TestMainForm::helpOpensTheHelpPage()
 {
-    Fixture f;
+    FormFixture f;
     f.form->action("Ayuda1")->trigger();
     QTextBrowser *help = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -539,7 +515,7 @@ void TestMainForm::helpOpensTheHelpPage()
 
 void TestMainForm::exitClosesTheWindow()
 {
-    Fixture f;
+    FormFixture f;
     QVERIFY(f.form->isVisible());
     QTest::mouseClick(f.form->SpeedButton7, Qt::LeftButton);
     QVERIFY(!f.form->isVisible());
