@@ -1,5 +1,6 @@
 #include "app/ui/qtdialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -10,9 +11,20 @@
 #include <QPushButton>
 #include <QTimer>
 
+QWidget *QtDialogs::parent() const
+{
+    if (m_parent)
+        return m_parent;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String("MainForm"))
+            return top;
+    }
+    return nullptr;
+}
+
 void QtDialogs::ShowMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zembra"), text, QMessageBox::Ok, m_parent);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zembra"), text, QMessageBox::Ok, parent());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
@@ -20,7 +32,7 @@ void QtDialogs::ShowMessage(const QString &text)
 bool QtDialogs::MessageDlg(const QString &question)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmación"), question,
-                    QMessageBox::Yes | QMessageBox::No, m_parent);
+                    QMessageBox::Yes | QMessageBox::No, parent());
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     box.setWindowModality(Qt::ApplicationModal);
@@ -29,7 +41,7 @@ bool QtDialogs::MessageDlg(const QString &question)
 
 QString QtDialogs::InputBox(const QString &caption, const QString &prompt, const QString &def)
 {
-    QInputDialog box(m_parent);
+    QInputDialog box(parent());
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setTextValue(def);
@@ -40,7 +52,7 @@ QString QtDialogs::InputBox(const QString &caption, const QString &prompt, const
 std::optional<QString> QtDialogs::fileDialog(bool save, const QString &title, const QString &dir,
                                              const QString &filter)
 {
-    QFileDialog box(m_parent, title, dir, filter);
+    QFileDialog box(parent(), title, dir, filter);
     box.setOption(QFileDialog::DontUseNativeDialog);
     box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -69,14 +81,14 @@ std::optional<QString> QtDialogs::saveFile(const QString &title, const QString &
 
 bool QtDialogs::printDialog(QPrinter &printer)
 {
-    QPrintDialog box(&printer, m_parent);
+    QPrintDialog box(&printer, parent());
     box.setWindowTitle(QStringLiteral("Imprimir"));
     return box.exec() == QDialog::Accepted;
 }
 
 bool QtDialogs::printSetupDialog(QPrinter &printer)
 {
-    QPageSetupDialog box(&printer, m_parent);
+    QPageSetupDialog box(&printer, parent());
     box.setWindowTitle(QStringLiteral("Configurar impresora"));
     return box.exec() == QDialog::Accepted;
 }

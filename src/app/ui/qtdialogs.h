@@ -23,6 +23,8 @@ public:
     bool printSetupDialog(QPrinter &printer) override;
 
 private:
+    // The main window, also while it is still being built and not yet handed over.
+    QWidget *parent() const;
     std::optional<QString> fileDialog(bool save, const QString &title, const QString &dir,
                                       const QString &filter);
     QPointer<QWidget> m_parent;
