@@ -367,6 +367,7 @@ void TestMainForm::shortcutsReachTheirEntries()
     QCOMPARE(convert.count(), 0);
     QVERIFY(w.editor->toPlainText().isEmpty());
 
+    f.dialogs.answerOpenFile(std::nullopt);  // "Encabezado/Texto" asks for its file
     QTest::keyClick(w.editor, Qt::Key_E, Qt::AltModifier);
     QCOMPARE(header.count(), 1);
     QVERIFY(!QApplication::activePopupWidget()); // "&Editar" did not open

@@ -32,7 +32,12 @@ bool Editor::event(QEvent *e)
 
 void Editor::keyPressEvent(QKeyEvent *e)
 {
+    m_keyTaken = false;
     emit keyDown(e);
+    if (m_keyTaken) {
+        e->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(e);
 }
 

@@ -16,11 +16,15 @@ public:
     // otherwise run its own undo or paste on Ctrl+Z and Ctrl+V).
     void setMenuShortcuts(const QList<QKeySequence> &keys) { m_menuKeys = keys; }
 
+    // Called from a keyDown handler: the handler has dealt with the key (typed its own
+    // text, say), so the editor does not act on it as well.
+    void takeKey() { m_keyTaken = true; }
+
     // Plain text with '\n' line breaks, however the editor stores them.
     static QString plain(const QString &fromCursor);
 
 signals:
-    void keyDown(QKeyEvent *event);     // before the editor acts on the key
+    void keyDown(QKeyEvent *event);     // before the editor acts on the key (see takeKey)
     void keyUp(QKeyEvent *event);       // after the release
     void mouseDown(QMouseEvent *event); // after the editor has moved the caret
     void mouseMove(QMouseEvent *event);
@@ -36,4 +40,5 @@ protected:
 
 private:
     QList<QKeySequence> m_menuKeys;
+    bool m_keyTaken = false;
 };

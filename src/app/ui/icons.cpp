@@ -1,5 +1,13 @@
 #include "app/ui/icons.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QIconEngine>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <QFontMetricsF>
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -47,14 +55,63 @@ QPixmap render(QSize logical, qreal scale, const Draw &draw)
     return pm;
 }
 
-// One icon holding the picture at each of `scales`: normal size and double size for high-DPI
-// screens unless more are asked for.
+// An icon drawn when it is first shown, at the size it is shown at (start-up draws only the
+// pictures on screen, and only at the screen's own scale), then kept.
+class DrawnIconEngine : public QIconEngine
+{
+public:
+    DrawnIconEngine(QSize logical, Draw draw, QList<qreal> scales)
+        : m_logical(logical), m_draw(std::move(draw)), m_scales(std::move(scales))
+    {
+    }
+    QIconEngine *clone() const override { return new DrawnIconEngine(m_logical, m_draw, m_scales); }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return m_logical.scaled(size, Qt::KeepAspectRatio);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (qreal s : m_scales)
+            sizes.append(m_logical * s);
+        return sizes;
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QSize target = actualSize(size, mode, state);
+        if (target.isEmpty())
+            return {};
+        const QString key =
+            QStringLiteral("%1x%2/%3").arg(target.width()).arg(target.height()).arg(int(mode));
+        if (const auto it = m_cache.constFind(key); it != m_cache.constEnd())
+            return *it;
+        QPixmap pm = render(m_logical, qreal(target.width()) / m_logical.width(), m_draw);
+        if (mode != QIcon::Normal) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            pm = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+        }
+        m_cache.insert(key, pm);
+        return pm;
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap pm = pixmap(rect.size() * dpr, mode, state);
+        pm.setDevicePixelRatio(dpr);
+        painter->drawPixmap(rect, pm);
+    }
+
+private:
+    QSize m_logical;
+    Draw m_draw;
+    QList<qreal> m_scales;
+    QHash<QString, QPixmap> m_cache;
+};
+
 QIcon makeIcon(QSize logical, const Draw &draw, std::initializer_list<qreal> scales = {1, 2})
 {
-    QIcon icon;
-    for (qreal s : scales)
-        icon.addPixmap(render(logical, s, draw));
-    return icon;
+    return QIcon(new DrawnIconEngine(logical, draw, QList<qreal>(scales)));
 }
 
 QPen outlinePen(const QColor &c = kOutline, qreal w = 1.0)
@@ -352,38 +409,43 @@ QFont serifFont()
     return f;
 }
 
-// The inked outline of `text` set in `f`, relative to its baseline origin. Font metrics
-// stretch a glyph's box down to the baseline, which would throw off the centring of marks
-// that float above it, so the outline itself is measured.
-QRectF inkBounds(const QFont &f, const QString &text)
+// The outline of `text` in the serif face at one reference size. Every symbol is drawn by
+// scaling this outline, so that start-up loads a single font size instead of one per
+// button size and scale.
+QPainterPath glyphOutline(const QString &text, bool italic)
 {
+    static QHash<QString, QPainterPath> outlines;
+    const QString key = text + (italic ? u'i' : u'r');
+    if (const auto it = outlines.constFind(key); it != outlines.constEnd())
+        return *it;
+    QFont f = serifFont();
+    f.setItalic(italic);
+    f.setPixelSize(64);
     QPainterPath path;
     path.addText(0, 0, f, text);
-    return path.boundingRect();
+    outlines.insert(key, path);
+    return path;
 }
 
-// Draws `text` in black as large as fits in `box`, centred on its inked outline. The size is
-// taken from `sizeBy` when given, so that a small mark such as a centred dot keeps the size
-// it has among its neighbours instead of swelling to fill the box. Sizes and positions are
-// worked out in device pixels so that the glyph is rendered crisply at every scale.
+// Draws `text` in black as large as fits in `box`, centred on its inked outline (the font's
+// line box would throw off marks that float above the baseline). The size is taken from
+// `sizeBy` when given, so that a small mark such as a centred dot keeps the size it has
+// among its neighbours instead of swelling to fill the box.
 void drawFitted(QPainter &p, const QString &text, const QRectF &box,
                 const QString &sizeBy = QString(), bool italic = false)
 {
-    const QRectF dev = p.transform().mapRect(box);
-    QFont f = serifFont();
-    f.setItalic(italic);
-    f.setPixelSize(200);
-    const QRectF ref = inkBounds(f, sizeBy.isEmpty() ? text : sizeBy);
+    const QPainterPath glyph = glyphOutline(text, italic);
+    const QRectF ink = glyph.boundingRect();
+    const QRectF ref = sizeBy.isEmpty() ? ink : glyphOutline(sizeBy, italic).boundingRect();
     if (ref.isEmpty())
         return;
-    const qreal k = std::min(dev.width() / ref.width(), dev.height() / ref.height());
-    f.setPixelSize(std::max(1, int(std::floor(200 * k))));
-    const QPointF origin = dev.center() - inkBounds(f, text).center();
+    const qreal k = std::min(box.width() / ref.width(), box.height() / ref.height());
     p.save();
-    p.resetTransform();
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(QPointF(std::round(origin.x()), std::round(origin.y())), text);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(box.center());
+    p.scale(k, k);
+    p.translate(-ink.center());
+    p.fillPath(glyph, Qt::black);
     p.restore();
 }
 

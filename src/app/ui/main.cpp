@@ -1,4 +1,5 @@
-// The program: Spanish standard buttons, the welcome message, then the maximised window.
+// The program: Spanish standard buttons, the welcome message, then the maximised window
+// with the files named on the command line.
 
 #include "app/ui/application.h"
 #include "app/ui/mainform.h"
@@ -21,5 +22,9 @@ int main(int argc, char *argv[])
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         MainForm.setGeometry(screen->availableGeometry());
     MainForm.showMaximized();
+    // Files named on the command line (a file manager passes them so) open one after another.
+    QStringList files = QApplication::arguments();
+    files.removeFirst();
+    MainForm.openDocuments(files);
     return app.exec();
 }

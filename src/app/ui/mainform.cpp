@@ -6,8 +6,12 @@
 #include "app/ui/controls.h"
 #include "app/ui/editor.h"
 #include "app/ui/icons.h"
+#include "app/ui/statustext.h"
 #include "completion/commandlist.h"
+#include "completion/ui/commandlistpanel.h"
+#include "completion/ui/commandpopup.h"
 #include "palette/symbols.h"
+#include "tables/ui/tablepanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -144,7 +148,7 @@ TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
     row->addWidget(editor, 1);
     column->addLayout(row, 1);
 
-    SB = new QLabel(this);
+    SB = new StatusText(this);
     SB->setObjectName(QStringLiteral("SB"));
     SB->setAccessibleName(QStringLiteral("Posición del cursor"));
     statusBar()->addWidget(SB, 1);
@@ -180,6 +184,9 @@ QDateTime TMainForm::now() const
 
 QAction *TMainForm::action(const QString &name) const
 {
+    // Handlers look entries up on every key press: a table, not a search of the window.
+    if (QAction *a = m_actions.value(name))
+        return a;
     return findChild<QAction *>(name);
 }
 
@@ -375,7 +382,7 @@ void TMainForm::buildPanels()
 {
     QWidget *client = centralWidget();
 
-    cds = new QListWidget(client);
+    cds = new completion::CommandPopup(client);
     cds->setObjectName(QStringLiteral("cds"));
     QFont cdsFont(QStringLiteral("Times New Roman"));
     cdsFont.setPixelSize(16);
@@ -386,55 +393,21 @@ void TMainForm::buildPanels()
     cds->setAccessibleName(QStringLiteral("Lista de comandos"));
     cds->hide();
 
-    Panel1 = makePanel(client, "Panel1");
     {
-        auto *v = new QVBoxLayout(Panel1);
-        auto *strip = new QFrame(Panel1);
-        strip->setObjectName(QStringLiteral("Panel2"));
-        auto *h = new QHBoxLayout(strip);
-        h->setContentsMargins(0, 0, 0, 0);
-        Salvar = makePush(strip, "Salvar", "Salvar");
-        Salir = makePush(strip, "Salir", "Salir");
-        h->addWidget(Salvar);
-        h->addWidget(Salir);
-        h->addStretch(1);
-        ec = new QPlainTextEdit(Panel1);
-        ec->setObjectName(QStringLiteral("ec"));
-        ec->setLineWrapMode(QPlainTextEdit::NoWrap);
-        ec->setAccessibleName(QStringLiteral("Comandos"));
-        v->addWidget(strip);
-        v->addWidget(ec, 1);
+        auto *panel = new completion::CommandListPanel(client);
+        Panel1 = panel;
+        ec = panel->ec;
+        Salvar = panel->Salvar;
+        Salir = panel->Salir;
     }
 
-    Panel3 = makePanel(client, "Panel3");
-    {
-        auto *v = new QVBoxLayout(Panel3);
-        matriz = new QTableWidget(2, 2, Panel3);
-        matriz->setObjectName(QStringLiteral("matriz"));
-        matriz->setAccessibleName(QStringLiteral("Celdas de la tabla"));
-        matriz->horizontalHeader()->setMinimumSectionSize(8);
-        auto *controls = new QHBoxLayout;
-        sp1 = new QSpinBox(Panel3);
-        sp1->setObjectName(QStringLiteral("sp1"));
-        sp2 = new QSpinBox(Panel3);
-        sp2->setObjectName(QStringLiteral("sp2"));
-        for (QSpinBox *sp : {sp1, sp2}) {
-            sp->setRange(1, 40);
-            controls->addWidget(sp);
-        }
-        sp1->setAccessibleName(QStringLiteral("Filas"));
-        sp2->setAccessibleName(QStringLiteral("Columnas"));
-        Edit2 = new QLineEdit(Panel3);
-        Edit2->setObjectName(QStringLiteral("Edit2"));
-        Edit2->setAccessibleName(QStringLiteral("Especificación de la columna"));
-        controls->addWidget(Edit2);
-        Edit1 = new QLineEdit(Panel3);
-        Edit1->setObjectName(QStringLiteral("Edit1"));
-        Edit1->setAccessibleName(QStringLiteral("Contenido de la celda"));
-        v->addLayout(controls);
-        v->addWidget(matriz, 1);
-        v->addWidget(Edit1);
-    }
+    tablePanel = new TablePanel([this](const QString &t) { PasteViaClipboard(t); }, client);
+    Panel3 = tablePanel;
+    matriz = tablePanel->matriz;
+    sp1 = tablePanel->sp1;
+    sp2 = tablePanel->sp2;
+    Edit1 = tablePanel->Edit1;
+    Edit2 = tablePanel->Edit2;
 
     Panel6 = makePanel(client, "Panel6");
     {
@@ -601,6 +574,7 @@ void TMainForm::buildMenus()
             QAction *a = menuBar()->addAction(title);
             a->setObjectName(entryName(title));
             a->setVisible(!m.hidden);
+            m_actions.insert(a->objectName(), a);
             continue;
         }
         QMenu *menu = menuBar()->addMenu(title);
@@ -626,6 +600,7 @@ void TMainForm::buildMenus()
                 a->setChecked(e.check == 1);
             }
             a->setVisible(!e.hidden);
+            m_actions.insert(a->objectName(), a);
         }
     }
     // Alt+E also opens "&Editar" by its mnemonic, and Qt would run neither on the
@@ -756,15 +731,11 @@ void TMainForm::inicioClick()
     for (QToolButton *m : memoryButtons)
         ui::setHint(m, memoryHint);
 
-    place(Panel3, layout.panel3);
-    matriz->setColumnCount(2);
-    matriz->setRowCount(2);
-    matriz->setColumnWidth(0, 20);
+    tablePanel->startUp(layout.panel3);
 
     loadPersonalCommands();
 
     place(Panel1, layout.panel1);
-    matriz->setItem(0, 1, new QTableWidgetItem(QStringLiteral(" c")));
     CargbotonClick();
 }
 
@@ -772,17 +743,7 @@ void TMainForm::loadPersonalCommands()
 {
     // A first run gets the lists the program comes with; a failed copy shows as a failed load.
     completion::installDefaultLists(DataFolder);
-    const QString path = DataFolder + QStringLiteral("/cmd.txt");
-    const completion::LoadResult list = completion::loadCommandFile(path);
-    cds->clear();
-    if (!list.ok) {
-        dialogs().ShowMessage(
-            QStringLiteral("No se pudo leer la lista de comandos personales «%1»: %2.\n"
-                           "La lista queda vacía.")
-                .arg(path, list.error));
-        return;
-    }
-    cds->addItems(list.commands);
+    Usandocomandospersonales1Click();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -799,11 +760,14 @@ void TMainForm::FileExit()
 
 void TMainForm::closeEvent(QCloseEvent *e)
 {
-    // Closing through the window's frame takes the same steps as "Sa&lir".
+    // Closing through the window's frame takes the same steps as "Sa&lir". FileExit's own
+    // close() does nothing while this close runs, so this one closes once the steps are done.
     if (!m_leaving) {
-        e->ignore();
         FileExit();
-        return;
+        if (!m_leaving) {
+            e->ignore(); // a document was kept open
+            return;
+        }
     }
     QMainWindow::closeEvent(e);
 }

@@ -7,6 +7,7 @@
 #include "app/edit.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -19,6 +20,7 @@ class QComboBox;
 class QFrame;
 class QKeyEvent;
 class QLabel;
+class StatusText;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -117,26 +119,109 @@ public:
     void setupDocumentsActions();
     // False when the user keeps a document open.
     bool closeAllDocuments();
+    // The file commands. Those that give a bool tell whether the step was done.
+    void Nuevo1Click();
+    void Abrir1Click();
+    bool Salvar1Click();
+    bool Salvecomo1Click();
+    void Imprima1Click();
+    void Configurarimpresora1Click();
+    void Ultimoarchivousado1Click();
+    // Opens each file in turn as a confirmed Open would; those that fail are told about.
+    void openDocuments(const QStringList &paths);
+    // The steps of a confirmed Open for a chosen name, once the document left is entered.
+    void openChosen(const QString &path);
+    // The editor's change handler: the size message, the placeholder name, the caption and
+    // the modified state. Reads the document's counts only, never its whole text.
+    void editorChange();
+    // The open-documents list: enter the current document and write its backup copy, write
+    // the backup copy of one name, pick an entry (click, then change), close the current one.
+    bool ActArchClick();
+    bool SalveClick(const QString &name);
+    bool larchClick();
+    bool larchChange(int index);
+    bool CerrarClick();
+    QString currentFileName() const; // the hint of SpeedButton3
+    QString OpenDialogFileName;      // the file the open dialog shows chosen
+    QPrinter &printer();             // kept between Print setup and Print
+    struct DocumentsState;           // the open-documents model and the current format
+    std::shared_ptr<DocumentsState> m_docs;
     // ---- end documents ----
 
     // ---- completion (src/completion/ui/) ----
     void setupCompletionActions();
+    // The command lists: the entries of cds, always sorted; every change is saved to
+    // "cmd.txt", whichever file the list came from.
+    void Usandocomandospersonales1Click(); // loads "cmd.txt"
+    void UsandocomandosLaTeX1Click();      // loads "clatex.txt"
+    void UsandocomandosTeX1Click();        // loads "ctex.txt"
+    void Agregarcomando1Click();           // asks for a command and adds it
+    void Comandos1Click();                 // the list into ec; shows Panel1
+    void SalvarClick();                    // the lines of ec become the list
+    // The completion pop-up.
+    void Button2Click();
+    void cdsKeyDown(QKeyEvent *e);
+    void cdsKeyUp(QKeyEvent *e);
+    void cdsDblClick();
+    void cdsClick();
+    void cdsExit();
+    void inserteClick();                // the chosen entry, the caret in its first "{}"
+    void deleteSelectedCommand();       // asks, then removes the chosen entry
+    QStringList commandEntries() const; // the entries of cds, in their order
     // ---- end completion ----
 
     // ---- markup (src/markup/ui/) ----
     void setupMarkupActions();
+    void SpeedButton13Click();                            // "$$" display mathematics
+    void SpeedButton15Click();                            // "$": \mate
+    void SpeedButton15MouseDown(Qt::MouseButton pressed); // right button: its definition
+    void textoClick();                                    // "T": \mbox
+    void Button3Click();                                  // "{}"
+    void l1Click();                                       // "(..)"
+    void l2Click();                                       // "[..]"
+    void l3Click();                                       // "{..}"
+    void Entrecomillar1Click();
+    void Saltodepgina1Click();
+    void JustificarClick(const QToolButton *button);            // BitBtn1..BitBtn3
+    int Justificar = 0;                                         // alignment kind while it runs
+    void Vietas1Click();                                        // numbered list
+    void EncabezadoTexto1Click();                               // a header or text file
+    void Fecha1Click();                                         // shows the calendar
+    void calDblClick(const QDate &date);                        // inserts the date
+    void Button5Click(int button);                              // quick button 5..9
+    void Button5MouseDown(int button, Qt::MouseButton pressed); // right button redefines it
+    void Button1Click();                                        // bold
+    void ComboBox1Click();                                      // the size chosen in tam
+    void tamClick();                                            // double-click on tam
+    void TipoClick();                                           // the type style chosen
+    void quiteClick();                                          // removes a command
+    void Comentario1Click();
+    void Quitarcomentario1Click();
     // ---- end markup ----
 
     // ---- tables and palette (src/tables/ui/, src/palette/ui/) ----
     void setupPaletteActions();
-    void CargbotonClick(); // reads the button files
-    void SalBotonClick();  // writes the button files
+    void Matriz1Click();                    // "Tabla/Matriz": opens the table panel
+    class TablePanel *tablePanel = nullptr; // Panel3, the table and matrix panel
+    // Memory buttons by number: 0 to 4 are M1 to M5 on the toolbar, 5 the hidden one.
+    static constexpr int hiddenMemory = 5;
+    struct MemoryButton
+    {
+        QString caption, hint;
+    };
+    MemoryButton m{QStringLiteral("M"), {}}; // the hidden memory button
+    QString memoryText(int button) const;
+    void setMemoryText(int button, const QString &hint);
+    void mMouseDown(int button, Qt::MouseButton pressed); // the right button remembers
+    void mClick(int button);                              // inserts the remembered text
+    void CargbotonClick();                                // reads the button files
+    void SalBotonClick();                                 // writes the button files
     // ---- end tables and palette ----
 
     // ---- controls, by their names in the window's design ----
     Editor *editor = nullptr;
     QFrame *SpeedBar = nullptr, *Panel5 = nullptr, *Panel7 = nullptr, *Panel10 = nullptr;
-    QLabel *SB = nullptr; // the status bar's text
+    StatusText *SB = nullptr; // the status bar's text
     QListWidget *cds = nullptr;
     QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr,
            *Panel9 = nullptr;
@@ -185,5 +270,6 @@ private:
     std::array<QToolButton *, 23> m_symbols{};
     const QMimeData *m_scratchMime = nullptr;
     QPointer<QTextBrowser> m_help;
-    bool m_leaving = false; // FileExit has run its steps; the window may close
+    QHash<QString, QAction *> m_actions; // menu entries by object name
+    bool m_leaving = false;              // FileExit has run its steps; the window may close
 };

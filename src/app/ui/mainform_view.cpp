@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
+#include "app/ui/statustext.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,7 +1,300 @@
-// The completion pop-up and the editor's typing aids.
+// The command lists and their editing, the completion pop-up and the editor's typing aids.
 
+#include "app/shell.h"
+#include "app/ui/editor.h"
 #include "app/ui/mainform.h"
+#include "completion/commandlist.h"
+#include "completion/ui/commandlistpanel.h"
+#include "completion/ui/commandpopup.h"
 
-void TMainForm::setupCompletionActions() {}
+#include <QAction>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QToolButton>
 
-void TMainForm::editorKeyDown(QKeyEvent *) {}
+using completion::ListKind;
+
+namespace {
+
+completion::CommandPopup *popupOf(const TMainForm &w)
+{
+    return static_cast<completion::CommandPopup *>(w.cds);
+}
+
+completion::CommandListPanel *panelOf(const TMainForm &w)
+{
+    return static_cast<completion::CommandListPanel *>(w.Panel1);
+}
+
+QString listPath(const TMainForm &w, ListKind kind)
+{
+    return w.DataFolder + u'/' + completion::listFileName(kind);
+}
+
+bool optionOn(const TMainForm &w, const char *name)
+{
+    const QAction *a = w.action(QString::fromLatin1(name));
+    return a && a->isChecked();
+}
+
+// Puts the entries into the pop-up in one go; nothing is selected afterwards.
+void fillList(QListWidget *cds, const QStringList &entries)
+{
+    cds->setUpdatesEnabled(false);
+    cds->clear();
+    cds->addItems(entries);
+    cds->setUpdatesEnabled(true);
+}
+
+// Replaces the list by a file's entries. A file that cannot be read leaves the list as it was.
+void loadList(TMainForm &w, ListKind kind)
+{
+    const QString path = listPath(w, kind);
+    const completion::LoadResult list = completion::loadCommandFile(path);
+    if (!list.ok) {
+        const QString name = completion::listDescription(kind);
+        w.dialogs().ShowMessage(
+            list.missing
+                ? QStringLiteral("No se encontró la lista de comandos %1 «%2».").arg(name, path)
+                : QStringLiteral("No se pudo leer la lista de comandos %1 «%2»: %3.")
+                      .arg(name, path, list.error));
+        return;
+    }
+    fillList(w.cds, list.commands);
+}
+
+// Every change goes to the personal list, whichever list is in use; when the file cannot
+// be written the change stays in the list for the rest of the run.
+void saveList(TMainForm &w, const QStringList &entries)
+{
+    const QString path = listPath(w, ListKind::Personal);
+    const QString reason = completion::saveCommandFile(path, entries);
+    if (!reason.isEmpty())
+        w.dialogs().ShowMessage(
+            QStringLiteral("No se pudo guardar la lista de comandos en «%1»: %2.\n"
+                           "El cambio sigue en la lista mientras el programa esté abierto.")
+                .arg(path, reason));
+}
+
+void openPopup(TMainForm &w)
+{
+    QListWidget *cds = w.cds;
+    cds->show();
+    cds->raise();
+    if (QListWidgetItem *current = cds->currentItem(); current && current->isSelected())
+        cds->scrollToItem(current);
+    if (cds->isEnabled() && cds->isVisible())
+        cds->setFocus(Qt::OtherFocusReason);
+}
+
+// Hides the pop-up and types text at the caret, back in the editor.
+void closePopupTyping(TMainForm &w, const QString &text)
+{
+    w.cds->hide();
+    w.InsClick(text);
+}
+
+} // namespace
+
+void TMainForm::setupCompletionActions()
+{
+    auto on = [this](const char *name, void (TMainForm::*handler)()) {
+        QAction *a = action(QString::fromLatin1(name));
+        Q_ASSERT_X(a, "setupCompletionActions", name);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    on("Usandocomandospersonales1", &TMainForm::Usandocomandospersonales1Click);
+    on("UsandocomandosLaTeX1", &TMainForm::UsandocomandosLaTeX1Click);
+    on("UsandocomandosTeX1", &TMainForm::UsandocomandosTeX1Click);
+    on("Agregarcomando1", &TMainForm::Agregarcomando1Click);
+    on("Comandos1", &TMainForm::Comandos1Click);
+
+    completion::CommandListPanel *panel = panelOf(*this);
+    connect(panel, &completion::CommandListPanel::saveRequested, this, &TMainForm::SalvarClick);
+
+    connect(Button2, &QToolButton::clicked, this, &TMainForm::Button2Click);
+
+    completion::CommandPopup *popup = popupOf(*this);
+    connect(popup, &completion::CommandPopup::keyDown, this, &TMainForm::cdsKeyDown);
+    connect(popup, &completion::CommandPopup::keyUp, this, &TMainForm::cdsKeyUp);
+    connect(popup, &completion::CommandPopup::exited, this, &TMainForm::cdsExit);
+    connect(popup, &QListWidget::itemDoubleClicked, this, &TMainForm::cdsDblClick);
+    connect(popup, &QListWidget::itemPressed, this, &TMainForm::cdsClick);
+    connect(popup, &QListWidget::currentRowChanged, this, &TMainForm::cdsClick);
+}
+
+QStringList TMainForm::commandEntries() const
+{
+    QStringList entries;
+    entries.reserve(cds->count());
+    for (int i = 0; i < cds->count(); ++i)
+        entries += cds->item(i)->text();
+    return entries;
+}
+
+// ---------------------------------------------------------------------------------------
+// The command lists
+
+void TMainForm::Usandocomandospersonales1Click()
+{
+    loadList(*this, ListKind::Personal);
+}
+
+void TMainForm::UsandocomandosLaTeX1Click()
+{
+    loadList(*this, ListKind::LaTeX);
+}
+
+void TMainForm::UsandocomandosTeX1Click()
+{
+    loadList(*this, ListKind::TeX);
+}
+
+void TMainForm::Agregarcomando1Click()
+{
+    const QString answer = dialogs().InputBox(QStringLiteral("Introduciendo un nuevo comando"),
+                                              QStringLiteral("Comando"), QString());
+    const QString command = completion::withoutLeadingBackslash(answer);
+    // A lone backslash names no command: it would only add an empty entry.
+    if (command.isEmpty())
+        return;
+    QStringList entries = commandEntries();
+    if (completion::findIgnoringCase(entries, command) >= 0) {
+        dialogs().ShowMessage(u'\\' + command + QStringLiteral(" ya estaba en la lista"));
+        return;
+    }
+    const qsizetype row = completion::insertionRow(entries, command);
+    cds->insertItem(int(row), command);
+    entries.insert(row, command);
+    saveList(*this, entries);
+}
+
+void TMainForm::Comandos1Click()
+{
+    completion::CommandListPanel *panel = panelOf(*this);
+    panel->setCommands(commandEntries());
+    panel->show();
+    panel->raise();
+    ec->setFocus();
+}
+
+void TMainForm::SalvarClick()
+{
+    QStringList entries = panelOf(*this)->commands();
+    completion::sortCommands(entries);
+    fillList(cds, entries);
+    saveList(*this, entries);
+}
+
+// ---------------------------------------------------------------------------------------
+// Typing aids and the pop-up
+
+void TMainForm::editorKeyDown(QKeyEvent *e)
+{
+    vdClick();
+    if (editor->isReadOnly())
+        return;
+    // By the character typed, on any keyboard layout; "{" typed twice gives "{{}}".
+    const QString typed = e->text();
+    if (optionOn(*this, "Cerrasllavesautomticamente1")) {
+        const QString closer = completion::closingBracket(typed);
+        if (!closer.isEmpty()) {
+            editor->takeKey();
+            applyEdit({typed + closer, 1}); // one undo step, replacing the selection
+            return;
+        }
+    }
+    if (const QString accent = completion::functionKeyText(e->key()); !accent.isEmpty()) {
+        editor->takeKey();
+        InsClick(accent);
+        return;
+    }
+    // The editor still types the backslash itself, behind the pop-up that takes the focus.
+    if (typed == u"\\" && optionOn(*this, "Backslashactivo1"))
+        openPopup(*this);
+}
+
+void TMainForm::Button2Click()
+{
+    InsClick(QStringLiteral("\\"));
+    if (!optionOn(*this, "Backslashactivo1"))
+        openPopup(*this);
+}
+
+void TMainForm::cdsKeyDown(QKeyEvent *e)
+{
+    completion::CommandPopup *popup = popupOf(*this);
+    const QString typed = e->text();
+    // An apostrophe or a second backslash closes the list and is typed: "\'" or "\\".
+    if (typed == u"'" || typed == u"\\") {
+        popup->takeKey();
+        closePopupTyping(*this, typed);
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        popup->takeKey();
+        inserteClick();
+        break;
+    case Qt::Key_Delete:
+        popup->takeKey();
+        deleteSelectedCommand();
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::cdsKeyUp(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        cds->hide();
+        editor->setFocus();
+    }
+}
+
+void TMainForm::cdsDblClick()
+{
+    inserteClick();
+}
+
+void TMainForm::cdsClick()
+{
+    cds->raise();
+}
+
+void TMainForm::cdsExit()
+{
+    cds->hide();
+}
+
+void TMainForm::inserteClick()
+{
+    const QList<QListWidgetItem *> chosen = cds->selectedItems();
+    if (chosen.isEmpty())
+        return;
+    const QString t = chosen.first()->text();
+    // Through the clipboard, as a paste: the command stays on it afterwards.
+    PasteViaClipboard(t);
+    cds->hide();
+    if (editor->isEnabled() && editor->isVisible())
+        editor->setFocus();
+    QTextCursor c = editor->textCursor();
+    c.setPosition(c.position() - int(t.size() - app::insertionCaret(t)));
+    editor->setTextCursor(c);
+}
+
+void TMainForm::deleteSelectedCommand()
+{
+    const QList<QListWidgetItem *> chosen = cds->selectedItems();
+    if (chosen.isEmpty())
+        return;
+    QListWidgetItem *item = chosen.first();
+    if (!dialogs().MessageDlg(QStringLiteral("¿Desea borrar ") + item->text() + u'?'))
+        return;
+    delete cds->takeItem(cds->row(item));
+    saveList(*this, commandEntries());
+}

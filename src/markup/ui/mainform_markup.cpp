@@ -1,5 +1,392 @@
-// Markup commands of the toolbars and the menus.
+// Markup commands of the toolbars and the menus: each handler reads the selection, calls
+// the text transformation and applies it as one undo step. Insertions that stand for the
+// old "Ins" route leave the clipboard alone; the others leave their result on it.
 
+#include "app/platform/dates.h"
+#include "app/platform/textfile.h"
+#include "app/ui/controls.h"
+#include "app/ui/editor.h"
 #include "app/ui/mainform.h"
+#include "markup/markup.h"
 
-void TMainForm::setupMarkupActions() {}
+#include <QAction>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QTextCursor>
+#include <QToolButton>
+
+namespace {
+
+// Hands events of one type on a control to a handler, which a tool button or a combo box
+// would otherwise ignore (right presses) or take for something else (a double-click opens
+// the list).
+class EventWatcher : public QObject
+{
+public:
+    EventWatcher(QEvent::Type type, std::function<bool(QEvent *)> handle, QObject *parent)
+        : QObject(parent), m_type(type), m_handle(std::move(handle))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == m_type && m_handle(e))
+            return true;
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<bool(QEvent *)> m_handle; // true: the event is used up
+};
+
+void watchRightPress(QWidget *w, std::function<void(Qt::MouseButton)> pressed)
+{
+    w->setContextMenuPolicy(Qt::PreventContextMenu);
+    w->installEventFilter(new EventWatcher(
+        QEvent::MouseButtonPress,
+        [pressed = std::move(pressed)](QEvent *e) {
+            const Qt::MouseButton button = static_cast<QMouseEvent *>(e)->button();
+            if (button != Qt::RightButton)
+                return false;
+            pressed(button);
+            return true;
+        },
+        w));
+}
+
+} // namespace
+
+void TMainForm::setupMarkupActions()
+{
+    auto on = [this](const char *name, auto handler) {
+        QAction *a = action(QString::fromLatin1(name));
+        Q_ASSERT_X(a, "setupMarkupActions", name);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    auto click = [this](QToolButton *b, void (TMainForm::*handler)()) {
+        connect(b, &QToolButton::clicked, this, handler);
+    };
+
+    click(SpeedButton13, &TMainForm::SpeedButton13Click);
+    click(SpeedButton15, &TMainForm::SpeedButton15Click);
+    watchRightPress(SpeedButton15, [this](Qt::MouseButton b) { SpeedButton15MouseDown(b); });
+    click(texto, &TMainForm::textoClick);
+    click(Button3, &TMainForm::Button3Click);
+    click(l1, &TMainForm::l1Click);
+    click(l2, &TMainForm::l2Click);
+    click(l3, &TMainForm::l3Click);
+    click(SpeedButton14, &TMainForm::Vietas1Click);
+    click(Button1, &TMainForm::Button1Click);
+    click(quite, &TMainForm::quiteClick);
+    for (QToolButton *b : {BitBtn1, BitBtn2, BitBtn3})
+        connect(b, &QToolButton::clicked, this, [this, b] { JustificarClick(b); });
+    for (int i = 0; i < int(quickButtons.size()); ++i) {
+        const int number = i + 5;
+        connect(quickButtons[i], &QToolButton::clicked, this,
+                [this, number] { Button5Click(number); });
+        watchRightPress(quickButtons[i],
+                        [this, number](Qt::MouseButton b) { Button5MouseDown(number, b); });
+    }
+
+    // activated: an entry chosen by the user (mouse or keys), not a change made in code.
+    connect(tam, &QComboBox::activated, this, &TMainForm::ComboBox1Click);
+    connect(Tipo, &QComboBox::activated, this, &TMainForm::TipoClick);
+    auto onDoubleClick = [](QComboBox *box, std::function<void()> handler) {
+        box->installEventFilter(new EventWatcher(
+            QEvent::MouseButtonDblClick,
+            [handler = std::move(handler)](QEvent *) {
+                handler();
+                return true;
+            },
+            box));
+    };
+    onDoubleClick(tam, [this] { tamClick(); });
+    onDoubleClick(Tipo, [this] { TipoClick(); });
+
+    connect(cal, &QCalendarWidget::activated, this, &TMainForm::calDblClick);
+
+    on("Ponertextoenambientematemtico1", &TMainForm::SpeedButton15Click);
+    on("Encerrartextoseleccionadoenmbox1", &TMainForm::textoClick);
+    on("Ponertextodentrodembox1", &TMainForm::textoClick);
+    on("Entrecomillar1", &TMainForm::Entrecomillar1Click);
+    on("Saltodepgina1", &TMainForm::Saltodepgina1Click);
+    on("Vietas1", &TMainForm::Vietas1Click);
+    on("EncabezadoTexto1", &TMainForm::EncabezadoTexto1Click);
+    on("Fecha1", &TMainForm::Fecha1Click);
+    on("Quitarcomandoseleccionado1", &TMainForm::quiteClick);
+    on("Comentario1", &TMainForm::Comentario1Click);
+    on("Quitarcomentario1", &TMainForm::Quitarcomentario1Click);
+}
+
+// ---------------------------------------------------------------------------------------
+// Inline markup
+
+void TMainForm::SpeedButton13Click()
+{
+    // Each stamp reads the clock anew.
+    const QString start = platform::LongTimeToStr(now().time());
+    const QString end = platform::LongTimeToStr(now().time());
+    applyEdit(markup::displayMath(selectedText(), start, end));
+    editor->setFocus();
+}
+
+void TMainForm::SpeedButton15Click()
+{
+    const QString s = selectedText();
+    if (s.isEmpty()) {
+        InsClick(QStringLiteral("\\mate{}"));
+        return;
+    }
+    const app::Edit e = markup::wrapInArgument(s, QStringLiteral("\\mate"));
+    applyEdit(e);
+    setScratchClipboard(e.text);
+}
+
+void TMainForm::SpeedButton15MouseDown(Qt::MouseButton pressed)
+{
+    if (pressed == Qt::RightButton)
+        InsClick(QStringLiteral("\\newcommand{\\mate}[1]{$\\displaystyle #1 $}"));
+}
+
+void TMainForm::textoClick()
+{
+    const QString s = selectedText();
+    if (s.isEmpty()) {
+        InsClick(QStringLiteral("\\mbox{}"));
+        return;
+    }
+    const app::Edit e = markup::wrapInArgument(s, QStringLiteral("\\mbox"));
+    applyEdit(e);
+    setScratchClipboard(e.text);
+}
+
+void TMainForm::Button3Click()
+{
+    applyEdit(markup::braces(selectedText()));
+    editor->setFocus();
+}
+
+void TMainForm::l1Click()
+{
+    InsClick(markup::delimiters(selectedText(), markup::Delimiter::Parenthesis).text);
+}
+
+void TMainForm::l2Click()
+{
+    InsClick(markup::delimiters(selectedText(), markup::Delimiter::Bracket).text);
+}
+
+void TMainForm::l3Click()
+{
+    InsClick(markup::delimiters(selectedText(), markup::Delimiter::Brace).text);
+}
+
+void TMainForm::Entrecomillar1Click()
+{
+    if (const auto e = markup::quotes(selectedText()))
+        InsClick(e->text);
+}
+
+void TMainForm::Saltodepgina1Click()
+{
+    InsClick(QStringLiteral("\\newpage "));
+}
+
+// ---------------------------------------------------------------------------------------
+// Alignment, lists and header files
+
+void TMainForm::JustificarClick(const QToolButton *button)
+{
+    const QString s = selectedText();
+    if (s.isEmpty())
+        return;
+    // The kind is the last digit of the button's name: BitBtn1 left, 2 centre, 3 right.
+    Justificar = button->objectName().right(1).toInt();
+    if (Justificar < 1 || Justificar > 3)
+        return;
+    const QString begin = platform::LongTimeToStr(now().time());
+    const QString end = platform::LongTimeToStr(now().time());
+    const auto e = markup::align(s, markup::Alignment(Justificar), begin, end);
+    applyEdit(*e);
+    setScratchClipboard(e->text);
+    editor->setFocus();
+}
+
+void TMainForm::Vietas1Click()
+{
+    const QString answer =
+        dialogs().InputBox(QStringLiteral("Introduciendo viñetas"),
+                           QStringLiteral("Número de viñetas"), QStringLiteral("2"));
+    int items = 0;
+    if (const std::optional<int> n = markup::parseItemCount(answer); !n) {
+        dialogs().ShowMessage(QStringLiteral("Error al ingresar el número"));
+    } else if (*n > markup::maxListItems) {
+        dialogs().ShowMessage(
+            QStringLiteral("Son demasiadas viñetas: el máximo es %1.").arg(markup::maxListItems));
+    } else {
+        items = *n;
+    }
+    const int number = SpeedButton14->property("tag").toInt() + 1;
+    SpeedButton14->setProperty("tag", number);
+    const app::Edit e = markup::numberedList(
+        number, items, action(QStringLiteral("Escribirvieneitemenlasvietas1"))->isChecked());
+    applyEdit(e);
+    setScratchClipboard(e.text);
+    editor->setFocus();
+}
+
+void TMainForm::EncabezadoTexto1Click()
+{
+    const std::optional<QString> path =
+        dialogs().openFile(QStringLiteral("Buscando encabezados/texto"), DataFolder,
+                           QStringLiteral("Archivos TeX (*.Tex);;Archivos Texto (*.txt)"));
+    if (!path)
+        return;
+    const platform::ReadResult file = platform::readTextFile(*path);
+    if (!file.ok) {
+        dialogs().ShowMessage(
+            QStringLiteral("No se pudo leer el archivo «%1»: %2.").arg(*path, file.error));
+        return;
+    }
+    PasteViaClipboard(file.text);
+    editor->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------
+// Date and quick characters
+
+void TMainForm::Fecha1Click()
+{
+    cal->show();
+    cal->raise();
+    cal->setFocus();
+}
+
+void TMainForm::calDblClick(const QDate &date)
+{
+    InsClick(markup::spanishDate(date));
+    cal->hide();
+}
+
+void TMainForm::Button5Click(int button)
+{
+    const QString hint = ui::hint(quickButtons[button - 5]);
+    // "¿?" and the quotes leave the caret inside what they insert, for the user to type.
+    int backUp = 0;
+    if (button == 8 && hint.contains(u'?'))
+        backUp = 1;
+    else if (button == 9 && hint.contains(QStringLiteral("``")))
+        backUp = 2;
+    applyEdit(markup::quickInsert(selectedText(), hint, backUp));
+    editor->setFocus();
+}
+
+void TMainForm::Button5MouseDown(int button, Qt::MouseButton pressed)
+{
+    if (pressed != Qt::RightButton)
+        return;
+    QToolButton *b = quickButtons[button - 5];
+    ui::setHint(b, dialogs().InputBox(QStringLiteral("Introduzca el síbolo"),
+                                      QStringLiteral("Símbolo"), ui::hint(b)));
+    b->setText(dialogs().InputBox(QStringLiteral("Etiqueta del botón"), QStringLiteral("Símbolo"),
+                                  b->text()));
+}
+
+// ---------------------------------------------------------------------------------------
+// Style declarations and command removal
+
+namespace {
+
+// With a selection the result stays on the clipboard; without one, `bare` goes in at the
+// caret and the clipboard is left alone.
+void declare(TMainForm &w, const QString &command, const QString &bare)
+{
+    const QString s = w.selectedText();
+    if (s.isEmpty()) {
+        w.InsClick(bare);
+        return;
+    }
+    const app::Edit e = markup::wrapDeclaration(s, command);
+    w.applyEdit(e);
+    w.setScratchClipboard(e.text);
+    w.editor->setFocus();
+}
+
+} // namespace
+
+void TMainForm::Button1Click()
+{
+    declare(*this, QStringLiteral("\\bf"), QStringLiteral("\\bf "));
+}
+
+void TMainForm::ComboBox1Click()
+{
+    if (tam->currentIndex() < 0)
+        return; // nothing chosen yet
+    declare(*this, tam->currentText(), tam->currentText());
+}
+
+void TMainForm::tamClick()
+{
+    ComboBox1Click();
+}
+
+void TMainForm::TipoClick()
+{
+    if (Tipo->currentIndex() < 0)
+        return;
+    const QString command = markup::styleCommand(Tipo->currentText());
+    declare(*this, command, command + u' ');
+}
+
+void TMainForm::quiteClick()
+{
+    const QString s = selectedText();
+    if (s.isEmpty())
+        return;
+    const app::Edit e = markup::removeCommand(s);
+    if (e.text == s) {
+        // Nothing to remove: no empty undo step, but the caret and the clipboard end as
+        // after any removal.
+        QTextCursor c = editor->textCursor();
+        c.setPosition(c.selectionEnd());
+        editor->setTextCursor(c);
+    } else {
+        applyEdit(e);
+    }
+    if (!e.text.isEmpty()) // «{\bf}» leaves nothing
+        setScratchClipboard(e.text);
+    editor->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------
+// Comments
+
+void TMainForm::Comentario1Click()
+{
+    const QString s = selectedText();
+    if (s.isEmpty()) {
+        InsClick(QStringLiteral("%"));
+        return;
+    }
+    const app::Edit e = markup::comment(s);
+    applyEdit(e);
+    setScratchClipboard(e.text);
+    editor->setFocus();
+}
+
+void TMainForm::Quitarcomentario1Click()
+{
+    const QString s = selectedText();
+    if (s.isEmpty())
+        return;
+    const app::Edit e = markup::uncomment(s);
+    applyEdit(e);
+    // An uncommented text that comes out empty leaves nothing to put on the clipboard.
+    if (!e.text.isEmpty())
+        setScratchClipboard(e.text);
+    editor->setFocus();
+}

@@ -1,9 +1,139 @@
-// The memory buttons and the button files.
+// The memory buttons, the button files and the opening of the table panel.
 
+#include "app/platform/textfile.h"
+#include "app/ui/controls.h"
+#include "app/ui/editor.h"
 #include "app/ui/mainform.h"
+#include "palette/buttonfiles.h"
+#include "tables/ui/tablepanel.h"
 
-void TMainForm::setupPaletteActions() {}
+#include <QAction>
+#include <QFile>
+#include <QMouseEvent>
+#include <QToolButton>
 
-void TMainForm::CargbotonClick() {}
+namespace {
 
-void TMainForm::SalBotonClick() {}
+// Reports presses on a memory button, which a tool button ignores unless they are left ones.
+class PressWatcher : public QObject
+{
+public:
+    PressWatcher(std::function<void(Qt::MouseButton)> pressed, QObject *parent)
+        : QObject(parent), m_pressed(std::move(pressed))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress)
+            m_pressed(static_cast<QMouseEvent *>(e)->button());
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void(Qt::MouseButton)> m_pressed;
+};
+
+} // namespace
+
+void TMainForm::setupPaletteActions()
+{
+    connect(action(QStringLiteral("Matriz1")), &QAction::triggered, this, &TMainForm::Matriz1Click);
+    for (int i = 0; i < int(memoryButtons.size()); ++i) {
+        QToolButton *b = memoryButtons[i];
+        connect(b, &QToolButton::clicked, this, [this, i] { mClick(i); });
+        b->installEventFilter(
+            new PressWatcher([this, i](Qt::MouseButton pressed) { mMouseDown(i, pressed); }, b));
+    }
+}
+
+void TMainForm::Matriz1Click()
+{
+    tablePanel->Matriz1Click(screenSize());
+}
+
+// ---------------------------------------------------------------------------------------
+// Memory buttons
+
+QString TMainForm::memoryText(int button) const
+{
+    return button == hiddenMemory ? m.hint : ui::hint(memoryButtons[button]);
+}
+
+void TMainForm::setMemoryText(int button, const QString &hint)
+{
+    if (button == hiddenMemory)
+        m.hint = hint;
+    else
+        ui::setHint(memoryButtons[button], hint);
+}
+
+void TMainForm::mMouseDown(int button, Qt::MouseButton pressed)
+{
+    if (pressed != Qt::RightButton)
+        return;
+    const QString selection = selectedText();
+    if (selection.isEmpty())
+        return;
+    // The selection is copied as the user's own clipboard text; the button keeps its
+    // first line.
+    editor->copy();
+    captureClipboard();
+    setMemoryText(button, palette::memorisedText(selection));
+}
+
+void TMainForm::mClick(int button)
+{
+    PasteViaClipboard(memoryText(button));
+    if (editor->isEnabled() && editor->isVisible())
+        editor->setFocus();
+    mclipClick();
+}
+
+// ---------------------------------------------------------------------------------------
+// Button files: the quick-character buttons Button5..Button9, then M1..M5
+
+void TMainForm::CargbotonClick()
+{
+    const QStringList names = palette::buttonFileNames();
+    QStringList failures;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString path = DataFolder + u'/' + names[i];
+        if (!QFile::exists(path))
+            continue; // the button keeps what it has
+        const platform::ReadResult file = platform::readTextFile(path);
+        if (!file.ok) {
+            failures += QStringLiteral("«%1»: %2").arg(path, file.error);
+            continue;
+        }
+        const palette::ButtonText read = palette::parseButtonFile(file.text);
+        QToolButton *b = i < 5 ? quickButtons[i] : memoryButtons[i - 5];
+        b->setText(read.caption);
+        ui::setHint(b, read.hint);
+    }
+    if (!failures.isEmpty())
+        dialogs().ShowMessage(
+            QStringLiteral("No se pudieron leer estos archivos de botones; esos botones "
+                           "conservan sus valores de inicio:\n") +
+            failures.join(u'\n'));
+}
+
+void TMainForm::SalBotonClick()
+{
+    const QStringList names = palette::buttonFileNames();
+    QStringList failures;
+    for (int i = 0; i < names.size(); ++i) {
+        const QToolButton *b = i < 5 ? quickButtons[i] : memoryButtons[i - 5];
+        const QString path = DataFolder + u'/' + names[i];
+        const QString error = platform::writeTextFile(
+            path, palette::buttonFileText({b->text(), ui::hint(b)}), platform::dataFileFormat);
+        if (!error.isEmpty())
+            failures += QStringLiteral("«%1»: %2").arg(path, error);
+    }
+    if (!failures.isEmpty())
+        dialogs().ShowMessage(
+            QStringLiteral("No se pudieron guardar estos archivos de botones; los cambios de "
+                           "esos botones se pierden:\n") +
+            failures.join(u'\n'));
+}

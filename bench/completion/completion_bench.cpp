@@ -1,0 +1,198 @@
+// The command lists at 10,000 entries, in a real main window: reading the file, loading it
+// into the pop-up, adding one command (sorted insertion, then the save) against one save of
+// the file alone, and opening the pop-up by a real "\" key with its first paint. Prints the
+// median and the worst of each, and the memory the loaded list takes.
+//
+// Usage: completion_bench [entries, default 10000] [repetitions, default 31]
+
+#include "app/ui/application.h"
+#include "app/ui/editor.h"
+#include "app/ui/mainform.h"
+#include "benchdialogs.h"
+#include "completion/commandlist.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr double frameMs = 16.0;
+
+// Answers the "Comando" input box with the next name it is given.
+class AddDialogs : public BenchDialogs
+{
+public:
+    QString InputBox(const QString &, const QString &, const QString &) override { return next; }
+    QString next;
+};
+
+// Command-like names of 3 to 14 letters, some with "{}" arguments, in no order.
+QStringList commandNames(int count)
+{
+    std::mt19937 random(11);
+    QStringList names;
+    QSet<QString> seen;
+    while (names.size() < count) {
+        QString name;
+        const int length = 3 + int(random() % 12);
+        for (int i = 0; i < length; ++i)
+            name += QChar(char16_t((random() % 5 == 0 ? u'A' : u'a') + random() % 26));
+        if (random() % 3 == 0)
+            name += QStringLiteral("{}");
+        if (!seen.contains(name.toLower())) {
+            seen.insert(name.toLower());
+            names += name;
+        }
+    }
+    return names;
+}
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+struct Figures
+{
+    double median, worst;
+};
+
+template <typename F> Figures measure(int repetitions, F step)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < repetitions; ++i) {
+        QElapsedTimer t;
+        t.start();
+        step(i);
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.back()};
+}
+
+void print(const char *what, const Figures &f)
+{
+    std::printf("  %-46s %8.2f ms median  %8.2f ms worst\n", what, f.median, f.worst);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::prepareApplication(app);
+    const int entries = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    const int repetitions = argc > 2 ? std::max(1, atoi(argv[2])) : 31;
+
+    AddDialogs dialogs;
+    MainFormSetup setup;
+    setup.dialogs = &dialogs;
+    setup.screen = QSize(1920, 1080);
+    TMainForm form(setup);
+    form.resize(1920, 1080);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        std::fprintf(stderr, "la ventana no se mostró\n");
+    form.editor->setFocus();
+    QCoreApplication::processEvents();
+
+    // The user's list: unsorted, as a hand-edited file may be.
+    const QString path = form.DataFolder + QStringLiteral("/cmd.txt");
+    QStringList names = commandNames(entries);
+    const QString reason = completion::saveCommandFile(path, names);
+    if (!reason.isEmpty()) {
+        std::fprintf(stderr, "no se pudo escribir %s: %s\n", qPrintable(path), qPrintable(reason));
+        return 1;
+    }
+    std::printf("Listas de comandos con %d entradas (%lld bytes), %d repeticiones\n", entries,
+                QFile(path).size(), repetitions);
+
+    print("leer el archivo (decodificar, separar, ordenar)",
+          measure(repetitions, [&](int) { completion::loadCommandFile(path); }));
+
+    const long before = residentKiB();
+    print("cargar la lista en el desplegable (Alt+P)",
+          measure(repetitions, [&](int) { form.Usandocomandospersonales1Click(); }));
+    QCoreApplication::processEvents();
+    const long after = residentKiB();
+    std::printf("  memoria residente: %ld KiB antes de la lista, %ld KiB con ella cargada\n",
+                before, after);
+
+    const QStringList loaded = form.commandEntries();
+    // Saving alone and adding, in turns, so that the disk's moods fall on both alike. The
+    // added names land in the middle of the list, where insertion moves the most.
+    std::vector<double> saveMs, addMs;
+    for (int i = 0; i < repetitions; ++i) {
+        QElapsedTimer t;
+        t.start();
+        completion::saveCommandFile(path, form.commandEntries());
+        saveMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        dialogs.next = QStringLiteral("mm%1nuevo{}").arg(i);
+        t.restart();
+        form.Agregarcomando1Click();
+        addMs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    auto figures = [](std::vector<double> ms) {
+        std::sort(ms.begin(), ms.end());
+        return Figures{ms[ms.size() / 2], ms.back()};
+    };
+    const Figures save = figures(saveMs);
+    const Figures add = figures(addMs);
+    print("guardar el archivo una vez", save);
+    print("agregar un comando (insertar en orden y guardar)", add);
+    std::printf("  agregar / guardar: %.2f, %+.2f ms (meta: no más que guardar una vez)\n",
+                add.median / save.median, add.median - save.median);
+    if (form.cds->count() != loaded.size() + repetitions)
+        std::fprintf(stderr, "la lista no creció como se esperaba\n");
+
+    // Opening: a real "\" key into the editor, the pop-up shown and painted; then Escape,
+    // which is not timed.
+    auto opening = [&] {
+        std::vector<double> ms;
+        for (int i = 0; i < repetitions; ++i) {
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClick(form.editor, Qt::Key_Backslash, Qt::NoModifier);
+            QCoreApplication::processEvents();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (!form.cds->isVisible())
+                std::fprintf(stderr, "el desplegable no se abrió\n");
+            QTest::keyClick(form.cds, Qt::Key_Escape);
+            form.editor->clear();
+            QCoreApplication::processEvents();
+        }
+        std::sort(ms.begin(), ms.end());
+        return Figures{ms[ms.size() / 2], ms.back()};
+    };
+    const Figures first = opening();
+    print("abrir el desplegable, nada elegido", first);
+    form.cds->setCurrentRow(form.cds->count() * 2 / 3);
+    const Figures chosen = opening();
+    print("abrir el desplegable, elegida la entrada 2/3", chosen);
+    std::printf("  meta: abrir en menos de un cuadro (%.0f ms): %s\n", frameMs,
+                std::max(first.median, chosen.median) < frameMs ? "sí" : "no");
+    return 0;
+}

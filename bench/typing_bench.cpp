@@ -1,0 +1,306 @@
+// Typing speed of the main window's editor: 2,000 real key presses (letters, spaces and
+// line breaks) into an empty document and into 5 MB of LaTeX with the caret in the middle.
+// Pending events are processed after every key, so the editor's layout and painting count.
+//
+// Usage: typing_bench [keys, default 2000]
+
+#include "app/ui/application.h"
+#include "app/ui/editor.h"
+#include "app/ui/mainform.h"
+#include "benchdialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr double ratioGoal = 1.5;
+constexpr qsizetype largeSize = 5 * 1024 * 1024;
+
+// What is typed: lowercase words and spaces, a line break every 60 to 100 characters.
+QString typingText(int keys)
+{
+    static const char *const words[] = {
+        "sea",     "una",      "funcion", "continua", "en",       "el",    "intervalo",
+        "cerrado", "entonces", "existe",  "un",       "punto",    "tal",   "que",
+        "la",      "derivada", "se",      "anula",    "por",      "lo",    "tanto",
+        "teorema", "de",       "valor",   "medio",    "integral", "serie", "converge"};
+    std::mt19937 random(7);
+    QString text;
+    int line = 0;
+    int width = 80;
+    while (text.size() < keys) {
+        const QString word = QString::fromLatin1(words[random() % std::size(words)]);
+        if (line + word.size() + 1 > width) {
+            text += u'\n';
+            line = 0;
+            width = 60 + int(random() % 41);
+            continue;
+        }
+        if (line > 0) {
+            text += u' ';
+            ++line;
+        }
+        text += word;
+        line += int(word.size());
+    }
+    text.truncate(keys);
+    return text;
+}
+
+// Class notes in LaTeX: sections, paragraphs of 60 to 100 character lines with inline
+// mathematics, displayed equations, aligned formulas, theorems and lists.
+QString latexDocument(qsizetype size)
+{
+    static const char *const words[] = {
+        "sea",      "la",           "función",       "continua", "en",
+        "el",       "intervalo",    "cerrado",       "entonces", "existe",
+        "un",       "punto",        "tal",           "que",      "derivada",
+        "se",       "anula",        "por",           "lo",       "tanto",
+        "teorema",  "de",           "valor",         "medio",    "integral",
+        "serie",    "converge",     "uniformemente", "sobre",    "todo",
+        "compacto", "demostración", "sucesión",      "límite",   "acotada",
+        "monótona", "espacio",      "vectorial",     "matriz",   "determinante",
+        "base",     "dimensión"};
+    static const char *const inlineMath[] = {"$f(x)=x^2+1$",
+                                             "$\\epsilon>0$",
+                                             "$\\delta>0$",
+                                             "$|x-a|<\\delta$",
+                                             "$\\sum_{n=1}^{\\infty} a_n$",
+                                             "$\\int_a^b f(x)\\,dx$",
+                                             "$x\\in[a,b]$",
+                                             "$\\lim_{n\\to\\infty} x_n = L$",
+                                             "$A\\in M_{n}(\\mathbb{R})$",
+                                             "$\\det(A)\\neq 0$",
+                                             "$\\alpha+\\beta=\\gamma$",
+                                             "$\\frac{1}{n^2}$"};
+    static const char *const display[][3] = {
+        {"\\begin{equation}", "  \\int_0^1 x^n\\,dx = \\frac{1}{n+1}", "\\end{equation}"},
+        {"\\begin{equation*}", "  \\sum_{k=0}^{n} \\binom{n}{k} = 2^n", "\\end{equation*}"},
+        {"\\begin{align}", "  f'(c) &= \\frac{f(b)-f(a)}{b-a} \\\\", "\\end{align}"},
+        {"\\[", "  \\lim_{x\\to 0} \\frac{\\sin x}{x} = 1", "\\]"}};
+    std::mt19937 random(11);
+    auto pick = [&](const auto &list) {
+        return QString::fromUtf8(list[random() % std::size(list)]);
+    };
+
+    QString doc;
+    doc.reserve(size + 4096);
+    doc += QStringLiteral("\\documentclass[12pt]{article}\n\\usepackage[spanish]{babel}\n"
+                          "\\usepackage{amsmath,amssymb,amsthm}\n\\newtheorem{teorema}{Teorema}\n"
+                          "\\begin{document}\n");
+    auto paragraph = [&](int lines) {
+        for (int l = 0; l < lines; ++l) {
+            const int width = 60 + int(random() % 41);
+            QString line;
+            while (line.size() < width - 12) {
+                if (!line.isEmpty())
+                    line += u' ';
+                line += random() % 7 == 0 ? pick(inlineMath) : pick(words);
+            }
+            doc += line;
+            doc += u'\n';
+        }
+        doc += u'\n';
+    };
+    int section = 0;
+    while (doc.size() < size) {
+        doc += QStringLiteral("\\section{Sección %1}\n\n").arg(++section);
+        for (int p = 0; p < 6; ++p) {
+            paragraph(3 + int(random() % 6));
+            switch (random() % 4) {
+            case 0: {
+                const auto &d = display[random() % std::size(display)];
+                for (const char *line : d)
+                    doc += QString::fromUtf8(line) + u'\n';
+                doc += u'\n';
+                break;
+            }
+            case 1:
+                doc += QStringLiteral("\\begin{teorema}\n");
+                paragraph(2);
+                doc += QStringLiteral("\\end{teorema}\n\\begin{proof}\n");
+                paragraph(3);
+                doc += QStringLiteral("\\end{proof}\n\n");
+                break;
+            case 2:
+                doc += QStringLiteral("\\begin{itemize}\n");
+                for (int i = 0; i < 3; ++i)
+                    doc += QStringLiteral("  \\item ") + pick(words) + u' ' + pick(inlineMath) +
+                           u' ' + pick(words) + u'\n';
+                doc += QStringLiteral("\\end{itemize}\n\n");
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    doc += QStringLiteral("\\end{document}\n");
+    return doc;
+}
+
+// Counts the paintings of the editor's text area, to show the layout work was done.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+struct Timing
+{
+    double meanUs = 0, medianUs = 0, worstUs = 0;
+    double letterUs = 0, returnUs = 0; // means over letters and spaces, and over Return
+    int paints = 0;
+};
+
+// Types the text key by key: a press and a release through the application, then every
+// pending event (layout, scroll bars, painting) before the next key.
+Timing typeText(Editor *editor, const QString &text)
+{
+    PaintCounter counter;
+    editor->viewport()->installEventFilter(&counter);
+    std::vector<double> us;
+    us.reserve(size_t(text.size()));
+    double letters = 0, returns = 0;
+    int returnCount = 0;
+    QElapsedTimer total, one;
+    total.start();
+    for (const QChar c : text) {
+        one.start();
+        if (c == u'\n')
+            QTest::keyClick(editor, Qt::Key_Return);
+        else
+            QTest::keyClick(editor, char(c.unicode()));
+        QCoreApplication::processEvents();
+        us.push_back(double(one.nsecsElapsed()) / 1000.0);
+        if (c == u'\n') {
+            returns += us.back();
+            ++returnCount;
+        } else {
+            letters += us.back();
+        }
+    }
+    const double totalUs = double(total.nsecsElapsed()) / 1000.0;
+    editor->viewport()->removeEventFilter(&counter);
+
+    Timing t;
+    t.meanUs = totalUs / double(text.size());
+    std::sort(us.begin(), us.end());
+    t.medianUs = us[us.size() / 2];
+    t.worstUs = us.back();
+    t.letterUs = letters / double(std::max<qsizetype>(1, text.size() - returnCount));
+    t.returnUs = returnCount ? returns / returnCount : 0;
+    t.paints = counter.paints;
+    return t;
+}
+
+// One line of the table: the first column to the left, the figures to the right.
+void printRow(const QStringList &cells)
+{
+    QString line = cells.first().leftJustified(42);
+    for (qsizetype i = 1; i < cells.size(); ++i)
+        line += cells[i].rightJustified(i == 4 ? 18 : 12);
+    std::printf("%s\n", line.toUtf8().constData());
+}
+
+void printTiming(const QString &name, const Timing &t)
+{
+    auto us = [](double v) { return QString::number(v, 'f', 1); };
+    printRow({name, us(t.meanUs), us(t.medianUs), QString::number(t.worstUs, 'f', 0),
+              us(t.letterUs), us(t.returnUs), QString::number(t.paints)});
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A private home, so the window's first-run work and files stay out of the user's.
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "typing_bench: no se pudo crear una carpeta temporal\n");
+        return 1;
+    }
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    ui::prepareApplication(app);
+    const int keys = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 2000;
+
+    BenchDialogs dialogs;
+    MainFormSetup setup;
+    setup.dialogs = &dialogs;
+    TMainForm form(setup);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        form.setGeometry(screen->availableGeometry());
+    form.showMaximized();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&form))
+        std::fprintf(stderr, "typing_bench: la ventana no llegó a mostrarse\n");
+    for (qsizetype i = 1; i < dialogs.messages.size(); ++i)
+        std::fprintf(stderr, "typing_bench: mensaje al arrancar: %s\n",
+                     dialogs.messages[i].toLocal8Bit().constData());
+    Editor *editor = form.editor;
+    editor->setFocus();
+    settle();
+
+    const QString text = typingText(keys);
+
+    // A short unmeasured round first: fonts and glyph caches are filled for both cases alike.
+    typeText(editor, text.left(200));
+    editor->setPlainText(QString());
+    settle();
+
+    // (a) The empty document.
+    const Timing empty = typeText(editor, text);
+
+    // (b) The large document, the caret at the start of the line in the middle.
+    const QString doc = latexDocument(largeSize);
+    editor->setPlainText(doc);
+    QTextCursor c = editor->textCursor();
+    c.setPosition(editor->document()->findBlock(int(doc.size() / 2)).position());
+    editor->setTextCursor(c);
+    settle();
+    const int lines = editor->document()->blockCount();
+    const Timing large = typeText(editor, text);
+
+    std::printf("Escritura: %d teclas (letras, espacios y saltos de línea), eventos reales "
+                "procesados tras cada tecla\n\n",
+                keys);
+    printRow({QStringLiteral("documento"), QStringLiteral("media µs"), QStringLiteral("mediana µs"),
+              QStringLiteral("peor µs"), QStringLiteral("letra/espacio µs"),
+              QStringLiteral("Return µs"), QStringLiteral("repintados")});
+    printTiming(QStringLiteral("vacío"), empty);
+    printTiming(QStringLiteral("LaTeX de %1 MB (%2 líneas), a mitad")
+                    .arg(double(doc.size()) / (1024.0 * 1024.0), 0, 'f', 1)
+                    .arg(lines),
+                large);
+    const double ratio = large.meanUs / empty.meanUs;
+    std::printf("\ngrande/vacío (medias): %.2f   meta <= %.1f: %s\n", ratio, ratioGoal,
+                ratio <= ratioGoal ? "cumple" : "no cumple");
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The status bar's text. A plain label would ask the status bar to lay itself out again at
+// every change, which costs more than the key press that caused it; this one only repaints.
+
+#include <QWidget>
+
+class StatusText : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StatusText(QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_text;
+};

@@ -1,0 +1,637 @@
+#include "tables/ui/tablepanel.h"
+
+#include "app/ui/controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The round handle the panel is dragged by.
+class CircleHandle : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1));
+        p.setBrush(palette().color(QPalette::Highlight));
+        p.drawEllipse(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+};
+
+// Lets the panel follow each key typed into a cell's editor, before the cell is committed.
+class CellDelegate : public QStyledItemDelegate
+{
+public:
+    CellDelegate(std::function<void(const QString &)> typed, QObject *parent)
+        : QStyledItemDelegate(parent), m_typed(std::move(typed))
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            connect(line, &QLineEdit::textEdited, line, m_typed);
+        return editor;
+    }
+
+private:
+    std::function<void(const QString &)> m_typed;
+};
+
+void setIfDifferent(QLineEdit *edit, const QString &text)
+{
+    // Setting the same text would still move the user's cursor to the end.
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+constexpr int resizeMargin = 4; // pixels either side of a column border that resize it
+constexpr int minimumColumnWidth = 8;
+
+} // namespace
+
+TablePanel::TablePanel(InsertText insert, QWidget *parent)
+    : QFrame(parent), m_insert(std::move(insert))
+{
+    setObjectName(QStringLiteral("Panel3"));
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+    setAutoFillBackground(true);
+    setAccessibleName(QStringLiteral("Tabla/Matriz"));
+    hide();
+
+    Panel4 = new QFrame(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedHeight(72);
+    auto *bar = new QGridLayout(Panel4);
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->setHorizontalSpacing(4);
+    bar->setVerticalSpacing(2);
+
+    Shape1 = new CircleHandle(Panel4);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFixedSize(26, 26);
+    Shape1->setCursor(Qt::SizeAllCursor);
+    ui::setHint(Shape1, QStringLiteral("Para mover el cuadro"));
+    Shape1->setAccessibleName(QStringLiteral("Mover el cuadro"));
+    Shape1->installEventFilter(this);
+
+    auto push = [this](const QString &name, const QString &caption) {
+        auto *b = new QPushButton(caption, Panel4);
+        b->setObjectName(name);
+        b->setAccessibleName(caption);
+        b->setAutoDefault(false);
+        return b;
+    };
+    Centre = push(QStringLiteral("Centre"), QStringLiteral("Centre"));
+    ui::setHint(Centre, QStringLiteral(" c"));
+    Centre->setAccessibleName(QStringLiteral("Alineación de las columnas"));
+    Limpiar = push(QStringLiteral("Limpiar"), QStringLiteral("Limpiar"));
+    sal = push(QStringLiteral("sal"), QStringLiteral("Generar"));
+    ui::setHint(sal, QStringLiteral("Generar el código de la tabla/matriz"));
+    salgo = push(QStringLiteral("salgo"), QStringLiteral("Salir"));
+
+    auto spin = [this](const QString &name, const QString &label) {
+        auto *s = new QSpinBox(Panel4);
+        s->setObjectName(name);
+        s->setRange(1, 40);
+        s->setValue(1);
+        s->setAccessibleName(label);
+        auto *l = new QLabel(label, Panel4);
+        l->setBuddy(s);
+        return std::pair{s, l};
+    };
+    auto [rows, rowsLabel] = spin(QStringLiteral("sp1"), QStringLiteral("Filas"));
+    auto [cols, colsLabel] = spin(QStringLiteral("sp2"), QStringLiteral("Colmns"));
+    sp1 = rows;
+    sp2 = cols;
+    sp2->setAccessibleName(QStringLiteral("Columnas"));
+    sp2->installEventFilter(this);
+
+    auto check = [this](const QString &name, const QString &caption) {
+        auto *c = new QCheckBox(caption, Panel4);
+        c->setObjectName(name);
+        c->setAccessibleName(caption);
+        return c;
+    };
+    cb1 = check(QStringLiteral("cb1"), QStringLiteral("Red"));
+    Centrar = check(QStringLiteral("Centrar"), QStringLiteral("Centrar"));
+    Centrar->setChecked(true);
+    ui::setHint(Centrar, QStringLiteral("Centrar la matriz o tabla "));
+    dm = check(QStringLiteral("dm"), QStringLiteral("Despliegue Mat."));
+    ui::setHint(dm, QStringLiteral("Pone las expresiones en formato de despliegue matemático"));
+    dm->hide();
+
+    rb1 = new QRadioButton(QStringLiteral("Texto"), Panel4);
+    rb1->setObjectName(QStringLiteral("rb1"));
+    rb1->setAccessibleName(rb1->text());
+    rb1->setChecked(true);
+    rb2 = new QRadioButton(QStringLiteral("Matemática"), Panel4);
+    rb2->setObjectName(QStringLiteral("rb2"));
+    rb2->setAccessibleName(rb2->text());
+
+    Edit2 = new QLineEdit(Panel4);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setAccessibleName(QStringLiteral("Especificación de la columna"));
+    Edit2->setMaximumWidth(72);
+
+    par = new QComboBox(Panel4);
+    par->setObjectName(QStringLiteral("par"));
+    par->addItems(
+        {QString(), QStringLiteral("(..)"), QStringLiteral("[..]"), QStringLiteral("{..}")});
+    par->setCurrentIndex(-1);
+    ui::setHint(par, QStringLiteral("Tipo de paréntesis que desea"));
+    par->setAccessibleName(QStringLiteral("Paréntesis"));
+    par->hide();
+
+    bar->addWidget(Shape1, 0, 0, 2, 1, Qt::AlignCenter);
+    bar->addWidget(Centre, 0, 1);
+    bar->addWidget(Edit2, 1, 1);
+    bar->addWidget(rowsLabel, 0, 2);
+    bar->addWidget(sp1, 0, 3);
+    bar->addWidget(colsLabel, 1, 2);
+    bar->addWidget(sp2, 1, 3);
+    bar->addWidget(cb1, 0, 4);
+    bar->addWidget(Centrar, 1, 4);
+    bar->addWidget(rb1, 0, 5);
+    bar->addWidget(rb2, 1, 5);
+    bar->addWidget(dm, 0, 6);
+    bar->addWidget(par, 1, 6);
+    bar->setColumnStretch(7, 1);
+    bar->addWidget(Limpiar, 0, 8);
+    bar->addWidget(sal, 0, 9);
+    bar->addWidget(salgo, 1, 9);
+
+    matriz = new QTableWidget(0, 0, this);
+    matriz->setObjectName(QStringLiteral("matriz"));
+    matriz->setAccessibleName(QStringLiteral("Celdas de la tabla"));
+    // The grid's own first row and column are its headers; Qt's are not shown.
+    matriz->horizontalHeader()->hide();
+    matriz->verticalHeader()->hide();
+    matriz->horizontalHeader()->setMinimumSectionSize(minimumColumnWidth);
+    matriz->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // No editing on a click of the current cell: Edit1 is where a click leads the user.
+    matriz->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    matriz->setItemDelegate(
+        new CellDelegate([this](const QString &text) { setIfDifferent(Edit1, text); }, matriz));
+    matriz->viewport()->installEventFilter(this);
+    matriz->viewport()->setMouseTracking(true);
+    matriz->installEventFilter(this);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setAccessibleName(QStringLiteral("Contenido de la celda"));
+
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(2);
+    v->addWidget(Panel4);
+    v->addWidget(matriz, 1);
+    v->addWidget(Edit1);
+
+    setCounts(2, 2);
+    matriz->setCurrentCell(1, 1);
+
+    connect(sp1, &QSpinBox::valueChanged, this, &TablePanel::sp1Change);
+    connect(sp2, &QSpinBox::valueChanged, this, &TablePanel::sp2Change);
+    connect(Centre, &QPushButton::clicked, this, &TablePanel::CentreClick);
+    // A program's change of these marks runs their handlers as a click would.
+    connect(cb1, &QCheckBox::toggled, this, &TablePanel::cb1Click);
+    connect(rb1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            rb1Click();
+    });
+    connect(rb2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            rb2Click();
+    });
+    connect(matriz, &QTableWidget::currentCellChanged, this, &TablePanel::matrizClick);
+    connect(matriz, &QTableWidget::cellClicked, this, &TablePanel::matrizClick);
+    connect(matriz, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->row() == matriz->currentRow() && item->column() == matriz->currentColumn())
+            setIfDifferent(Edit1, item->text());
+    });
+    connect(Edit1, &QLineEdit::textEdited, this, &TablePanel::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &TablePanel::Edit2Change);
+    connect(Limpiar, &QPushButton::clicked, this, &TablePanel::LimpiarClick);
+    connect(sal, &QPushButton::clicked, this, &TablePanel::salClick);
+    connect(salgo, &QPushButton::clicked, this, &TablePanel::salgoClick);
+}
+
+void TablePanel::startUp(const QRect &geometry)
+{
+    setGeometry(geometry);
+    setCounts(2, 2);
+    matriz->setColumnWidth(0, 20);
+    IndexarClick(); // the first row shows its number from the start
+    setCell(matriz->currentColumn() > 0 ? matriz->currentColumn() : 1, 0, alignment());
+}
+
+// ---------------------------------------------------------------------------------------
+// The grid
+
+int TablePanel::colCount() const
+{
+    return matriz->columnCount();
+}
+
+int TablePanel::rowCount() const
+{
+    return matriz->rowCount();
+}
+
+QString TablePanel::alignment() const
+{
+    return ui::hint(Centre);
+}
+
+QString TablePanel::cell(int col, int row) const
+{
+    if (col < colCount() && row < rowCount()) {
+        const QTableWidgetItem *item = matriz->item(row, col);
+        return item ? item->text() : QString();
+    }
+    return m_offGrid.value({col, row});
+}
+
+void TablePanel::setCell(int col, int row, const QString &text)
+{
+    if (col < colCount() && row < rowCount()) {
+        if (QTableWidgetItem *item = matriz->item(row, col))
+            item->setText(text);
+        else
+            matriz->setItem(row, col, makeItem(col, row, text));
+    } else if (text.isEmpty()) {
+        m_offGrid.remove({col, row});
+    } else {
+        m_offGrid.insert({col, row}, text);
+    }
+}
+
+QTableWidgetItem *TablePanel::makeItem(int col, int row, const QString &text) const
+{
+    auto *item = new QTableWidgetItem(text);
+    if (row == 0 || col == 0) {
+        // Fixed cells: neither edited nor reached by the keyboard, drawn like headers.
+        item->setFlags(Qt::NoItemFlags);
+        item->setBackground(palette().button());
+        item->setForeground(palette().buttonText());
+    }
+    return item;
+}
+
+void TablePanel::setCounts(int rows, int cols)
+{
+    const int oldRows = rowCount();
+    const int oldCols = colCount();
+    for (int r = 0; r < oldRows; ++r) {
+        for (int c = 0; c < oldCols; ++c) {
+            if (r >= rows || c >= cols) {
+                const QString text = cell(c, r);
+                if (!text.isEmpty())
+                    m_offGrid.insert({c, r}, text);
+            }
+        }
+    }
+    const int oldRow = matriz->currentRow();
+    const int oldCol = matriz->currentColumn();
+    {
+        const QSignalBlocker block(matriz);
+        matriz->setRowCount(rows);
+        matriz->setColumnCount(cols);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                if (!matriz->item(r, c))
+                    matriz->setItem(r, c, makeItem(c, r, m_offGrid.take({c, r})));
+            }
+        }
+    }
+    // A current cell that went away gives way to the nearest data cell, and the edits
+    // show that one.
+    if (oldRow >= rows || oldCol >= cols || matriz->currentRow() < 1 || matriz->currentColumn() < 1)
+        matriz->setCurrentCell(qBound(1, oldRow, rows - 1), qBound(1, oldCol, cols - 1));
+    if (matriz->currentRow() != oldRow || matriz->currentColumn() != oldCol)
+        matrizClick();
+}
+
+void TablePanel::appendToLastHeader(const QString &text)
+{
+    const int last = colCount() - 1;
+    setCell(last, 0, cell(last, 0) + text);
+}
+
+void TablePanel::moveRow(int from, int to)
+{
+    if (from != to) {
+        for (int c = 0; c < colCount(); ++c) {
+            QStringList column;
+            for (int r = 1; r < rowCount(); ++r)
+                column += cell(c, r);
+            column.move(from - 1, to - 1);
+            for (int r = 1; r < rowCount(); ++r)
+                setCell(c, r, column[r - 1]);
+        }
+    }
+    IndexarClick();
+}
+
+void TablePanel::moveColumn(int from, int to)
+{
+    if (from != to) {
+        for (int r = 0; r < rowCount(); ++r) {
+            QStringList row;
+            for (int c = 1; c < colCount(); ++c)
+                row += cell(c, r);
+            row.move(from - 1, to - 1);
+            for (int c = 1; c < colCount(); ++c)
+                setCell(c, r, row[c - 1]);
+        }
+        // The width goes with its column.
+        QList<int> widths;
+        for (int c = 1; c < colCount(); ++c)
+            widths += matriz->columnWidth(c);
+        widths.move(from - 1, to - 1);
+        for (int c = 1; c < colCount(); ++c)
+            matriz->setColumnWidth(c, widths[c - 1]);
+    }
+    IndexarClick();
+}
+
+// ---------------------------------------------------------------------------------------
+// Handlers
+
+void TablePanel::Matriz1Click(QSize screen)
+{
+    move(screen.width() / 2 - width() / 2, screen.height() / 2 - height() / 2);
+    show();
+    raise();
+    if (matriz->isVisible() && matriz->isEnabled())
+        matriz->setFocus();
+}
+
+void TablePanel::sp1Change()
+{
+    setCounts(sp1->value() + 1, colCount());
+    IndexarClick();
+}
+
+void TablePanel::sp2Change()
+{
+    setCounts(rowCount(), sp2->value() + 1);
+    // Only the new last column takes the current alignment; columns added in one larger
+    // step keep what they held before.
+    setCell(colCount() - 1, 0, alignment());
+}
+
+void TablePanel::sp2Exit()
+{
+    if (cb1->isChecked())
+        appendToLastHeader(QStringLiteral("|"));
+}
+
+void TablePanel::CentreClick()
+{
+    const tables::Alignment next = tables::nextAlignment(alignment(), cb1->isChecked());
+    ui::setHint(Centre, next.columns);
+    Centre->setText(next.caption);
+    Edit2->setText(next.columns);
+    IndexarClick(next.columns);
+    if (cb1->isChecked())
+        appendToLastHeader(QStringLiteral("|"));
+}
+
+void TablePanel::IndexarClick(const QString &pending)
+{
+    // One past the last row and column as well: those cells show when the grid grows.
+    for (int r = 1; r <= rowCount(); ++r)
+        setCell(0, r, QString::number(r));
+    if (!pending.isEmpty()) {
+        for (int c = 1; c <= colCount(); ++c)
+            setCell(c, 0, pending);
+    }
+}
+
+void TablePanel::cb1Click()
+{
+    // Three steps of the cycle bring the letter back with the new separator.
+    for (int i = 0; i < 3; ++i)
+        CentreClick();
+}
+
+void TablePanel::rb1Click()
+{
+    par->hide();
+    dm->hide();
+    Centrar->setChecked(true);
+}
+
+void TablePanel::rb2Click()
+{
+    par->show();
+    dm->show();
+}
+
+void TablePanel::matrizClick()
+{
+    const int row = matriz->currentRow();
+    const int col = matriz->currentColumn();
+    if (row < 1 || col < 1)
+        return;
+    setIfDifferent(Edit1, cell(col, row));
+    Edit2->setText(cell(col, 0));
+}
+
+void TablePanel::matrizKeyUp()
+{
+    if (matriz->currentRow() >= 1 && matriz->currentColumn() >= 1)
+        setIfDifferent(Edit1, cell(matriz->currentColumn(), matriz->currentRow()));
+}
+
+void TablePanel::Edit1Change()
+{
+    if (matriz->currentRow() >= 1 && matriz->currentColumn() >= 1)
+        setCell(matriz->currentColumn(), matriz->currentRow(), Edit1->text());
+}
+
+void TablePanel::Edit2Change()
+{
+    if (matriz->currentColumn() >= 1)
+        setCell(matriz->currentColumn(), 0, Edit2->text());
+}
+
+void TablePanel::LimpiarClick()
+{
+    for (int r = 1; r < rowCount(); ++r) {
+        for (int c = 1; c < colCount(); ++c)
+            setCell(c, r, QString());
+    }
+    Edit1->clear();
+}
+
+void TablePanel::salgoClick()
+{
+    hide();
+}
+
+void TablePanel::salClick()
+{
+    const int C = colCount() - 1;
+    const int R = rowCount() - 1;
+    tables::Grid grid;
+    for (int c = 1; c <= C; ++c)
+        grid.preamble += cell(c, 0);
+    grid.rows.reserve(R);
+    for (int r = 1; r <= R; ++r) {
+        QStringList row;
+        row.reserve(C);
+        for (int c = 1; c <= C; ++c)
+            row += cell(c, r);
+        grid.rows += row;
+    }
+    // The blanks stay in the grid's cells after the generation.
+    tables::padCells(grid.rows);
+    for (int r = 1; r <= R; ++r) {
+        for (int c = 1; c <= C; ++c) {
+            if (cell(c, r) != grid.rows[r - 1][c - 1])
+                setCell(c, r, grid.rows[r - 1][c - 1]);
+        }
+    }
+
+    tables::TableOptions options;
+    options.ruled = cb1->isChecked();
+    options.centred = Centrar->isChecked();
+    options.math = rb2->isChecked();
+    options.displayStyle = dm->isChecked();
+    // The delimiters count only while their list is shown, that is in mathematics mode.
+    if (!par->isHidden() && par->currentIndex() > 0)
+        options.delimiters = tables::Delimiters(par->currentIndex());
+    m_insert(tables::tableText(tables::tableLines(grid, options)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Events: leaving sp2, keys in the grid, the grid's fixed cells, the circle
+
+bool TablePanel::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == sp2 && e->type() == QEvent::FocusOut) {
+        // Leaving means going to another control; switching to another window or opening
+        // a menu is not leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            sp2Exit();
+    } else if (watched == matriz && e->type() == QEvent::KeyRelease) {
+        // While a cell's editor is open it has the keys, and the panel follows its typing.
+        if (matriz->hasFocus())
+            matrizKeyUp();
+    } else if (watched == matriz->viewport()) {
+        if (gridMouse(e))
+            return true;
+    } else if (watched == Shape1) {
+        auto *m = static_cast<QMouseEvent *>(e);
+        if (e->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
+            m_shapePress = m->position().toPoint();
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton) {
+            // The panel moves as far as the pointer did while the circle was held.
+            raise();
+            move(pos() + m->position().toPoint() - m_shapePress);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, e);
+}
+
+bool TablePanel::gridMouse(QEvent *e)
+{
+    const auto type = e->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    auto *m = static_cast<QMouseEvent *>(e);
+    const QPoint p = m->position().toPoint();
+    const int row = matriz->rowAt(p.y());
+    const int col = matriz->columnAt(p.x());
+    // The column whose right border lies under the pointer, in the header row; -1 if none.
+    auto borderColumn = [&]() {
+        if (row != 0 || col < 0)
+            return -1;
+        const int left = matriz->columnViewportPosition(col);
+        if (p.x() >= left + matriz->columnWidth(col) - resizeMargin)
+            return col;
+        if (col > 0 && p.x() < left + resizeMargin)
+            return col - 1;
+        return -1;
+    };
+
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        if (m->button() != Qt::LeftButton || (row != 0 && col != 0))
+            return false;
+        if (row < 0 || col < 0)
+            return false;
+        if (const int border = borderColumn(); border >= 0) {
+            m_drag = Drag::Width;
+            m_dragIndex = border;
+            m_dragStartX = p.x();
+            m_dragStartWidth = matriz->columnWidth(border);
+        } else if (row == 0 && col >= 1) {
+            m_drag = Drag::Column;
+            m_dragIndex = col;
+        } else if (col == 0 && row >= 1) {
+            m_drag = Drag::Row;
+            m_dragIndex = row;
+        }
+        return true; // a fixed cell never becomes the current one
+    }
+
+    if (type == QEvent::MouseMove) {
+        switch (m_drag) {
+        case Drag::Width:
+            matriz->setColumnWidth(
+                m_dragIndex, qMax(minimumColumnWidth, m_dragStartWidth + p.x() - m_dragStartX));
+            return true;
+        case Drag::Row:
+        case Drag::Column:
+            return true;
+        case Drag::None:
+            if (borderColumn() >= 0)
+                matriz->viewport()->setCursor(Qt::SplitHCursor);
+            else
+                matriz->viewport()->unsetCursor();
+            return false;
+        }
+    }
+
+    // Release: a dragged row or column lands where the pointer is, within the data ones.
+    const Drag drag = std::exchange(m_drag, Drag::None);
+    if (drag == Drag::Row) {
+        int to = row >= 1 ? row : (p.y() < matriz->rowViewportPosition(1) ? 1 : rowCount() - 1);
+        moveRow(m_dragIndex, qBound(1, to, rowCount() - 1));
+    } else if (drag == Drag::Column) {
+        int to = col >= 1 ? col : (p.x() < matriz->columnViewportPosition(1) ? 1 : colCount() - 1);
+        moveColumn(m_dragIndex, qBound(1, to, colCount() - 1));
+    }
+    return drag != Drag::None;
+}

@@ -1,0 +1,288 @@
+// The completion pop-up and the editor's typing aids, through real key presses and clicks.
+
+#include "completionkeys.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QListWidget>
+#include <QToolButton>
+
+namespace {
+
+const QByteArray smallList = "abs\r\nalpha\r\nbeta\r\nfrac{}{}\r\ngamma\r\nsqrt[]{}\r\n";
+
+} // namespace
+
+class TestCompletionPopup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QGuiApplication::clipboard()->clear(); }
+    void keysAfterBackslash_data();
+    void keysAfterBackslash();
+    void chosenCommandStaysOnTheClipboard();
+    void reopeningKeepsTheLastChoice();
+    void doubleClickInsertsAndLeavingTheListHidesIt();
+    void backslashOption_data();
+    void backslashOption();
+    void bracketsCloseThemselves_data();
+    void bracketsCloseThemselves();
+    void functionKeysInsertAccents_data();
+    void functionKeysInsertAccents();
+    void otherCharactersPassStraightThrough();
+};
+
+// Keys typed after "\": "f" is a keyboard search in the list, never text in the editor.
+void TestCompletionPopup::keysAfterBackslash_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("keys"); // characters, or <Enter>, <Esc>, <Down>
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("letter then Enter: caret in the first braces")
+        << "x = |" << QStringList{"f", "<Enter>"} << "x = \\frac{|}{}" << false;
+    QTest::newRow("entry without braces: caret after it")
+        << "|." << QStringList{"b", "<Enter>"} << "\\beta|." << false;
+    QTest::newRow("first entry of a letter is not skipped")
+        << "" << QStringList{"a", "<Enter>"} << "\\abs|" << false;
+    QTest::newRow("first arrow key selects the first entry")
+        << "" << QStringList{"<Down>", "<Enter>"} << "\\abs|" << false;
+    QTest::newRow("selection in the editor is replaced")
+        << "(⟨old⟩)" << QStringList{"s", "<Enter>"} << "(\\sqrt[]{|})" << false;
+    QTest::newRow("Escape keeps the backslash") << "a|" << QStringList{"<Esc>"} << "a\\|" << false;
+    QTest::newRow("second backslash") << "" << QStringList{"\\"} << "\\\\|" << false;
+    QTest::newRow("apostrophe") << "" << QStringList{"'"} << "\\'|" << false;
+    QTest::newRow("Enter with nothing chosen does nothing")
+        << "" << QStringList{"<Enter>"} << "\\|" << true;
+}
+
+void TestCompletionPopup::keysAfterBackslash()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, after);
+    QFETCH(bool, open);
+    FormFixture f(true, personalList(smallList));
+    TMainForm &w = *f.form;
+    setWithCaret(w.editor, before);
+
+    keys::type("\\");
+    QVERIFY(w.cds->isVisible());
+    QVERIFY(w.cds->hasFocus());
+    QCOMPARE(w.cds->geometry(), QRect(410, 192, 204, 384)); // where it always opens
+    const QString withBackslash = w.editor->toPlainText();
+    for (const QString &k : keys) {
+        if (k == u"<Enter>")
+            keys::enter();
+        else if (k == u"<Esc>")
+            keys::press(Qt::Key_Escape, QStringLiteral("\x1b"));
+        else if (k == u"<Down>")
+            keys::press(Qt::Key_Down);
+        else
+            keys::type(k);
+    }
+    QCOMPARE(withCaret(w.editor), after);
+    QCOMPARE(w.cds->isVisible(), open);
+    QCOMPARE(w.editor->hasFocus(), !open);
+    if (keys.last() == u"<Enter>" && !open) {
+        // The command is one undo step, apart from the backslash typed before it.
+        w.Deshacer1Click();
+        QCOMPARE(w.editor->toPlainText(), withBackslash);
+    }
+}
+
+void TestCompletionPopup::chosenCommandStaysOnTheClipboard()
+{
+    FormFixture f(true, personalList(smallList));
+    QGuiApplication::clipboard()->setText(QStringLiteral("del usuario"));
+    keys::type("\\g");
+    keys::enter();
+    QCOMPARE(withCaret(f.form->editor), u"\\gamma|"_qs);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"gamma"_qs);
+    // The user's own text is still what Paste pastes.
+    QCOMPARE(f.form->miclip, u"del usuario"_qs);
+}
+
+void TestCompletionPopup::reopeningKeepsTheLastChoice()
+{
+    FormFixture f(true, personalList(smallList));
+    TMainForm &w = *f.form;
+    keys::type("\\f");
+    keys::enter();
+    keys::press(Qt::Key_Right);
+    keys::press(Qt::Key_Right);
+    keys::type("\\");
+    keys::enter(); // at once: the choice of last time
+    QCOMPARE(withCaret(w.editor), u"\\frac{}{\\frac{|}{}}"_qs);
+
+    // A list load leaves nothing chosen: Enter does nothing and the list stays open.
+    QTest::keyClick(w.editor, Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(w.cds->count(), 6);
+    QVERIFY(w.cds->selectedItems().isEmpty());
+    w.editor->clear();
+    keys::type("\\");
+    keys::enter();
+    QCOMPARE(withCaret(w.editor), u"\\|"_qs);
+    QVERIFY(w.cds->isVisible());
+}
+
+void TestCompletionPopup::doubleClickInsertsAndLeavingTheListHidesIt()
+{
+    FormFixture f(true, personalList(smallList));
+    TMainForm &w = *f.form;
+    keys::type("\\");
+    QListWidgetItem *beta = w.cds->item(2);
+    const QPoint at = w.cds->visualItemRect(beta).center();
+    // A double click, as the window system delivers it: a click, then the second press.
+    QTest::mouseClick(w.cds->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(w.cds->isVisible());
+    QTest::mouseDClick(w.cds->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(withCaret(w.editor), u"\\beta|"_qs);
+    QVERIFY(!w.cds->isVisible());
+
+    // Rows are 19 pixels high.
+    QCOMPARE(w.cds->visualItemRect(w.cds->item(2)).top() -
+                 w.cds->visualItemRect(w.cds->item(1)).top(),
+             19);
+
+    // The focus going to another control of the window closes the list.
+    keys::type("\\");
+    QVERIFY(w.cds->isVisible());
+    w.action("Comandos1")->trigger(); // the list editor's memo takes the focus
+    QVERIFY(w.ec->hasFocus());
+    QVERIFY(!w.cds->isVisible());
+    QCOMPARE(w.editor->toPlainText(), u"\\beta\\"_qs);
+}
+
+void TestCompletionPopup::backslashOption_data()
+{
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("button");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("on, key opens") << true << false << true;
+    QTest::newRow("on, button only types") << true << true << false;
+    QTest::newRow("off, key only types") << false << false << false;
+    QTest::newRow("off, button opens") << false << true << true;
+}
+
+void TestCompletionPopup::backslashOption()
+{
+    QFETCH(bool, active);
+    QFETCH(bool, button);
+    QFETCH(bool, opens);
+    FormFixture f(true, personalList(smallList));
+    TMainForm &w = *f.form;
+    QAction *option = w.action("Backslashactivo1");
+    if (option->isChecked() != active)
+        option->trigger();
+    QCOMPARE(option->isChecked(), active);
+    setWithCaret(w.editor, u"a|b"_qs);
+    if (button)
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
+    else
+        keys::type("\\");
+    QCOMPARE(withCaret(w.editor), u"a\\|b"_qs);
+    QCOMPARE(w.cds->isVisible(), opens);
+    QCOMPARE(w.cds->hasFocus(), opens);
+    if (opens) {
+        keys::type("b");
+        keys::enter();
+        QCOMPARE(withCaret(w.editor), u"a\\beta|b"_qs);
+    }
+}
+
+void TestCompletionPopup::bracketsCloseThemselves_data()
+{
+    QTest::addColumn<bool>("closing"); // "Cerrar llaves automáticamente"
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<QString>("after");
+    const int shift = Qt::ShiftModifier;
+    const int altGr = Qt::GroupSwitchModifier;
+    QTest::newRow("brace") << true << "a|b" << int(Qt::Key_BraceLeft) << "{" << shift << 1
+                           << "a{|}b";
+    QTest::newRow("bracket") << true << "|" << int(Qt::Key_BracketLeft) << "[" << 0 << 1 << "[|]";
+    QTest::newRow("parenthesis") << true << "|" << int(Qt::Key_ParenLeft) << "(" << shift << 1
+                                 << "(|)";
+    QTest::newRow("brace twice with Shift held")
+        << true << "|" << int(Qt::Key_BraceLeft) << "{" << shift << 2 << "{{|}}";
+    QTest::newRow("brace by AltGr on a Spanish keyboard")
+        << true << "|" << int(Qt::Key_BraceLeft) << "{" << altGr << 1 << "{|}";
+    QTest::newRow("selection replaced by the pair")
+        << true << "x⟨yz⟩" << int(Qt::Key_ParenLeft) << "(" << shift << 1 << "x(|)";
+    QTest::newRow("off: brace alone")
+        << false << "|" << int(Qt::Key_BraceLeft) << "{" << shift << 1 << "{|";
+    QTest::newRow("off: bracket alone")
+        << false << "|" << int(Qt::Key_BracketLeft) << "[" << 0 << 1 << "[|";
+    QTest::newRow("off: parenthesis alone")
+        << false << "|" << int(Qt::Key_ParenLeft) << "(" << shift << 1 << "(|";
+}
+
+void TestCompletionPopup::bracketsCloseThemselves()
+{
+    QFETCH(bool, closing);
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(int, times);
+    QFETCH(QString, after);
+    FormFixture f;
+    TMainForm &w = *f.form;
+    if (!closing)
+        w.action("Cerrasllavesautomticamente1")->trigger();
+    QCOMPARE(w.action("Cerrasllavesautomticamente1")->isChecked(), closing);
+    setWithCaret(w.editor, before);
+    for (int i = 0; i < times; ++i)
+        keys::press(Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(withCaret(w.editor), after);
+    if (closing && times == 1) {
+        // The pair is one undo step.
+        QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.editor->toPlainText(), QString(before).remove(u'|').remove(u'⟨').remove(u'⟩'));
+    }
+}
+
+void TestCompletionPopup::functionKeysInsertAccents_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("F1") << int(Qt::Key_F1) << "x\\'a|";
+    QTest::newRow("F3: dotless i in braces, caret after them") << int(Qt::Key_F3) << "x\\'{\\i}|";
+    QTest::newRow("F6") << int(Qt::Key_F6) << "x\\'|";
+    QTest::newRow("F7") << int(Qt::Key_F7) << "x\\~n|";
+    QTest::newRow("F8") << int(Qt::Key_F8) << "x'?|";
+    QTest::newRow("F11") << int(Qt::Key_F11) << "x\\-|";
+}
+
+void TestCompletionPopup::functionKeysInsertAccents()
+{
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    FormFixture f;
+    setWithCaret(f.form->editor, u"x|"_qs);
+    QTest::keyClick(f.form->editor, Qt::Key(key));
+    QCOMPARE(withCaret(f.form->editor), after);
+}
+
+void TestCompletionPopup::otherCharactersPassStraightThrough()
+{
+    FormFixture f(true, personalList(smallList));
+    TMainForm &w = *f.form;
+    setWithCaret(w.editor, u"a|"_qs);
+    keys::press(Qt::Key_Ntilde, QStringLiteral("ñ"));
+    keys::press(Qt::Key_BraceRight, QStringLiteral("}"), Qt::ShiftModifier);
+    keys::press(Qt::Key_QuoteDbl, QStringLiteral("\""), Qt::ShiftModifier);
+    QCOMPARE(withCaret(w.editor), u"añ}\"|"_qs);
+    QVERIFY(!w.cds->isVisible());
+    // A backslash typed by another key of another layout (AltGr+º) opens the list too.
+    keys::press(Qt::Key_masculine, QStringLiteral("\\"), Qt::GroupSwitchModifier);
+    QCOMPARE(withCaret(w.editor), u"añ}\"\\|"_qs);
+    QVERIFY(w.cds->hasFocus());
+}
+
+QTEST_MAIN(TestCompletionPopup)
+#include "tst_completionpopup.moc"

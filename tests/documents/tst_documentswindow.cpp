@@ -1,0 +1,744 @@
+// Documents through the real window: typing names a document, the file commands with
+// scripted dialogs, switching and closing through the list, the backup copies on disk, and
+// every failure leaving the file on disk and the editor as they were.
+
+#include "app/ui/controls.h"
+#include "app/ui/editor.h"
+#include "app/ui/mainform.h"
+#include "support/formfixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// Scripted dialogs that also note the file each open dialog showed chosen.
+class RecordingDialogs : public ScriptedDialogs
+{
+public:
+    std::optional<QString> openFile(const QString &title, const QString &dir,
+                                    const QString &filter) override
+    {
+        openChosen.append(dir);
+        return ScriptedDialogs::openFile(title, dir, filter);
+    }
+    QStringList openChosen;
+};
+
+struct Docs
+{
+    RecordingDialogs dialogs;
+    FormFixture f{true, [this](FormFixture &ff) { ff.setup.dialogs = &dialogs; }};
+    TMainForm &w = *f.form;
+    QTemporaryDir dir;
+
+    Docs() { dialogs.messages.clear(); } // the welcome message
+    QString path(const QString &name) const { return dir.path() + u'/' + name; }
+    QString name() const { return ui::hint(w.SpeedButton3); }
+    QString text() const { return w.editor->toPlainText(); }
+    bool modified() const { return w.SpeedButton3->isEnabled(); }
+    QStringList list() const
+    {
+        QStringList items;
+        for (int i = 0; i < w.larch->count(); ++i)
+            items += w.larch->itemText(i);
+        return items;
+    }
+    void type(const QString &keys) { QTest::keyClicks(w.editor, keys); }
+    // Opens a file through "&Abrir..." with the dialog confirming it.
+    void open(const QString &file)
+    {
+        dialogs.answerOpenFile(file);
+        w.action("Abrir1")->trigger();
+    }
+    // A new document through "&Nuevo" on a document that needs no save dialog.
+    void newDocument()
+    {
+        dialogs.answerMessageDlg(false); // no initial commands
+        w.action("Nuevo1")->trigger();
+    }
+};
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<falta>");
+}
+
+// Picks a list entry with the arrow keys, as a user would on the closed combo box; each
+// key picks the next entry. A pick that is refused leaves the selection where it was.
+void pick(TMainForm &w, int index)
+{
+    const int from = w.larch->currentIndex();
+    for (int n = qAbs(index - from); n > 0; --n)
+        QTest::keyClick(w.larch, index > from ? Qt::Key_Down : Qt::Key_Up);
+}
+
+} // namespace
+
+class TestDocumentsWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstKeystrokeNamesTheDocument();
+    void placeholderNumbers_data();
+    void placeholderNumbers();
+    void deletingTheWholeTextIsNoEdit();
+    void typingAfterCancelledOpenIsAnEdit();
+    void openAppendsTexAndReopensFromDisk();
+    void saveWritesLastUsedAndLastUsedOpensIt();
+    void lastUsedWithoutFile();
+    void saveAndNewOnPlaceholderShowSaveDialog();
+    void newWithInitialCommands();
+    void saveAsOntoAnotherOpenDocument();
+    void switchingThroughTheList();
+    void samePrefixDocumentsNeverShareText();
+    void closingTheThirdOfFour();
+    void closingTheLastDocument();
+    void closingAfterNewClosesOnlyTheNewDocument();
+    void hundredAndOneCloses();
+    void flagsGrowPastTheirStart();
+    void frameCloseOffersToSave();
+    void unansweredSaveKeepsTheWindowOpen();
+    void openFailureChangesNothing_data();
+    void openFailureChangesNothing();
+    void saveFailureKeepsDocumentModified();
+    void saveAsFailureKeepsOldName();
+    void switchWithUnreadableBackupStays();
+    void fileThatIsNotText();
+    void savedBackByteForByte_data();
+    void savedBackByteForByte();
+    void sizeMessage();
+    void printsToPdf();
+    void commandLineOpensEachFile();
+};
+
+void TestDocumentsWindow::firstKeystrokeNamesTheDocument()
+{
+    Docs d;
+    QVERIFY(!d.modified());
+    QTest::keyClick(d.w.editor, 'a');
+    QCOMPARE(d.name(), u"Sin nombre 01"_qs);
+    QCOMPARE(d.w.windowTitle(), u"Zembra: Sin nombre 01"_qs);
+    QCOMPARE(d.list(), QStringList{"Sin nombre 01"});
+    QCOMPARE(d.w.larch->currentIndex(), 0);
+    QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo"), QByteArray("a"));
+    QVERIFY(d.modified());
+    QCOMPARE(d.w.arsal->text(), u't' + QString(100, u's'));
+    QCOMPARE(d.w.NextUnnamedNumber, 2);
+    // Later keys keep the name; the backup copy is rewritten only when the document is left.
+    d.type("bc");
+    QCOMPARE(d.name(), u"Sin nombre 01"_qs);
+    QCOMPARE(d.list().size(), 1);
+    QVERIFY(d.dialogs.messages.isEmpty());
+}
+
+void TestDocumentsWindow::placeholderNumbers_data()
+{
+    QTest::addColumn<int>("next");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ninth") << 9 << "Sin nombre 09";
+    QTest::newRow("tenth") << 10 << "Sin nombre 10";
+    QTest::newRow("hundredth") << 100 << "Sin nombre 100";
+}
+
+void TestDocumentsWindow::placeholderNumbers()
+{
+    QFETCH(int, next);
+    QFETCH(QString, name);
+    Docs d;
+    d.w.NextUnnamedNumber = next;
+    QTest::keyClick(d.w.editor, 'x');
+    QCOMPARE(d.name(), name);
+    // The next document gets the next number: numbers are not reused.
+    d.dialogs.answerSaveFile(std::nullopt); // New saves the placeholder document first
+    d.newDocument();
+    QTest::keyClick(d.w.editor, 'y');
+    QCOMPARE(d.list(), (QStringList{name, "Sin nombre " + QString::number(next + 1)}));
+}
+
+void TestDocumentsWindow::deletingTheWholeTextIsNoEdit()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "hola");
+    d.open(d.path("a.tex"));
+    QVERIFY(!d.modified());
+    d.w.editor->selectAll();
+    QTest::keyClick(d.w.editor, Qt::Key_Delete);
+    QCOMPARE(d.text(), QString());
+    QVERIFY(!d.modified());
+    QCOMPARE(d.w.windowTitle(), "Zembra " + d.path("a.tex"));
+}
+
+void TestDocumentsWindow::typingAfterCancelledOpenIsAnEdit()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "hola");
+    d.open(d.path("a.tex"));
+    d.dialogs.answerOpenFile(std::nullopt);
+    d.w.action("Abrir1")->trigger();
+    QCOMPARE(d.w.windowTitle(), "Zembra " + d.path("a.tex"));
+    QCOMPARE(d.w.arsalTag, 0);
+    // The key typed next is the user's: it counts, so closing will ask about it.
+    QTest::keyClick(d.w.editor, '!');
+    QVERIFY(d.modified());
+    QCOMPARE(d.w.windowTitle(), "Zembra: " + d.path("a.tex"));
+    QCOMPARE(d.w.arsal->text().at(0), u't');
+    // Cancelling on a modified document leaves its flag modified.
+    d.dialogs.answerOpenFile(std::nullopt);
+    d.w.action("Abrir1")->trigger();
+    QCOMPARE(d.w.arsal->text().at(0), u't');
+    QVERIFY(d.modified());
+}
+
+void TestDocumentsWindow::openAppendsTexAndReopensFromDisk()
+{
+    Docs d;
+    writeBytes(d.path("tesis.tex"), "primera\n");
+    d.open(d.path("tesis"));
+    QCOMPARE(d.name(), d.path("tesis.tex"));
+    QCOMPARE(d.text(), u"primera\n"_qs);
+    QCOMPARE(d.w.windowTitle(), "Zembra " + d.path("tesis.tex"));
+    QCOMPARE(readBytes(d.path("tesis.respaldo")), QByteArray("primera\n"));
+    QVERIFY(d.dialogs.messages.isEmpty());
+
+    // Opened again while in the list: one entry, the message, the text and backup from disk.
+    d.type("cambio");
+    writeBytes(d.path("tesis.tex"), "segunda\n");
+    d.open(d.path("tesis.tex"));
+    QCOMPARE(d.dialogs.messages,
+             QStringList{"Solo se permite una copia de " + d.path("tesis.tex") + ". Disculpe."});
+    QCOMPARE(d.list(), QStringList{d.path("tesis.tex")});
+    QCOMPARE(d.text(), u"segunda\n"_qs);
+    QCOMPARE(readBytes(d.path("tesis.respaldo")), QByteArray("segunda\n"));
+    QVERIFY(!d.modified());
+    QCOMPARE(d.w.arsal->text().at(0), u's');
+}
+
+void TestDocumentsWindow::saveWritesLastUsedAndLastUsedOpensIt()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "uno");
+    d.open(d.path("a.tex"));
+    d.type("X");
+    QTest::mouseClick(d.w.SpeedButton3, Qt::LeftButton);
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("Xuno"));
+    QCOMPARE(readBytes(d.w.DataFolder + "/ultimo.txt"), (d.path("a.tex") + "\r\n").toUtf8());
+    QVERIFY(!d.modified());
+    QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("Xuno"));
+
+    // A later run's Last used file shows the open dialog with that file chosen.
+    Docs later;
+    QFile::copy(d.w.DataFolder + "/ultimo.txt", later.w.DataFolder + "/ultimo.txt");
+    later.dialogs.answerOpenFile(d.path("a.tex"));
+    QTest::mouseClick(later.w.ua, Qt::LeftButton);
+    QCOMPARE(later.dialogs.openChosen, QStringList{d.path("a.tex")});
+    QCOMPARE(later.name(), d.path("a.tex"));
+    QCOMPARE(later.text(), u"Xuno"_qs);
+}
+
+void TestDocumentsWindow::lastUsedWithoutFile()
+{
+    Docs d;
+    d.type("abc");
+    d.w.action("Ultimoarchivousado1")->trigger(); // no dialog may be asked for
+    QCOMPARE(d.dialogs.messages.size(), 1);
+    QVERIFY(d.dialogs.messages[0].contains("ultimo.txt"));
+    QCOMPARE(d.text(), u"abc"_qs);
+    QCOMPARE(d.name(), u"Sin nombre 01"_qs);
+}
+
+void TestDocumentsWindow::saveAndNewOnPlaceholderShowSaveDialog()
+{
+    Docs d;
+    d.type("borrador");
+    // Save on a placeholder asks where; the answer becomes the name at the same position.
+    d.dialogs.answerSaveFile(d.path("notas"));
+    d.w.action("Salvar1")->trigger();
+    QCOMPARE(d.dialogs.fileTitles, QStringList{"Salvar como"});
+    QCOMPARE(d.name(), d.path("notas.tex"));
+    QCOMPARE(readBytes(d.path("notas.tex")), QByteArray("borrador"));
+    QCOMPARE(d.list(), QStringList{d.path("notas.tex")});
+    QCOMPARE(d.w.windowTitle(), "Zembra " + d.path("notas.tex"));
+    QVERIFY(!d.modified());
+    // Save As writes no "ultimo.txt".
+    QVERIFY(!QFile::exists(d.w.DataFolder + "/ultimo.txt"));
+
+    // New on a placeholder document shows the save dialog too; cancelled, the document
+    // stays in the list with its backup copy.
+    d.newDocument();
+    d.type("otro");
+    d.dialogs.answerSaveFile(std::nullopt);
+    d.newDocument();
+    QCOMPARE(d.dialogs.fileTitles.size(), 2);
+    QCOMPARE(d.list(), (QStringList{d.path("notas.tex"), "Sin nombre 02"}));
+    QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 02.respaldo"), QByteArray("otro"));
+    QCOMPARE(d.text(), QString());
+    QCOMPARE(d.name(), QString());
+    QVERIFY(d.w.windowTitle().startsWith("Zembra (") && d.w.windowTitle().endsWith(")"));
+    QVERIFY(d.w.Panel7->isVisible());
+}
+
+void TestDocumentsWindow::newWithInitialCommands()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "a");
+    d.open(d.path("a.tex"));
+    d.type("b");
+    // A named, modified document is saved without a question; then the commands are added.
+    d.dialogs.answerMessageDlg(true);
+    QTest::mouseClick(d.w.SpeedButton1, Qt::LeftButton);
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("ba"));
+    QCOMPARE(d.dialogs.questions, QStringList{"¿Desea que le incluya los comandos iniciales?"});
+    QCOMPARE(d.text(), u"\\input{macro}\n%\\begin{document}\n\\end{document}"_qs);
+    QCOMPARE(d.name(), u"Sin nombre 01"_qs);
+    QVERIFY(d.modified());
+    d.w.Deshacer1Click(); // the three lines are one step
+    QCOMPARE(d.text(), QString());
+}
+
+void TestDocumentsWindow::saveAsOntoAnotherOpenDocument()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "A");
+    writeBytes(d.path("b.tex"), "B");
+    writeBytes(d.path("c.tex"), "C");
+    d.open(d.path("a.tex"));
+    d.open(d.path("b.tex"));
+    d.type("2");
+    d.open(d.path("c.tex"));
+    pick(d.w, 0);
+    QCOMPARE(d.name(), d.path("a.tex"));
+    d.type("1");
+    // a.tex saved as c.tex: its entry goes, and c.tex is named once.
+    d.dialogs.answerSaveFile(d.path("c.tex"));
+    QTest::mouseClick(d.w.SpeedButton4, Qt::LeftButton);
+    QCOMPARE(d.list(), (QStringList{d.path("b.tex"), d.path("c.tex")}));
+    QCOMPARE(readBytes(d.path("c.tex")), QByteArray("1A"));
+    QCOMPARE(d.name(), d.path("c.tex"));
+    QCOMPARE(d.w.larch->currentText(), d.path("c.tex"));
+    // b.tex keeps its own letter, "t".
+    QCOMPARE(d.w.arsal->text().left(2), u"ts"_qs);
+    pick(d.w, 0);
+    QCOMPARE(d.text(), u"2B"_qs);
+    QVERIFY(d.modified());
+    pick(d.w, 1);
+    QCOMPARE(d.text(), u"1A"_qs);
+}
+
+void TestDocumentsWindow::switchingThroughTheList()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "texto a");
+    writeBytes(d.path("b.tex"), "texto b");
+    d.open(d.path("a.tex"));
+    QVERIFY(!d.w.Panel7->isVisible());
+    d.type("1");
+    d.open(d.path("b.tex"));
+    QCOMPARE(d.list(), (QStringList{d.path("a.tex"), d.path("b.tex")}));
+    QVERIFY(d.w.Panel7->isVisible());
+    QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("1texto a"));
+    QCOMPARE(readBytes(d.path("b.respaldo")), QByteArray("texto b"));
+
+    d.type("2");
+    pick(d.w, 0);
+    QCOMPARE(readBytes(d.path("b.respaldo")), QByteArray("2texto b"));
+    QCOMPARE(d.text(), u"1texto a"_qs);
+    QCOMPARE(d.w.windowTitle(), d.path("a.tex"));
+    QCOMPARE(d.name(), d.path("a.tex"));
+    QVERIFY(d.modified()); // a's flag
+    QCOMPARE(d.w.arsalTag, 0);
+    // The files themselves are untouched by switching.
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("texto a"));
+
+    // Saved, left and picked again: the flag still says modified.
+    d.w.action("Salvar1")->trigger();
+    QVERIFY(!d.modified());
+    pick(d.w, 1);
+    QVERIFY(d.modified());
+    QCOMPARE(d.text(), u"2texto b"_qs);
+    pick(d.w, 0);
+    QVERIFY(d.modified());
+    QCOMPARE(d.text(), u"1texto a"_qs);
+}
+
+void TestDocumentsWindow::samePrefixDocumentsNeverShareText()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "fuente");
+    writeBytes(d.path("a.txt"), "notas");
+    d.open(d.path("a.tex"));
+    d.open(d.path("a.txt"));
+    pick(d.w, 0);
+    QCOMPARE(d.text(), u"fuente"_qs);
+    pick(d.w, 1);
+    QCOMPARE(d.text(), u"notas"_qs);
+    QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("fuente"));
+    QCOMPARE(readBytes(d.path("a.txt.respaldo")), QByteArray("notas"));
+}
+
+void TestDocumentsWindow::closingTheThirdOfFour()
+{
+    Docs d;
+    for (const char *n : {"1.tex", "2.tex", "3.tex", "4.tex"})
+        writeBytes(d.path(n), n);
+    for (const char *n : {"1.tex", "2.tex", "3.tex", "4.tex"})
+        d.open(d.path(n));
+    pick(d.w, 3);
+    d.type("x"); // the fourth is modified, "t"
+    pick(d.w, 2);
+    QCOMPARE(d.w.arsal->text().left(4), u"ssst"_qs);
+    QTest::mouseClick(d.w.Cerrar, Qt::LeftButton);
+    QCOMPARE(d.list(), (QStringList{d.path("1.tex"), d.path("2.tex"), d.path("4.tex")}));
+    QCOMPARE(d.w.arsal->text(), u"sst"_qs + QString(97, u's'));
+    QCOMPARE(d.name(), d.path("1.tex"));
+    QCOMPARE(d.text(), u"1.tex"_qs);
+    QCOMPARE(d.w.larch->currentIndex(), 0);
+    // The closed document's backup copy stays on disk.
+    QVERIFY(QFile::exists(d.path("3.respaldo")));
+}
+
+void TestDocumentsWindow::closingTheLastDocument()
+{
+    Docs d;
+    d.type("sin salvar");
+    d.w.Barra31Click(); // the bar shown by hand, without the entry's check mark
+    QVERIFY(!d.w.action("Barra31")->isChecked());
+    d.dialogs.answerMessageDlg(false);
+    d.w.action("Cerrar1")->trigger();
+    QCOMPARE(d.dialogs.questions, QStringList{"¿Desea salvar los cambios en Sin nombre 01?"});
+    QVERIFY(d.list().isEmpty());
+    QVERIFY(!d.w.Panel7->isVisible());
+    QVERIFY(d.w.action("Barra31")->isChecked());
+    QCOMPARE(d.text(), QString());
+    QCOMPARE(d.name(), QString());
+    QVERIFY(!d.modified());
+    QCOMPARE(d.w.windowTitle(), u"Zembra (editor de LaTeX para matemáticas)"_qs);
+    QCOMPARE(d.w.OpenDialogFileName, QString());
+    QCOMPARE(d.w.arsal->text(), QString(100, u's'));
+    // Its backup copy stays on disk as it was last written, at the first keystroke.
+    QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo"), QByteArray("s"));
+}
+
+void TestDocumentsWindow::closingAfterNewClosesOnlyTheNewDocument()
+{
+    Docs d;
+    d.type("primero");
+    d.dialogs.answerSaveFile(std::nullopt);
+    d.newDocument();
+    // The new, empty document is current and has no entry: closing it keeps the first
+    // document, modified, in the list, and brings it back.
+    d.w.action("Cerrar1")->trigger();
+    QCOMPARE(d.list(), QStringList{"Sin nombre 01"});
+    QCOMPARE(d.text(), u"primero"_qs);
+    QVERIFY(d.modified());
+}
+
+void TestDocumentsWindow::hundredAndOneCloses()
+{
+    Docs d;
+    for (int i = 0; i < 101; ++i)
+        d.w.CerrarClick();
+    QCOMPARE(d.w.arsal->text(), QString());
+    d.w.CerrarClick();
+    QCOMPARE(d.w.arsal->text(), QString());
+    // The flags are empty, yet the next document still gets its letter.
+    QTest::keyClick(d.w.editor, 'a');
+    QCOMPARE(d.w.arsal->text(), u"t"_qs);
+    d.dialogs.answerMessageDlg(false);
+    d.w.CerrarClick();
+    QCOMPARE(d.w.arsal->text(), QString());
+    QVERIFY(d.list().isEmpty());
+}
+
+void TestDocumentsWindow::flagsGrowPastTheirStart()
+{
+    Docs d;
+    QStringList files;
+    for (int i = 0; i < 103; ++i) {
+        files += d.path(QStringLiteral("f%1.tex").arg(i));
+        writeBytes(files.last(), QByteArray::number(i));
+    }
+    d.w.openDocuments(files);
+    QCOMPARE(d.list().size(), 103);
+    QCOMPARE(d.w.arsal->text().size(), 103);
+    d.type("z");
+    QCOMPARE(d.w.arsal->text().at(102), u't');
+    pick(d.w, 101);
+    QVERIFY(!d.modified());
+    pick(d.w, 102);
+    QVERIFY(d.modified());
+    QCOMPARE(d.text(), u"z102"_qs);
+}
+
+void TestDocumentsWindow::frameCloseOffersToSave()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "a");
+    writeBytes(d.path("b.tex"), "b");
+    d.open(d.path("a.tex"));
+    d.type("1");
+    d.open(d.path("b.tex"));
+    d.type("2");
+    // Closing through the frame asks about each modified document, as "Sa&lir" does.
+    d.dialogs.answerMessageDlg(true);
+    d.dialogs.answerMessageDlg(true);
+    d.w.close();
+    QCOMPARE(d.dialogs.questions,
+             (QStringList{"¿Desea salvar los cambios en " + d.path("b.tex") + "?",
+                          "¿Desea salvar los cambios en " + d.path("a.tex") + "?"}));
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("1a"));
+    QCOMPARE(readBytes(d.path("b.tex")), QByteArray("2b"));
+    QVERIFY(!d.w.isVisible());
+}
+
+void TestDocumentsWindow::unansweredSaveKeepsTheWindowOpen()
+{
+    Docs d;
+    d.type("importante");
+    // "Sí" to saving, then the save dialog cancelled: the document stays, the window too.
+    d.dialogs.answerMessageDlg(true);
+    d.dialogs.answerSaveFile(std::nullopt);
+    QTest::mouseClick(d.w.SpeedButton7, Qt::LeftButton);
+    QVERIFY(d.w.isVisible());
+    QCOMPARE(d.list(), QStringList{"Sin nombre 01"});
+    QCOMPARE(d.text(), u"importante"_qs);
+    QVERIFY(d.modified());
+}
+
+void TestDocumentsWindow::openFailureChangesNothing_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("missing file") << "falta.tex";
+    QTest::newRow("a folder") << "carpeta.tex";
+}
+
+void TestDocumentsWindow::openFailureChangesNothing()
+{
+    QFETCH(QString, target);
+    Docs d;
+    QDir(d.dir.path()).mkdir("carpeta.tex");
+    writeBytes(d.path("a.tex"), "a");
+    d.open(d.path("a.tex"));
+    d.type("1");
+    const QString caption = d.w.windowTitle();
+    d.open(d.path(target));
+    QCOMPARE(d.dialogs.messages.size(), 1);
+    QVERIFY(d.dialogs.messages[0].startsWith("No se pudo abrir «" + d.path(target) + "»: "));
+    QVERIFY(d.dialogs.messages[0].size() >
+            QString("No se pudo abrir «" + d.path(target) + "»: ").size());
+    QCOMPARE(d.name(), d.path("a.tex"));
+    QCOMPARE(d.text(), u"1a"_qs);
+    QCOMPARE(d.list(), QStringList{d.path("a.tex")});
+    QCOMPARE(d.w.windowTitle(), caption);
+    QVERIFY(d.modified());
+    QCOMPARE(d.w.arsal->text().at(0), u't');
+}
+
+void TestDocumentsWindow::saveFailureKeepsDocumentModified()
+{
+    Docs d;
+    QDir(d.dir.path()).mkdir("sub");
+    writeBytes(d.path("sub/a.tex"), "original");
+    d.open(d.path("sub/a.tex"));
+    d.type("nuevo ");
+    // The document's folder is gone and a file stands in its place: no write can succeed,
+    // whoever runs the test.
+    QVERIFY(QDir(d.dir.path()).rename("sub", "sub.aparte"));
+    writeBytes(d.path("sub"), "estorbo");
+    d.w.action("Salvar1")->trigger();
+    QCOMPARE(d.dialogs.messages.size(), 1);
+    QVERIFY(d.dialogs.messages[0].startsWith("No se pudo salvar «" + d.path("sub/a.tex") + "»"));
+    QVERIFY(d.modified());
+    QCOMPARE(d.list(), QStringList{d.path("sub/a.tex")});
+    QCOMPARE(d.text(), u"nuevo original"_qs);
+    QCOMPARE(readBytes(d.path("sub.aparte/a.tex")), QByteArray("original"));
+    QCOMPARE(readBytes(d.path("sub")), QByteArray("estorbo"));
+    QVERIFY(!QFile::exists(d.w.DataFolder + "/ultimo.txt"));
+}
+
+void TestDocumentsWindow::saveAsFailureKeepsOldName()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "a");
+    d.open(d.path("a.tex"));
+    d.type("1");
+    const QString caption = d.w.windowTitle();
+    d.dialogs.answerSaveFile(d.path("no/existe/b.tex"));
+    d.w.action("Salvecomo1")->trigger();
+    QCOMPARE(d.dialogs.messages.size(), 1);
+    QVERIFY(d.dialogs.messages[0].startsWith("No se pudo salvar «" + d.path("no/existe/b.tex")));
+    QCOMPARE(d.name(), d.path("a.tex"));
+    QCOMPARE(d.list(), QStringList{d.path("a.tex")});
+    QCOMPARE(d.w.larch->currentIndex(), 0);
+    QCOMPARE(d.w.windowTitle(), caption);
+    QVERIFY(d.modified());
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("a"));
+}
+
+void TestDocumentsWindow::switchWithUnreadableBackupStays()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "a");
+    writeBytes(d.path("b.tex"), "b");
+    d.open(d.path("a.tex"));
+    d.open(d.path("b.tex"));
+    d.type("2");
+    QVERIFY(QFile::remove(d.path("a.respaldo")));
+    const QString caption = d.w.windowTitle();
+    pick(d.w, 0);
+    QCOMPARE(d.dialogs.messages.size(), 1);
+    QVERIFY(d.dialogs.messages[0].contains(d.path("a.respaldo")));
+    QCOMPARE(d.w.windowTitle(), caption);
+    QCOMPARE(d.name(), d.path("b.tex"));
+    QCOMPARE(d.text(), u"2b"_qs);
+    QCOMPARE(d.w.larch->currentIndex(), 1);
+    QVERIFY(d.modified());
+    // A later Save writes b's text to b, never to a.
+    d.w.action("Salvar1")->trigger();
+    QCOMPARE(readBytes(d.path("b.tex")), QByteArray("2b"));
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("a"));
+}
+
+void TestDocumentsWindow::fileThatIsNotText()
+{
+    Docs d;
+    const QByteArray binary("PK\0\3datos", 10);
+    writeBytes(d.path("x.tex"), binary);
+    // Refused: nothing opens.
+    d.dialogs.answerOpenFile(d.path("x.tex"));
+    d.dialogs.answerMessageDlg(false);
+    d.w.action("Abrir1")->trigger();
+    QCOMPARE(d.dialogs.questions.size(), 1);
+    QVERIFY(d.dialogs.questions[0].contains("bytes nulos"));
+    QVERIFY(d.list().isEmpty());
+    QCOMPARE(d.name(), QString());
+    // Accepted: it opens, and Save asks before writing it back.
+    d.dialogs.answerOpenFile(d.path("x.tex"));
+    d.dialogs.answerMessageDlg(true);
+    d.w.action("Abrir1")->trigger();
+    QCOMPARE(d.name(), d.path("x.tex"));
+    d.type("a");
+    d.dialogs.answerMessageDlg(false);
+    d.w.action("Salvar1")->trigger();
+    QCOMPARE(d.dialogs.questions.size(), 3);
+    QCOMPARE(readBytes(d.path("x.tex")), binary);
+    QVERIFY(d.modified());
+
+    // Over 50 MB (a sparse file): asked about before anything is read.
+    {
+        QFile big(d.path("grande.tex"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(50LL * 1024 * 1024 + 1));
+    }
+    d.dialogs.answerOpenFile(d.path("grande.tex"));
+    d.dialogs.answerMessageDlg(false);
+    d.w.action("Abrir1")->trigger();
+    QCOMPARE(d.dialogs.questions.size(), 4);
+    QVERIFY(d.dialogs.questions[3].contains("50 MB"));
+    QCOMPARE(d.name(), d.path("x.tex"));
+    QCOMPARE(d.list(), QStringList{d.path("x.tex")});
+}
+
+void TestDocumentsWindow::savedBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Windows-1252 with accents")
+        << QByteArray("Funci\xf3n continua en \xe1rea\xa0peque\xf1"
+                      "a\r\n\xbfs\xed?\r\n");
+    QTest::newRow("UTF-8 with CR LF") << QByteArray("l\xc3\xadnea uno\r\nl\xc3\xadnea dos\r\n");
+    QTest::newRow("LF") << QByteArray("\\section{A}\n\ntexto\n");
+}
+
+void TestDocumentsWindow::savedBackByteForByte()
+{
+    QFETCH(QByteArray, bytes);
+    Docs d;
+    writeBytes(d.path("a.tex"), bytes);
+    writeBytes(d.path("b.tex"), "b");
+    d.open(d.path("a.tex"));
+    // An edit taken back, a switch away and back through the backup copy, then Save.
+    d.type("x");
+    QTest::keyClick(d.w.editor, Qt::Key_Backspace);
+    QCOMPARE(readBytes(d.path("a.respaldo")), bytes);
+    d.open(d.path("b.tex"));
+    pick(d.w, 0);
+    QVERIFY(d.modified());
+    d.w.action("Salvar1")->trigger();
+    QCOMPARE(readBytes(d.path("a.tex")), bytes);
+    QCOMPARE(readBytes(d.path("a.respaldo")), bytes);
+}
+
+void TestDocumentsWindow::sizeMessage()
+{
+    Docs d;
+    const QString message = u"El tamaño del texto es demasiado grande. Debe partirlo"_qs;
+    // Two lines with CR LF: 32,623 + 2 + 32,623 + 2 = 65,250 characters.
+    const QString line(32623, u'a');
+    d.w.editor->setPlainText(line + u'\n' + line);
+    QVERIFY(d.dialogs.messages.isEmpty());
+    QTest::keyClick(d.w.editor, 'b');
+    QCOMPARE(d.dialogs.messages, QStringList{message});
+    QTest::keyClick(d.w.editor, 'c');
+    QCOMPARE(d.dialogs.messages.size(), 2);
+    // Back to 65,250: silent again, and nothing was cut off.
+    QTest::keyClick(d.w.editor, Qt::Key_Backspace);
+    QTest::keyClick(d.w.editor, Qt::Key_Backspace);
+    QCOMPARE(d.dialogs.messages.size(), 3); // the first backspace still left 65,251
+    QCOMPARE(d.text().size(), 2 * 32623 + 1);
+}
+
+void TestDocumentsWindow::printsToPdf()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "\\section{Hola}\n");
+    d.open(d.path("a.tex"));
+    const QString pdf = d.path("salida.pdf");
+    d.w.printer().setOutputFileName(pdf);
+    d.dialogs.answerPrint(false);
+    QTest::mouseClick(d.w.SpeedButton5, Qt::LeftButton);
+    QVERIFY(!QFile::exists(pdf));
+    d.dialogs.answerPrint(true);
+    QTest::mouseClick(d.w.SpeedButton5, Qt::LeftButton);
+    QVERIFY(readBytes(pdf).startsWith("%PDF"));
+    QCOMPARE(d.w.printer().docName(), d.path("a.tex"));
+    d.dialogs.answerPrintSetup(true);
+    QTest::mouseClick(d.w.SpeedButton6, Qt::LeftButton);
+    QCOMPARE(d.dialogs.pendingAnswers(), 0);
+}
+
+void TestDocumentsWindow::commandLineOpensEachFile()
+{
+    Docs d;
+    writeBytes(d.path("tesis.tex"), "tesis");
+    writeBytes(d.path("cap1.tex"), "cap1");
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(d.dir.path()));
+    d.w.openDocuments({"tesis.tex", d.path("falta.tex"), "cap1"});
+    QDir::setCurrent(before);
+    QCOMPARE(d.dialogs.messages.size(), 1);
+    QVERIFY(d.dialogs.messages[0].startsWith("No se pudo abrir «" + d.path("falta.tex") + "»"));
+    QCOMPARE(d.list(), (QStringList{d.path("tesis.tex"), d.path("cap1.tex")}));
+    QCOMPARE(d.name(), d.path("cap1.tex"));
+    QCOMPARE(d.text(), u"cap1"_qs);
+    QVERIFY(!d.modified());
+    QCOMPARE(readBytes(d.path("tesis.respaldo")), QByteArray("tesis"));
+}
+
+QTEST_MAIN(TestDocumentsWindow)
+#include "tst_documentswindow.moc"

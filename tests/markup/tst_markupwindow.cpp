@@ -1,0 +1,588 @@
+// The markup commands through the window's real buttons, lists, calendar, menu entries and
+// keys: what they leave in the editor, where the caret goes and what the clipboard holds.
+
+#include "app/ui/controls.h"
+#include "app/ui/editor.h"
+#include "app/ui/mainform.h"
+#include "support/formfixture.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString userClip = QStringLiteral("texto del usuario");
+
+QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+// A clock that moves one second at every reading, so that each stamp shows its own read.
+void tickingClock(FormFixture &f)
+{
+    f.setup.now = [&f] {
+        f.clock = f.clock.addSecs(1);
+        return f.clock;
+    };
+}
+
+// Back to 10:15:30 after start-up's own readings.
+void resetClock(FormFixture &f)
+{
+    f.clock = QDateTime(QDate(2000, 12, 21), QTime(10, 15, 30));
+}
+
+// Chooses entry `index` of a closed combo box the way a user does: open it, click the entry.
+void choose(QComboBox *box, int index)
+{
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    const QModelIndex item = box->model()->index(index, 0);
+    view->scrollTo(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    QTRY_VERIFY(!view->isVisible());
+}
+
+void doubleClick(QWidget *w)
+{
+    const QPoint at = w->rect().center();
+    QMouseEvent e(QEvent::MouseButtonDblClick, at, w->mapToGlobal(at), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+class TestMarkupWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QGuiApplication::clipboard()->setText(userClip); }
+    void displayMathStampsEachLine();
+    void mateAndMbox();
+    void bracesDelimitersQuotesAndPageBreak();
+    void centreThenRealignFlushLeft();
+    void listsCountAndPlaceTheCaret_data();
+    void listsCountAndPlaceTheCaret();
+    void listNumberBox_data();
+    void listNumberBox();
+    void headerFileInsertedWhole();
+    void calendarInsertsTheSpanishDate();
+    void quickButtons();
+    void quickButtonRedefinedByRightClick();
+    void boldSizesAndTypeStyles();
+    void listDoubleClick();
+    void quiteRemovesTheCommand_data();
+    void quiteRemovesTheCommand();
+    void commentAndUncomment();
+    void oneUndoRestoresTheText_data();
+    void oneUndoRestoresTheText();
+};
+
+void TestMarkupWindow::displayMathStampsEachLine()
+{
+    FormFixture f(true, tickingClock);
+    TMainForm &w = *f.form;
+    resetClock(f);
+    setWithCaret(w.editor, u"antes ⟨x^2⟩ después"_qs);
+    QTest::mouseClick(w.SpeedButton13, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor),
+             u"antes $$% Inicio 10:15:31\nx^2\n$$% Fin    10:15:32| después"_qs);
+    QCOMPARE(clipboardText(), userClip);
+
+    setWithCaret(w.editor, u"a|b"_qs);
+    QTest::mouseClick(w.SpeedButton13, Qt::LeftButton);
+    QTest::keyClick(w.editor, 'z'); // typed at the start of the middle line
+    QCOMPARE(withCaret(w.editor), u"a$$% Inicio 10:15:33\nz| \n$$% Fin    10:15:34\nb"_qs);
+    QCOMPARE(clipboardText(), userClip);
+}
+
+void TestMarkupWindow::mateAndMbox()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    setWithCaret(w.editor, u"⟨x+y⟩"_qs);
+    QTest::mouseClick(w.SpeedButton15, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"\\mate{x+y}|"_qs);
+    QCOMPARE(clipboardText(), u"\\mate{x+y}"_qs);
+
+    QGuiApplication::clipboard()->setText(userClip);
+    setWithCaret(w.editor, u"|"_qs);
+    QTest::keyClick(w.editor, Qt::Key_F10);
+    QCOMPARE(withCaret(w.editor), u"\\mate{|}"_qs);
+    QCOMPARE(clipboardText(), userClip);
+
+    // The right button inserts the definition and does not click the button.
+    setWithCaret(w.editor, u"|"_qs);
+    QTest::mouseClick(w.SpeedButton15, Qt::RightButton);
+    QCOMPARE(withCaret(w.editor), u"\\newcommand{\\mate}[1]{$\\displaystyle #1 $}|"_qs);
+    QVERIFY(ui::hint(w.SpeedButton15).startsWith(u"\\newcommand{\\mate}"_qs));
+
+    setWithCaret(w.editor, u"⟨si y solo si⟩"_qs);
+    QTest::mouseClick(w.texto, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"\\mbox{si y solo si}|"_qs);
+    QCOMPARE(clipboardText(), u"\\mbox{si y solo si}"_qs);
+    setWithCaret(w.editor, u"⟨a\nb⟩"_qs);
+    QTest::keyClick(w.editor, Qt::Key_F9);
+    QCOMPARE(withCaret(w.editor), u"\\mbox{a\nb}|"_qs);
+    setWithCaret(w.editor, u"x|"_qs);
+    QTest::keyClick(w.editor, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"x\\mbox{|}"_qs);
+}
+
+void TestMarkupWindow::bracesDelimitersQuotesAndPageBreak()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    setWithCaret(w.editor, u"⟨abc⟩"_qs);
+    QTest::mouseClick(w.Button3, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"{abc|}"_qs);
+
+    setWithCaret(w.editor, u"⟨(a)+(b)⟩"_qs);
+    QTest::mouseClick(w.l1, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"\\left(a)+(b\\right)|"_qs);
+    setWithCaret(w.editor, u"⟨[0,1]⟩"_qs);
+    QTest::mouseClick(w.l2, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"\\left[0,1\\right]|"_qs);
+    setWithCaret(w.editor, u"|"_qs);
+    QTest::mouseClick(w.l3, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"\\left\\{ \\right\\}|"_qs);
+
+    setWithCaret(w.editor, u"⟨\"hola\"⟩"_qs);
+    QTest::keyClick(w.editor, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"``hola''|"_qs);
+    setWithCaret(w.editor, u"ab|"_qs);
+    w.action("Entrecomillar1")->trigger();
+    QCOMPARE(withCaret(w.editor), u"ab|"_qs);
+
+    w.action("Saltodepgina1")->trigger();
+    QCOMPARE(withCaret(w.editor), u"ab\\newpage |"_qs);
+    QCOMPARE(clipboardText(), userClip); // every one of these leaves the clipboard alone
+}
+
+void TestMarkupWindow::centreThenRealignFlushLeft()
+{
+    FormFixture f(true, tickingClock);
+    TMainForm &w = *f.form;
+    resetClock(f);
+    setWithCaret(w.editor, u"⟨Título\n  sub\\\\⟩\nresto"_qs);
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    const QString centred = u"\\begin{center}%_ 10:15:31\nTítulo\\\\\n  sub\\\\\n"
+                            "\\end{center}%_ 10:15:32"_qs;
+    QCOMPARE(withCaret(w.editor), centred + u"|\nresto"_qs);
+    QCOMPARE(w.Justificar, 2);
+    QCOMPARE(clipboardText(), centred);
+
+    // The same block selected whole: its environment lines are replaced, not nested.
+    QTextCursor c = w.editor->textCursor();
+    c.setPosition(0);
+    c.setPosition(int(centred.size()), QTextCursor::KeepAnchor);
+    w.editor->setTextCursor(c);
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"\\begin{flushleft}%_ 10:15:33\nTítulo\\\\\n"
+                                  "\\hspace{2ex} sub\\\\\n\\end{flushleft}%_ 10:15:34|\nresto"_qs);
+    QCOMPARE(w.Justificar, 1);
+
+    setWithCaret(w.editor, u"sin |selección"_qs);
+    QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"sin |selección"_qs);
+}
+
+void TestMarkupWindow::listsCountAndPlaceTheCaret_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("option off")
+        << false << "x\\begin{enumerate}% 1\n\\item |\n\\item \n\\item \n\\end{enumerate}% 1\ny"
+        << "\\begin{enumerate}% 2\n\\item |\n\\end{enumerate}% 2\n";
+    QTest::newRow("option on")
+        << true
+        << "x\\begin{enumerate}% 1\n% Viene item 1.1\n\\item |\n% Viene item 1.2\n\\item \n"
+           "% Viene item 1.3\n\\item \n\\end{enumerate}% 1\ny"
+        << "\\begin{enumerate}% 2\n% Viene item 2.1\n\\item |\n\\end{enumerate}% 2\n";
+}
+
+void TestMarkupWindow::listsCountAndPlaceTheCaret()
+{
+    QFETCH(bool, option);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    FormFixture f;
+    TMainForm &w = *f.form;
+    QAction *notes = w.action("Escribirvieneitemenlasvietas1");
+    QVERIFY(!notes->isChecked());
+    if (option)
+        notes->trigger();
+    QCOMPARE(notes->isChecked(), option);
+
+    setWithCaret(w.editor, u"x⟨borrar⟩y"_qs);
+    f.dialogs.answerInputBox(u"3"_qs);
+    QTest::mouseClick(w.SpeedButton14, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), first);
+    QCOMPARE(f.dialogs.inputs.last().caption, u"Introduciendo viñetas"_qs);
+    QCOMPARE(f.dialogs.inputs.last().prompt, u"Número de viñetas"_qs);
+    QCOMPARE(clipboardText(), QString(first).remove(u'|').mid(1).chopped(1));
+
+    // The counter goes on: the next list, through Alt+V, is number 2.
+    setWithCaret(w.editor, u"|"_qs);
+    f.dialogs.answerInputBox(u"1"_qs);
+    QTest::keyClick(w.editor, Qt::Key_V, Qt::AltModifier);
+    QCOMPARE(withCaret(w.editor), second);
+    QCOMPARE(w.SpeedButton14->property("tag").toInt(), 2);
+    QVERIFY(f.dialogs.messages.filter(u"número"_qs).isEmpty());
+}
+
+void TestMarkupWindow::listNumberBox_data()
+{
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancelled gives the default 2") << std::optional<QString>() << 2 << "";
+    QTest::newRow("x") << std::optional<QString>(u"x"_qs) << 0 << "";
+    QTest::newRow("-3") << std::optional<QString>(u"-3"_qs) << 0 << "";
+    QTest::newRow("3a") << std::optional<QString>(u"3a"_qs) << 0 << "Error al ingresar el número";
+    QTest::newRow("the largest list") << std::optional<QString>(u"1000"_qs) << 1000 << "";
+    QTest::newRow("far too many") << std::optional<QString>(u"5000000"_qs) << 0
+                                  << "Son demasiadas viñetas: el máximo es 1000.";
+}
+
+void TestMarkupWindow::listNumberBox()
+{
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(int, items);
+    QFETCH(QString, message);
+    FormFixture f;
+    TMainForm &w = *f.form;
+    f.dialogs.messages.clear();
+    f.dialogs.answerInputBox(answer);
+    w.action("Vietas1")->trigger();
+    const QString text = w.editor->toPlainText();
+    QCOMPARE(text.count(u"\\item "_qs), items);
+    QVERIFY(text.startsWith(u"\\begin{enumerate}% 1\n"_qs));
+    QVERIFY(text.endsWith(u"\\end{enumerate}% 1\n"_qs));
+    // Other parts of the window may report on their own (a backup copy, say); only the
+    // list's messages count here.
+    const QStringList shown =
+        f.dialogs.messages.filter(QRegularExpression(QStringLiteral("número|viñetas")));
+    QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
+    if (items == 0)
+        QCOMPARE(w.editor->textCursor().position(), int(text.size()));
+}
+
+void TestMarkupWindow::headerFileInsertedWhole()
+{
+    // Scripted answers that also remember where the open dialog starts and what it offers.
+    struct OpenDialogs : ScriptedDialogs
+    {
+        QString dir, filter;
+        std::optional<QString> openFile(const QString &title, const QString &d,
+                                        const QString &f) override
+        {
+            dir = d;
+            filter = f;
+            return ScriptedDialogs::openFile(title, d, f);
+        }
+    } dialogs;
+    FormFixture f(true, [&dialogs](FormFixture &x) { x.setup.dialogs = &dialogs; });
+    TMainForm &w = *f.form;
+    const QString path = w.DataFolder + u"/encabezado.Tex"_qs;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\\documentclass{article}\r\n\\usepackage{amsmath}\r\n\\begin{document}");
+    file.close();
+
+    setWithCaret(w.editor, u"a⟨b⟩c"_qs);
+    dialogs.answerOpenFile(path);
+    QTest::keyClick(w.editor, Qt::Key_E, Qt::AltModifier);
+    const QString header = u"\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}"_qs;
+    QCOMPARE(withCaret(w.editor), u"a"_qs + header + u"|c"_qs);
+    QCOMPARE(dialogs.fileTitles.last(), u"Buscando encabezados/texto"_qs);
+    QCOMPARE(dialogs.dir, w.DataFolder);
+    QCOMPARE(dialogs.filter, u"Archivos TeX (*.Tex);;Archivos Texto (*.txt)"_qs);
+    QCOMPARE(clipboardText(), header);
+
+    // Cancelled, or a file that cannot be read: nothing inserted.
+    setWithCaret(w.editor, u"a⟨b⟩c"_qs);
+    dialogs.answerOpenFile(std::nullopt);
+    w.action("EncabezadoTexto1")->trigger();
+    dialogs.answerOpenFile(w.DataFolder + u"/no-existe.tex"_qs);
+    w.action("EncabezadoTexto1")->trigger();
+    QCOMPARE(withCaret(w.editor), u"a⟨b⟩c"_qs);
+    QCOMPARE(dialogs.messages.filter(u"no-existe.tex"_qs).size(), 1);
+}
+
+void TestMarkupWindow::calendarInsertsTheSpanishDate()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    QVERIFY(!w.cal->isVisible());
+    w.action("Fecha1")->trigger();
+    QVERIFY(w.cal->isVisible());
+
+    w.cal->setSelectedDate(QDate(2001, 9, 15));
+    auto *view = w.cal->findChild<QTableView *>();
+    QVERIFY(view);
+    QModelIndex day;
+    for (int r = 0; r < view->model()->rowCount() && !day.isValid(); ++r) {
+        for (int col = 0; col < view->model()->columnCount(); ++col) {
+            const QModelIndex i = view->model()->index(r, col);
+            if (i.data().toString() == u"15"_qs) {
+                day = i;
+                break;
+            }
+        }
+    }
+    QVERIFY(day.isValid());
+    setWithCaret(w.editor, u"Hoy es |."_qs);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(day).center());
+    QCOMPARE(withCaret(w.editor), u"Hoy es 15 de Setiembre del 2001|."_qs);
+    QVERIFY(!w.cal->isVisible());
+    QCOMPARE(clipboardText(), userClip);
+}
+
+void TestMarkupWindow::quickButtons()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    setWithCaret(w.editor, u"|"_qs);
+    QTest::mouseClick(w.quickButtons[0], Qt::LeftButton);
+    QTest::mouseClick(w.quickButtons[1], Qt::LeftButton);
+    QTest::mouseClick(w.quickButtons[2], Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"\\%\\~n\\'{\\i}|"_qs);
+
+    setWithCaret(w.editor, u"|"_qs);
+    QTest::mouseClick(w.quickButtons[3], Qt::LeftButton);
+    QTest::keyClicks(w.editor, "Que");
+    QCOMPARE(withCaret(w.editor), u"?`Que|?"_qs);
+    setWithCaret(w.editor, u"⟨hola⟩"_qs);
+    QTest::mouseClick(w.quickButtons[3], Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"?`|?"_qs);
+    setWithCaret(w.editor, u"|"_qs);
+    QTest::mouseClick(w.quickButtons[4], Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"``|''"_qs);
+    QCOMPARE(clipboardText(), userClip);
+}
+
+void TestMarkupWindow::quickButtonRedefinedByRightClick()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    QToolButton *b6 = w.quickButtons[1], *b8 = w.quickButtons[3];
+
+    f.dialogs.answerInputBox(u"\\textbf{}"_qs);
+    f.dialogs.answerInputBox(u"B"_qs);
+    QTest::mouseClick(b6, Qt::RightButton);
+    QCOMPARE(f.dialogs.inputs[0].caption, u"Introduzca el síbolo"_qs);
+    QCOMPARE(f.dialogs.inputs[0].prompt, u"Símbolo"_qs);
+    QCOMPARE(f.dialogs.inputs[0].def, u"\\~n"_qs);
+    QCOMPARE(f.dialogs.inputs[1].caption, u"Etiqueta del botón"_qs);
+    QCOMPARE(f.dialogs.inputs[1].def, u"ñ"_qs);
+    QCOMPARE(ui::hint(b6), u"\\textbf{}"_qs);
+    QCOMPARE(b6->text(), u"B"_qs);
+    QVERIFY(w.editor->toPlainText().isEmpty()); // the right button inserts nothing
+
+    setWithCaret(w.editor, u"⟨hola⟩"_qs);
+    QTest::mouseClick(b6, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"\\textbf{hola}|"_qs);
+    setWithCaret(w.editor, u"|"_qs);
+    QTest::mouseClick(b6, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"\\textbf{|}"_qs);
+
+    // Both boxes cancelled: nothing changes.
+    f.dialogs.answerInputBox(std::nullopt);
+    f.dialogs.answerInputBox(std::nullopt);
+    QTest::mouseClick(b6, Qt::RightButton);
+    QCOMPARE(ui::hint(b6), u"\\textbf{}"_qs);
+    QCOMPARE(b6->text(), u"B"_qs);
+
+    // Only Button8 backs up over a "?", and only while its hint has one.
+    f.dialogs.answerInputBox(u"x?"_qs);
+    f.dialogs.answerInputBox(std::nullopt);
+    QTest::mouseClick(b6, Qt::RightButton);
+    f.dialogs.answerInputBox(u"\\S"_qs);
+    f.dialogs.answerInputBox(u"§"_qs);
+    QTest::mouseClick(b8, Qt::RightButton);
+    setWithCaret(w.editor, u"|"_qs);
+    QTest::mouseClick(b6, Qt::LeftButton);
+    QTest::mouseClick(b8, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"x?\\S|"_qs);
+    QCOMPARE(b8->text(), u"§"_qs);
+    QCOMPARE(f.dialogs.pendingAnswers(), 0);
+}
+
+void TestMarkupWindow::boldSizesAndTypeStyles()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    setWithCaret(w.editor, u"⟨a\nb⟩"_qs);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"{\\bf a\nb}|"_qs);
+    QCOMPARE(clipboardText(), u"{\\bf a\nb}"_qs);
+    QGuiApplication::clipboard()->setText(userClip);
+    setWithCaret(w.editor, u"x|"_qs);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), u"x\\bf |"_qs);
+    QCOMPARE(clipboardText(), userClip);
+
+    QCOMPARE(w.tam->itemText(6), u"\\Large"_qs);
+    setWithCaret(w.editor, u"⟨Título\notra\n⟩fin"_qs);
+    choose(w.tam, 6);
+    QCOMPARE(withCaret(w.editor), u"{\\Large Título\notra}\n|fin"_qs);
+    QCOMPARE(clipboardText(), u"{\\Large Título\notra}\n"_qs);
+    setWithCaret(w.editor, u"|"_qs);
+    choose(w.tam, 6);
+    QCOMPARE(withCaret(w.editor), u"\\Large|"_qs);
+
+    setWithCaret(w.editor, u"⟨x⟩"_qs);
+    choose(w.Tipo, 10);
+    QCOMPARE(withCaret(w.editor), u"\\underline{x}|"_qs);
+    setWithCaret(w.editor, u"⟨x⟩"_qs);
+    choose(w.Tipo, 16);
+    QCOMPARE(withCaret(w.editor), u"{\\mathbf x}|"_qs);
+    setWithCaret(w.editor, u"⟨x⟩"_qs);
+    choose(w.Tipo, 0);
+    QCOMPARE(withCaret(w.editor), u"{\\rm x}|"_qs);
+    setWithCaret(w.editor, u"⟨x⟩"_qs);
+    choose(w.Tipo, 18);
+    QCOMPARE(withCaret(w.editor), u"{ x}|"_qs);
+    setWithCaret(w.editor, u"a|b"_qs);
+    choose(w.Tipo, 19);
+    QCOMPARE(withCaret(w.editor), u"a |b"_qs);
+    setWithCaret(w.editor, u"|"_qs);
+    choose(w.Tipo, 6);
+    QCOMPARE(withCaret(w.editor), u"\\it |"_qs);
+}
+
+void TestMarkupWindow::listDoubleClick()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    setWithCaret(w.editor, u"a|"_qs);
+    doubleClick(w.tam); // nothing chosen yet
+    doubleClick(w.Tipo);
+    QCOMPARE(withCaret(w.editor), u"a|"_qs);
+    choose(w.tam, 0);
+    doubleClick(w.tam); // the entry shown, again
+    QCOMPARE(withCaret(w.editor), u"a\\tiny\\tiny|"_qs);
+}
+
+void TestMarkupWindow::quiteRemovesTheCommand_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("clipboard"); // empty: the user's text, untouched
+    QTest::newRow("group") << "⟨{\\bf hola}⟩"
+                           << " hola|"
+                           << " hola";
+    QTest::newRow("argument") << "⟨\\mbox{hola}⟩"
+                              << "hola|"
+                              << "hola";
+    QTest::newRow("trailing spaces") << "⟨\\underline{a}  ⟩"
+                                     << "a  |"
+                                     << "a  ";
+    QTest::newRow("brace only") << "⟨hola}⟩"
+                                << "hola|"
+                                << "hola";
+    QTest::newRow("nothing to remove") << "⟨hola⟩"
+                                       << "hola|"
+                                       << "hola";
+    QTest::newRow("empty group") << "x⟨{\\bf}⟩y"
+                                 << "x|y"
+                                 << "";
+    QTest::newRow("size") << "⟨{\\Large Título}⟩"
+                          << " Título|"
+                          << " Título";
+    QTest::newRow("nothing selected") << "{\\bf a|}"
+                                      << "{\\bf a|}"
+                                      << "";
+}
+
+void TestMarkupWindow::quiteRemovesTheCommand()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, clipboard);
+    FormFixture f;
+    TMainForm &w = *f.form;
+    setWithCaret(w.editor, before);
+    QTest::mouseClick(w.quite, Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor), after);
+    QCOMPARE(clipboardText(), clipboard.isEmpty() ? userClip : clipboard);
+
+    setWithCaret(w.editor, before);
+    QTest::keyClick(w.editor, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), after);
+}
+
+void TestMarkupWindow::commentAndUncomment()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    setWithCaret(w.editor, u"⟨a\n%b\n⟩c"_qs);
+    w.action("Comentario1")->trigger();
+    QCOMPARE(withCaret(w.editor), u"%a\n%b\n|c"_qs);
+    QCOMPARE(clipboardText(), u"%a\n%b\n"_qs);
+
+    QGuiApplication::clipboard()->setText(userClip);
+    setWithCaret(w.editor, u"x|"_qs);
+    w.action("Comentario1")->trigger();
+    QCOMPARE(withCaret(w.editor), u"x%|"_qs);
+    QCOMPARE(clipboardText(), userClip);
+
+    setWithCaret(w.editor, u"⟨50\\% % nota⟩"_qs);
+    w.action("Quitarcomentario1")->trigger();
+    QCOMPARE(withCaret(w.editor), u"50\\  nota|"_qs);
+    QCOMPARE(clipboardText(), u"50\\  nota"_qs);
+
+    QGuiApplication::clipboard()->setText(userClip);
+    setWithCaret(w.editor, u"%a|"_qs);
+    w.action("Quitarcomentario1")->trigger();
+    QCOMPARE(withCaret(w.editor), u"%a|"_qs);
+    QCOMPARE(clipboardText(), userClip);
+}
+
+void TestMarkupWindow::oneUndoRestoresTheText_data()
+{
+    QTest::addColumn<QString>("control"); // a button's object name or a menu entry's
+    QTest::newRow("$$") << "SpeedButton13";
+    QTest::newRow("mbox") << "texto";
+    QTest::newRow("centre") << "BitBtn2";
+    QTest::newRow("bold") << "Button1";
+    QTest::newRow("quite") << "quite";
+    QTest::newRow("quick button") << "Button7";
+    QTest::newRow("comment") << "Comentario1";
+    QTest::newRow("uncomment") << "Quitarcomentario1";
+}
+
+void TestMarkupWindow::oneUndoRestoresTheText()
+{
+    QFETCH(QString, control);
+    FormFixture f;
+    TMainForm &w = *f.form;
+    const QString before = u"uno %\n⟨{\\bf dos\n  tres %}⟩\ncuatro"_qs;
+    setWithCaret(w.editor, before);
+    const QString original = w.editor->toPlainText();
+    if (auto *b = w.findChild<QToolButton *>(control))
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        w.action(control)->trigger();
+    QVERIFY(w.editor->toPlainText() != original);
+    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor->toPlainText(), original);
+}
+
+QTEST_MAIN(TestMarkupWindow)
+#include "tst_markupwindow.moc"

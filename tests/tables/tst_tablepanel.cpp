@@ -1,0 +1,477 @@
+// The table and matrix panel through its real controls: opening, the counts and the header
+// row, alignments and rules, modes, the mirrors between grid and edits, dragging rows and
+// columns, clearing, moving the panel and "Generar".
+
+#include "support/formfixture.h"
+#include "tables/ui/tablepanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+const QString strut = u"\\raisebox{3ex}{}\\raisebox{-2ex}{}\\\\ "_qs;
+
+// A shown window with its table panel opened through "Tabla/Matriz".
+struct PanelFixture
+{
+    PanelFixture() : p(*f.form->tablePanel)
+    {
+        f.form->action("Matriz1")->trigger();
+        QCoreApplication::processEvents();
+    }
+    FormFixture f;
+    TablePanel &p;
+
+    QRect cellRect(int col, int row) const
+    {
+        return p.matriz->visualRect(p.matriz->model()->index(row, col));
+    }
+    void clickCell(int col, int row)
+    {
+        QTest::mouseClick(p.matriz->viewport(), Qt::LeftButton, {}, cellRect(col, row).center());
+    }
+    // Types into Edit1 after choosing the cell, as a user fills a long entry.
+    void typeCell(int col, int row, const QString &text)
+    {
+        clickCell(col, row);
+        QTest::keyClicks(p.Edit1, text);
+    }
+    void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
+    void grow(QSpinBox *sp, int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(sp, Qt::Key_Up);
+    }
+    void chooseDelimiters(int index)
+    {
+        while (p.par->currentIndex() < index)
+            QTest::keyClick(p.par, Qt::Key_Down);
+        while (p.par->currentIndex() > index)
+            QTest::keyClick(p.par, Qt::Key_Up);
+        QCOMPARE(p.par->currentIndex(), index);
+    }
+    // Drags the fixed cell at from and lets go over to.
+    void drag(QPoint from, QPoint to)
+    {
+        QWidget *vp = p.matriz->viewport();
+        QTest::mousePress(vp, Qt::LeftButton, {}, from);
+        QTest::mouseMove(vp, (from + to) / 2);
+        QTest::mouseMove(vp, to);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+    }
+    QStringList headers() const
+    {
+        QStringList h;
+        for (int c = 1; c < p.colCount(); ++c)
+            h += p.cell(c, 0);
+        return h;
+    }
+    QString generate()
+    {
+        const QString before = f.form->editor->toPlainText();
+        click(p.sal);
+        return f.form->editor->toPlainText().mid(before.size());
+    }
+};
+
+QString text(const QStringList &lines)
+{
+    return lines.join(u'\n') + u'\n';
+}
+
+} // namespace
+
+class TestTablePanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opensCentredAndCloses();
+    void startStateGeneratesFiveLines();
+    void ruledTextTable();
+    void arrayWithParentheses_data();
+    void arrayWithParentheses();
+    void longCellAndGeneratingTwice();
+    void ruledArrayRuleUnderHeader();
+    void textModeIgnoresArrayOptions();
+    void centringOff_data();
+    void centringOff();
+    void growingColumnsInRuledTable();
+    void alignmentCycle();
+    void rulesSwitch();
+    void gridAndEditsMirrorEachOther();
+    void draggingColumnKeepsItsSpecification();
+    void draggingRowRenumbers();
+    void resizingColumnByItsHeaderBorder();
+    void shrinkingMovesTheCurrentCell();
+    void clearingLeavesHeadersAndCounts();
+    void circleMovesThePanel();
+};
+
+void TestTablePanel::opensCentredAndCloses()
+{
+    FormFixture f;
+    TablePanel &p = *f.form->tablePanel;
+    QVERIFY(!p.isVisible());
+    p.move(0, 0);
+    QTest::keyClick(f.form->editor, Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(p.isVisible());
+    QCOMPARE(p.pos(), QPoint(1024 / 2 - p.width() / 2, 768 / 2 - p.height() / 2));
+    QVERIFY(p.matriz->hasFocus());
+    QCOMPARE(p.rowCount(), 2);
+    QCOMPARE(p.colCount(), 2);
+    QCOMPARE(p.cell(1, 0), u" c"_qs);
+    QCOMPARE(p.cell(0, 1), u"1"_qs);
+    QCOMPARE(p.Centre->text(), u"Centre"_qs);
+    QVERIFY(p.rb1->isChecked() && p.Centrar->isChecked() && !p.cb1->isChecked());
+    QVERIFY(p.par->isHidden() && p.dm->isHidden());
+
+    QTest::keyClicks(p.Edit1, "queda");
+    QTest::mouseClick(p.salgo, Qt::LeftButton);
+    QVERIFY(!p.isVisible());
+    f.form->action("Matriz1")->trigger();
+    QVERIFY(p.isVisible());
+    QCOMPARE(p.cell(1, 1), u"queda"_qs);
+}
+
+void TestTablePanel::startStateGeneratesFiveLines()
+{
+    PanelFixture t;
+    QGuiApplication::clipboard()->setText("antes");
+    t.click(t.p.sal);
+    const QString expected =
+        text({"\\begin{center}", "\\begin{tabular}{ c}", strut, "\\end{tabular}", "\\end{center}"});
+    QCOMPARE(withCaret(t.f.form->editor), expected + u'|');
+    // The generated code stays on the clipboard; the panel stays open.
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QVERIFY(t.p.isVisible());
+}
+
+void TestTablePanel::ruledTextTable()
+{
+    PanelFixture t;
+    setWithCaret(t.f.form->editor, u"antes\n|después"_qs);
+    t.grow(t.p.sp1, 1);
+    t.grow(t.p.sp2, 1);
+    t.click(t.p.cb1);
+    t.typeCell(1, 1, "a");
+    t.typeCell(2, 1, "bb");
+    t.typeCell(1, 2, "ccc");
+    t.typeCell(2, 2, "d");
+    t.click(t.p.sal);
+    const QString code = text({"\\begin{center}", "\\begin{tabular}{|c|c|} \\hline",
+                               "a   & bb " + strut + " \\hline", "ccc & d  " + strut + " \\hline",
+                               "\\end{tabular}", "\\end{center}"});
+    QCOMPARE(withCaret(t.f.form->editor), "antes\n" + code + u"|después"_qs);
+    QCOMPARE((QStringList{t.p.cell(1, 1), t.p.cell(2, 1), t.p.cell(1, 2), t.p.cell(2, 2)}),
+             (QStringList{"a  ", "bb ", "ccc", "d  "}));
+}
+
+void TestTablePanel::arrayWithParentheses_data()
+{
+    QTest::addColumn<bool>("display");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("plain cells") << false << QStringList{"1 & 0" + strut, "0 & 1" + strut};
+    QTest::newRow("display style") << true
+                                   << QStringList{"\\displaystyle 1 & \\displaystyle 0" + strut,
+                                                  "\\displaystyle 0 & \\displaystyle 1" + strut};
+}
+
+void TestTablePanel::arrayWithParentheses()
+{
+    QFETCH(bool, display);
+    QFETCH(QStringList, rows);
+    PanelFixture t;
+    t.grow(t.p.sp1, 1);
+    t.grow(t.p.sp2, 1);
+    t.click(t.p.rb2);
+    QVERIFY(!t.p.par->isHidden() && !t.p.dm->isHidden());
+    t.chooseDelimiters(1);
+    if (display)
+        t.click(t.p.dm);
+    t.typeCell(1, 1, "1");
+    t.typeCell(2, 1, "0");
+    t.typeCell(1, 2, "0");
+    t.typeCell(2, 2, "1");
+    QCOMPARE(t.generate(), text(QStringList{"$$ % Incio", "\\left(\\begin{array}{ c c}"} + rows +
+                                QStringList{"\\end{array}\\right)", "$$ % Fin"}));
+}
+
+void TestTablePanel::longCellAndGeneratingTwice()
+{
+    PanelFixture t;
+    t.grow(t.p.sp2, 1);
+    t.typeCell(1, 1, "abcdefghijklmnopqrst");
+    t.typeCell(2, 1, "x");
+    const QString first = t.generate();
+    QCOMPARE(first, text({"\\begin{center}", "\\begin{tabular}{ c c}",
+                          "abcdefghijklmnopqrst & x           " + strut, "\\end{tabular}",
+                          "\\end{center}"}));
+    QCOMPARE(t.p.cell(1, 1), u"abcdefghijklmnopqrst"_qs);
+    QCOMPARE(t.p.cell(2, 1), u"x           "_qs);
+    QCOMPARE(t.generate(), first);
+    QCOMPARE(t.p.cell(2, 1), u"x           "_qs);
+    QCOMPARE(t.f.form->editor->toPlainText(), first + first);
+}
+
+void TestTablePanel::ruledArrayRuleUnderHeader()
+{
+    PanelFixture t;
+    t.click(t.p.rb2);
+    t.click(t.p.cb1);
+    t.chooseDelimiters(2);
+    QCOMPARE(t.generate().section(u'\n', 1, 1), u"\\left[\\begin{array}{|c|} \\hline \\hline"_qs);
+    t.chooseDelimiters(0);
+    QCOMPARE(t.generate().section(u'\n', 1, 1), u"\\begin{array}{|c|} \\hline"_qs);
+}
+
+void TestTablePanel::textModeIgnoresArrayOptions()
+{
+    PanelFixture t;
+    t.click(t.p.rb2);
+    t.chooseDelimiters(3);
+    t.click(t.p.dm);
+    t.click(t.p.Centrar);
+    QVERIFY(!t.p.Centrar->isChecked());
+    t.click(t.p.rb1);
+    // Back in text mode the array's controls hide and centring comes back on.
+    QVERIFY(t.p.par->isHidden() && t.p.dm->isHidden() && t.p.Centrar->isChecked());
+    t.typeCell(1, 1, "x");
+    QCOMPARE(t.generate(), text({"\\begin{center}", "\\begin{tabular}{ c}", "x" + strut,
+                                 "\\end{tabular}", "\\end{center}"}));
+}
+
+void TestTablePanel::centringOff_data()
+{
+    QTest::addColumn<bool>("math");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("text") << false << text({"\\begin{tabular}{ c}", strut, "\\end{tabular}"});
+    QTest::newRow("mathematics") << true << text({"\\begin{array}{ c}", strut, "\\end{array}"});
+}
+
+void TestTablePanel::centringOff()
+{
+    QFETCH(bool, math);
+    PanelFixture t;
+    if (math)
+        t.click(t.p.rb2);
+    t.click(t.p.Centrar);
+    QTEST(t.generate(), "expected");
+}
+
+void TestTablePanel::growingColumnsInRuledTable()
+{
+    PanelFixture t;
+    t.click(t.p.cb1);
+    QCOMPARE(t.headers(), (QStringList{"|c|"}));
+    t.click(t.p.sp2);
+    QVERIFY(t.p.sp2->hasFocus());
+    t.grow(t.p.sp2, 1);
+    QCOMPARE(t.headers(), (QStringList{"|c|", "|c"}));
+    t.click(t.p.Edit1); // leaving sp2 closes the last column's rule
+    QCOMPARE(t.headers(), (QStringList{"|c|", "|c|"}));
+    QCOMPARE(t.generate().section(u'\n', 1, 1), u"\\begin{tabular}{|c||c|} \\hline"_qs);
+    // Leaving again without a change adds another rule.
+    t.click(t.p.sp2);
+    t.click(t.p.Edit1);
+    QCOMPARE(t.headers(), (QStringList{"|c|", "|c||"}));
+    // Another window taking the focus is not leaving the field.
+    t.click(t.p.sp2);
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!t.p.sp2->hasFocus());
+    }
+    QCOMPARE(t.headers(), (QStringList{"|c|", "|c||"}));
+    // Every change gives the new last column the alignment; a column that comes back in a
+    // larger typed step shows what it held before it was dropped.
+    QTest::keyClick(t.p.sp2, Qt::Key_Down);
+    QCOMPARE(t.headers(), (QStringList{"|c"}));
+    QTest::keyClick(t.p.sp2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(t.p.sp2, "3");
+    QCOMPARE(t.headers(), (QStringList{"|c", "|c||", "|c"}));
+}
+
+void TestTablePanel::alignmentCycle()
+{
+    PanelFixture t;
+    t.grow(t.p.sp2, 1);
+    const QList<QPair<QString, QString>> steps{{"Izq.", " l"}, {"Der.", " r"}, {"Centre", " c"}};
+    for (const auto &[caption, entry] : steps) {
+        t.click(t.p.Centre);
+        QCOMPARE(t.p.Centre->text(), caption);
+        QCOMPARE(t.p.alignment(), entry);
+        QCOMPARE(t.p.Centre->toolTip(), entry.trimmed());
+        QCOMPARE(t.p.Edit2->text(), entry);
+        QCOMPARE(t.headers(), (QStringList{entry, entry}));
+    }
+    // A specification typed for one column is lost on the next click.
+    t.clickCell(2, 1);
+    QTest::keyClick(t.p.Edit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(t.p.Edit2, "p{3cm}");
+    QCOMPARE(t.headers(), (QStringList{" c", "p{3cm}"}));
+    t.click(t.p.Centre);
+    QCOMPARE(t.headers(), (QStringList{" l", " l"}));
+}
+
+void TestTablePanel::rulesSwitch()
+{
+    PanelFixture t;
+    t.grow(t.p.sp2, 2);
+    t.click(t.p.Centre); // left
+    t.click(t.p.cb1);
+    QCOMPARE(t.headers(), (QStringList{"|l", "|l", "|l|"}));
+    QCOMPARE(t.p.Centre->text(), u"Izq."_qs);
+    t.click(t.p.cb1);
+    QCOMPARE(t.headers(), (QStringList{" l", " l", " l"}));
+    QCOMPARE(t.generate().section(u'\n', 1, 1), u"\\begin{tabular}{ l l l}"_qs);
+}
+
+void TestTablePanel::gridAndEditsMirrorEachOther()
+{
+    PanelFixture t;
+    t.grow(t.p.sp2, 1);
+    // Typing straight into a cell: Edit1 follows each key, the cell takes the text on Enter.
+    t.clickCell(2, 1);
+    t.p.matriz->setFocus();
+    QTest::keyClick(t.p.matriz, 'x');
+    QWidget *cellEditor = QApplication::focusWidget();
+    QVERIFY(cellEditor && cellEditor != t.p.matriz);
+    QTest::keyClick(cellEditor, 'y');
+    QCOMPARE(t.p.Edit1->text(), u"xy"_qs);
+    QTest::keyClick(cellEditor, Qt::Key_Return);
+    QTRY_COMPARE(t.p.cell(2, 1), u"xy"_qs);
+
+    // Typing in Edit1 edits the current cell; moving shows the cell and its column.
+    t.clickCell(1, 1);
+    QCOMPARE(t.p.Edit1->text(), QString());
+    QTest::keyClicks(t.p.Edit1, "uno");
+    QCOMPARE(t.p.cell(1, 1), u"uno"_qs);
+    QTest::keyClick(t.p.Edit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(t.p.Edit2, "r|");
+    QCOMPARE(t.headers(), (QStringList{"r|", " c"}));
+    t.p.matriz->setFocus();
+    QTest::keyClick(t.p.matriz, Qt::Key_Right);
+    QCOMPARE(t.p.matriz->currentColumn(), 2);
+    QCOMPARE(t.p.Edit1->text(), u"xy"_qs);
+    QCOMPARE(t.p.Edit2->text(), u" c"_qs);
+    // The fixed row and column are never the current cell.
+    QTest::keyClick(t.p.matriz, Qt::Key_Up);
+    QTest::keyClick(t.p.matriz, Qt::Key_Home);
+    QCOMPARE(t.p.matriz->currentRow(), 1);
+    QCOMPARE(t.p.matriz->currentColumn(), 1);
+    t.clickCell(0, 0);
+    QCOMPARE(t.p.matriz->currentColumn(), 1);
+}
+
+void TestTablePanel::draggingColumnKeepsItsSpecification()
+{
+    PanelFixture t;
+    t.grow(t.p.sp2, 2);
+    const QStringList letters{"l", "c", "r"};
+    for (int c = 1; c <= 3; ++c) {
+        t.typeCell(c, 1, QString(QChar(u'a' + c - 1)));
+        QTest::keyClick(t.p.Edit2, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(t.p.Edit2, letters[c - 1]);
+    }
+    t.drag(t.cellRect(1, 0).center(), t.cellRect(3, 0).center());
+    QCOMPARE(t.headers(), (QStringList{"c", "r", "l"}));
+    QCOMPARE(t.generate(), text({"\\begin{center}", "\\begin{tabular}{crl}", "b & c & a" + strut,
+                                 "\\end{tabular}", "\\end{center}"}));
+    // Back to the front, dropped left of the first data column.
+    t.drag(t.cellRect(3, 0).center(), t.cellRect(0, 0).center());
+    QCOMPARE(t.headers(), (QStringList{"l", "c", "r"}));
+    QCOMPARE(t.p.cell(1, 1), u"a"_qs);
+}
+
+void TestTablePanel::draggingRowRenumbers()
+{
+    PanelFixture t;
+    t.grow(t.p.sp1, 2);
+    t.typeCell(1, 1, "x");
+    t.typeCell(1, 2, "y");
+    t.typeCell(1, 3, "z");
+    t.drag(t.cellRect(0, 3).center(), t.cellRect(0, 1).center());
+    QCOMPARE((QStringList{t.p.cell(1, 1), t.p.cell(1, 2), t.p.cell(1, 3)}),
+             (QStringList{"z", "x", "y"}));
+    QCOMPARE((QStringList{t.p.cell(0, 1), t.p.cell(0, 2), t.p.cell(0, 3)}),
+             (QStringList{"1", "2", "3"}));
+    QCOMPARE(t.generate().section(u'\n', 2, 4), "z" + strut + "\nx" + strut + "\ny" + strut);
+}
+
+void TestTablePanel::resizingColumnByItsHeaderBorder()
+{
+    PanelFixture t;
+    t.grow(t.p.sp2, 1);
+    const int before = t.p.matriz->columnWidth(1);
+    const QRect header = t.cellRect(1, 0);
+    const QPoint border(header.right() - 1, header.center().y());
+    t.drag(border, border + QPoint(30, 0));
+    QCOMPARE(t.p.matriz->columnWidth(1), before + 30);
+    QCOMPARE(t.headers(), (QStringList{" c", " c"}));
+    // The width goes with its column when the column is dragged.
+    t.typeCell(1, 1, "ancha");
+    t.drag(t.cellRect(1, 0).center(), t.cellRect(2, 0).center());
+    QCOMPARE(t.p.cell(2, 1), u"ancha"_qs);
+    QCOMPARE(t.p.matriz->columnWidth(2), before + 30);
+    QCOMPARE(t.p.matriz->columnWidth(1), before);
+}
+
+void TestTablePanel::shrinkingMovesTheCurrentCell()
+{
+    PanelFixture t;
+    t.grow(t.p.sp1, 1);
+    t.typeCell(1, 1, "arriba");
+    t.typeCell(1, 2, "abajo");
+    QTest::keyClick(t.p.sp1, Qt::Key_Down);
+    QCOMPARE(t.p.matriz->currentRow(), 1);
+    QCOMPARE(t.p.Edit1->text(), u"arriba"_qs);
+    // The dropped row comes back with its text.
+    t.grow(t.p.sp1, 1);
+    QCOMPARE(t.p.cell(1, 2), u"abajo"_qs);
+    QCOMPARE(t.p.cell(0, 2), u"2"_qs);
+}
+
+void TestTablePanel::clearingLeavesHeadersAndCounts()
+{
+    PanelFixture t;
+    t.grow(t.p.sp1, 1);
+    t.grow(t.p.sp2, 1);
+    t.click(t.p.Centre);
+    t.typeCell(1, 1, "a");
+    t.typeCell(2, 2, "b");
+    t.click(t.p.Limpiar);
+    QCOMPARE((QStringList{t.p.cell(1, 1), t.p.cell(2, 1), t.p.cell(1, 2), t.p.cell(2, 2)}),
+             (QStringList{"", "", "", ""}));
+    QCOMPARE(t.p.Edit1->text(), QString());
+    QCOMPARE(t.headers(), (QStringList{" l", " l"}));
+    QCOMPARE((QStringList{t.p.cell(0, 1), t.p.cell(0, 2)}), (QStringList{"1", "2"}));
+    QCOMPARE(t.p.rowCount(), 3);
+    QCOMPARE(t.p.colCount(), 3);
+    QCOMPARE(t.p.sp1->value(), 2);
+}
+
+void TestTablePanel::circleMovesThePanel()
+{
+    PanelFixture t;
+    QCOMPARE(t.p.Shape1->toolTip(), u"Para mover el cuadro"_qs);
+    const QPoint start = t.p.pos();
+    QTest::mousePress(t.p.Shape1, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(t.p.Shape1, QPoint(25, 15));
+    QTest::mouseRelease(t.p.Shape1, Qt::LeftButton, {}, QPoint(45, 25));
+    QCOMPARE(t.p.pos(), start + QPoint(40, 20));
+}
+
+QTEST_MAIN(TestTablePanel)
+#include "tst_tablepanel.moc"
