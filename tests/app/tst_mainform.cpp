@@ -6,6 +6,8 @@
 #include "support/formfixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -215,6 +217,26 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     }
     QVERIFY(checked > 50);
+    // The panels that commands show name their controls too.
+    for (QWidget *panel : std::initializer_list<QWidget *>{
+             f.form->Panel1, f.form->Panel3, f.form->Panel6, f.form->Panel8, f.form->Panel9}) {
+        panel->show();
+        for (QWidget *w : panel->findChildren<QWidget *>()) {
+            const bool control = qobject_cast<QAbstractButton *>(w) ||
+                                 qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w) ||
+                                 qobject_cast<QPlainTextEdit *>(w) ||
+                                 qobject_cast<QAbstractItemView *>(w);
+            if (!control || !w->isVisibleTo(panel) || w->objectName().startsWith("qt_") ||
+                qobject_cast<QAbstractItemView *>(w->parentWidget()) ||
+                qobject_cast<QAbstractSpinBox *>(w->parentWidget()) ||
+                qobject_cast<QComboBox *>(w->parentWidget()))
+                continue;
+            QVERIFY2(!w->accessibleName().isEmpty(),
+                     qPrintable(panel->objectName() + "/" + w->objectName() + " " +
+                                w->metaObject()->className()));
+        }
+        panel->hide();
+    }
     QCOMPARE(f.form->BitBtn(5)->accessibleName(), u"Fracción"_qs);
     QCOMPARE(f.form->BitBtn2->accessibleDescription(), u"Centrar"_qs);
     QCOMPARE(f.form->SpeedButton2->toolTip(), u"Abrir"_qs);
@@ -367,7 +389,7 @@ void TestMainForm::shortcutsReachTheirEntries()
     QCOMPARE(convert.count(), 0);
     QVERIFY(w.editor->toPlainText().isEmpty());
 
-    f.dialogs.answerOpenFile(std::nullopt);  // "Encabezado/Texto" asks for its file
+    f.dialogs.answerOpenFile(std::nullopt); // "Encabezado/Texto" asks for its file
     QTest::keyClick(w.editor, Qt::Key_E, Qt::AltModifier);
     QCOMPARE(header.count(), 1);
     QVERIFY(!QApplication::activePopupWidget()); // "&Editar" did not open

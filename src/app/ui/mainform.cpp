@@ -435,6 +435,7 @@ void TMainForm::buildPanels()
         g->addLayout(h);
         auto *cb = new QCheckBox(QStringLiteral("Intercambiar"), Panel6);
         cb->setObjectName(QStringLiteral("cb"));
+        cb->setAccessibleName(cb->text());
         g->addWidget(cb);
         Panel6->resize(281, 185);
     }
