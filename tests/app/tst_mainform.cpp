@@ -74,7 +74,7 @@ void TestMainForm::startupState()
     QCOMPARE(w.DataFolder, f.home.dataFolder());
     QVERIFY(QFileInfo(w.DataFolder).isDir());
     QCOMPARE(w.action("Serie1")->text(), u"21122000101530"_qs);
-    QCOMPARE(w.cal->selectedDate(), QDate(2000, 12, 21));
+    QCOMPARE(w.calendar()->selectedDate(), QDate(2000, 12, 21));
 
     QCOMPARE(w.cds->geometry(), QRect(410, 192, 204, 384));
     QCOMPARE(w.Panel9->geometry(), QRect(205, 154, 614, 460));
@@ -82,7 +82,7 @@ void TestMainForm::startupState()
     QCOMPARE(w.Panel8->geometry(), QRect(205, 115, 614, 538));
     QCOMPARE(w.Button12->pos(), QPoint(0, 0));
     QCOMPARE(w.Panel6->pos(), QPoint(372, 292));
-    QCOMPARE(w.cal->pos(), QPoint(412, 304));
+    QCOMPARE(w.calendar()->pos(), QPoint(412, 304));
     QCOMPARE(w.Panel3->geometry(), QRect(171, 192, 682, 384));
     QCOMPARE(w.Panel1->geometry(), QRect(256, 192, 512, 384));
     QCOMPARE(w.matriz->columnCount(), 2);
@@ -99,8 +99,9 @@ void TestMainForm::startupState()
     for (QToolButton *m : w.memoryButtons)
         QVERIFY(m->toolTip().startsWith("Marque el texto y dé click (der)"));
     QVERIFY(!w.SpeedButton3->isEnabled());
-    for (QWidget *hidden : std::initializer_list<QWidget *>{
-             w.Panel7, w.cds, w.Panel1, w.Panel3, w.Panel6, w.Panel8, w.Panel9, w.cal, w.arsal})
+    for (QWidget *hidden :
+         std::initializer_list<QWidget *>{w.Panel7, w.cds, w.Panel1, w.Panel3, w.Panel6, w.Panel8,
+                                          w.Panel9, w.calendar(), w.arsal})
         QVERIFY2(!hidden->isVisibleTo(&w), qPrintable(hidden->objectName()));
     for (QWidget *shown :
          std::initializer_list<QWidget *>{w.SpeedBar, w.Panel5, w.Panel10, w.editor})

@@ -328,12 +328,12 @@ void TestMarkupWindow::calendarInsertsTheSpanishDate()
 {
     FormFixture f;
     TMainForm &w = *f.form;
-    QVERIFY(!w.cal->isVisible());
+    QVERIFY(!w.calendar()->isVisible());
     w.action("Fecha1")->trigger();
-    QVERIFY(w.cal->isVisible());
+    QVERIFY(w.calendar()->isVisible());
 
-    w.cal->setSelectedDate(QDate(2001, 9, 15));
-    auto *view = w.cal->findChild<QTableView *>();
+    w.calendar()->setSelectedDate(QDate(2001, 9, 15));
+    auto *view = w.calendar()->findChild<QTableView *>();
     QVERIFY(view);
     QModelIndex day;
     for (int r = 0; r < view->model()->rowCount() && !day.isValid(); ++r) {
@@ -349,7 +349,7 @@ void TestMarkupWindow::calendarInsertsTheSpanishDate()
     setWithCaret(w.editor, u"Hoy es |."_qs);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(day).center());
     QCOMPARE(withCaret(w.editor), u"Hoy es 15 de Setiembre del 2001|."_qs);
-    QVERIFY(!w.cal->isVisible());
+    QVERIFY(!w.calendar()->isVisible());
     QCOMPARE(clipboardText(), userClip);
 }
 

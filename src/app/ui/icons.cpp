@@ -5,6 +5,7 @@
 #include <QIconEngine>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTransform>
 
 #include <QFontMetricsF>
 
@@ -400,16 +401,16 @@ void drawApp(QPainter &p)
 
 // --- Symbol column ---------------------------------------------------------------------
 
-QFont serifFont()
+// The face the interface already uses: it holds every symbol of the column, and a face of
+// its own would cost start-up the loading of another font file.
+QFont symbolFont()
 {
     QFont f;
-    f.setFamilies({QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif"),
-                   QStringLiteral("serif")});
-    f.setStyleHint(QFont::Serif);
+    f.setFamilies({QStringLiteral("DejaVu Sans"), QApplication::font().family()});
     return f;
 }
 
-// The outline of `text` in the serif face at one reference size. Every symbol is drawn by
+// The outline of `text` in the symbol face at one reference size. Every symbol is drawn by
 // scaling this outline, so that start-up loads a single font size instead of one per
 // button size and scale.
 QPainterPath glyphOutline(const QString &text, bool italic)
@@ -418,11 +419,13 @@ QPainterPath glyphOutline(const QString &text, bool italic)
     const QString key = text + (italic ? u'i' : u'r');
     if (const auto it = outlines.constFind(key); it != outlines.constEnd())
         return *it;
-    QFont f = serifFont();
-    f.setItalic(italic);
+    QFont f = symbolFont();
     f.setPixelSize(64);
     QPainterPath path;
     path.addText(0, 0, f, text);
+    // Slanting the upright outline saves loading a second face for a few letters.
+    if (italic)
+        path = QTransform().shear(-0.2, 0).map(path);
     outlines.insert(key, path);
     return path;
 }

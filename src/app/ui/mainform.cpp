@@ -182,6 +182,21 @@ QDateTime TMainForm::now() const
     return m_now ? m_now() : QDateTime::currentDateTime();
 }
 
+QCalendarWidget *TMainForm::calendar()
+{
+    if (!m_cal) {
+        m_cal = new QCalendarWidget(centralWidget());
+        m_cal->setObjectName(QStringLiteral("cal"));
+        m_cal->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+        m_cal->setAccessibleName(QStringLiteral("Calendario"));
+        m_cal->setSelectedDate(m_startDate);
+        place(m_cal, app::startupLayout(m_screen.width(), m_screen.height()).cal);
+        m_cal->hide();
+        connect(m_cal, &QCalendarWidget::activated, this, &TMainForm::calDblClick);
+    }
+    return m_cal;
+}
+
 QAction *TMainForm::action(const QString &name) const
 {
     // Handlers look entries up on every key press: a table, not a search of the window.
@@ -470,13 +485,6 @@ void TMainForm::buildPanels()
         for (QPushButton *b : {Button15, Button16, Button17})
             b->resize(75, 25);
     }
-
-    cal = new QCalendarWidget(client);
-    cal->setObjectName(QStringLiteral("cal"));
-    cal->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    cal->setAccessibleName(QStringLiteral("Calendario"));
-    cal->resize(201, 161);
-    cal->hide();
 }
 
 void TMainForm::buildMenus()
@@ -704,7 +712,7 @@ void TMainForm::inicioClick()
     Button17->move(Button15->x(), qMin(fl->height() + re1->height() + 4 * Button17->height(),
                                        Panel9->height() - Button17->height() - 5));
 
-    cal->setSelectedDate(now().date());
+    m_startDate = now().date();
 
     Button12->move(0, 0);
     place(Panel8, layout.panel8);
@@ -721,7 +729,6 @@ void TMainForm::inicioClick()
     arsal->setText(QString(101, u's'));
 
     place(Panel6, layout.panel6);
-    place(cal, layout.cal);
 
     DataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                  QStringLiteral("/Zembra");

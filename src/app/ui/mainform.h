@@ -230,7 +230,8 @@ public:
     QTableWidget *matriz = nullptr;
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
     QSpinBox *sp1 = nullptr, *sp2 = nullptr;
-    QCalendarWidget *cal = nullptr;
+    // The date picker, built the first time it is needed: it is costly and seldom used.
+    QCalendarWidget *calendar();
     QComboBox *larch = nullptr, *tam = nullptr, *Tipo = nullptr;
     QPushButton *Cerrar = nullptr;
     QLineEdit *arsal = nullptr;
@@ -271,5 +272,7 @@ private:
     const QMimeData *m_scratchMime = nullptr;
     QPointer<QTextBrowser> m_help;
     QHash<QString, QAction *> m_actions; // menu entries by object name
-    bool m_leaving = false;              // FileExit has run its steps; the window may close
+    QCalendarWidget *m_cal = nullptr;
+    QDate m_startDate;      // the calendar opens on the day the program started
+    bool m_leaving = false; // FileExit has run its steps; the window may close
 };

@@ -106,8 +106,6 @@ void TMainForm::setupMarkupActions()
     onDoubleClick(tam, [this] { tamClick(); });
     onDoubleClick(Tipo, [this] { TipoClick(); });
 
-    connect(cal, &QCalendarWidget::activated, this, &TMainForm::calDblClick);
-
     on("Ponertextoenambientematemtico1", &TMainForm::SpeedButton15Click);
     on("Encerrartextoseleccionadoenmbox1", &TMainForm::textoClick);
     on("Ponertextodentrodembox1", &TMainForm::textoClick);
@@ -260,15 +258,15 @@ void TMainForm::EncabezadoTexto1Click()
 
 void TMainForm::Fecha1Click()
 {
-    cal->show();
-    cal->raise();
-    cal->setFocus();
+    calendar()->show();
+    calendar()->raise();
+    calendar()->setFocus();
 }
 
 void TMainForm::calDblClick(const QDate &date)
 {
     InsClick(markup::spanishDate(date));
-    cal->hide();
+    calendar()->hide();
 }
 
 void TMainForm::Button5Click(int button)
