@@ -4,15 +4,14 @@
 //
 // Usage: typing_bench [keys, default 2000]
 
-#include "app/ui/application.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
 #include "benchdialogs.h"
+#include "benchwindow.h"
+#include "statistics.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <algorithm>
@@ -201,9 +200,9 @@ Timing typeText(Editor *editor, const QString &text)
 
     Timing t;
     t.meanUs = totalUs / double(text.size());
-    std::sort(us.begin(), us.end());
-    t.medianUs = us[us.size() / 2];
-    t.worstUs = us.back();
+    const bench::Summary keys = bench::summarise(us);
+    t.medianUs = keys.median;
+    t.worstUs = keys.worst;
     t.letterUs = letters / double(std::max<qsizetype>(1, text.size() - returnCount));
     t.returnUs = returnCount ? returns / returnCount : 0;
     t.paints = counter.paints;
@@ -226,38 +225,16 @@ void printTiming(const QString &name, const Timing &t)
               us(t.letterUs), us(t.returnUs), QString::number(t.paints)});
 }
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // A private home, so the window's first-run work and files stay out of the user's.
-    QTemporaryDir home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "typing_bench: no se pudo crear una carpeta temporal\n");
-        return 1;
-    }
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-
-    QApplication app(argc, argv);
-    ui::prepareApplication(app);
-    const int keys = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 2000;
+    const bench::PreparedApplication app("typing_bench", argc, argv);
+    const int keys = bench::countArgument(argc, argv, 1, 2000);
 
     BenchDialogs dialogs;
-    MainFormSetup setup;
-    setup.dialogs = &dialogs;
-    TMainForm form(setup);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        form.setGeometry(screen->availableGeometry());
-    form.showMaximized();
+    TMainForm form(bench::windowSetup(dialogs));
+    bench::showMaximised(form);
     form.activateWindow();
     if (!QTest::qWaitForWindowExposed(&form))
         std::fprintf(stderr, "typing_bench: la ventana no llegó a mostrarse\n");
@@ -266,14 +243,14 @@ int main(int argc, char *argv[])
                      dialogs.messages[i].toLocal8Bit().constData());
     Editor *editor = form.editor;
     editor->setFocus();
-    settle();
+    bench::settle();
 
     const QString text = typingText(keys);
 
     // A short unmeasured round first: fonts and glyph caches are filled for both cases alike.
     typeText(editor, text.left(200));
     editor->setPlainText(QString());
-    settle();
+    bench::settle();
 
     // (a) The empty document.
     const Timing empty = typeText(editor, text);
@@ -284,7 +261,7 @@ int main(int argc, char *argv[])
     QTextCursor c = editor->textCursor();
     c.setPosition(editor->document()->findBlock(int(doc.size() / 2)).position());
     editor->setTextCursor(c);
-    settle();
+    bench::settle();
     const int lines = editor->document()->blockCount();
     const Timing large = typeText(editor, text);
 
@@ -301,6 +278,6 @@ int main(int argc, char *argv[])
                 large);
     const double ratio = large.meanUs / empty.meanUs;
     std::printf("\ngrande/vacío (medias): %.2f   meta <= %.1f: %s\n", ratio, ratioGoal,
-                ratio <= ratioGoal ? "cumple" : "no cumple");
+                bench::verdict(ratio, ratioGoal));
     return 0;
 }

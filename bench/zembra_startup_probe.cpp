@@ -1,13 +1,14 @@
 // The program's start-up exactly as main.cpp does it, with dialogs that answer the welcome
-// message at once; prints "ready" when the maximised window is idle and painted.
+// message at once, opening the files named on the command line if any; prints "ready" when
+// the maximised window shows them and is idle and painted.
 
 #include "app/ui/application.h"
 #include "app/ui/mainform.h"
 #include "benchdialogs.h"
+#include "benchwindow.h"
 #include "probeready.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -16,16 +17,16 @@ int main(int argc, char *argv[])
     ui::prepareApplication(app);
 
     BenchDialogs dialogs;
-    MainFormSetup setup;
-    setup.dialogs = &dialogs;
-    TMainForm MainForm(setup);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        MainForm.setGeometry(screen->availableGeometry());
-    MainForm.showMaximized();
+    TMainForm MainForm(bench::windowSetup(dialogs));
+    bench::showMaximised(MainForm);
+    QStringList files = QApplication::arguments();
+    files.removeFirst();
+    MainForm.openDocuments(files);
     reportReadyWhenIdle();
     const int status = app.exec();
-    // Any message besides the welcome is a start-up error, and its figures would mislead.
-    if (dialogs.messages.size() != 1) {
+    // Without files, any message besides the welcome is a start-up error, and its figures
+    // would mislead; large files named on the command line may add their own size notices.
+    if (files.isEmpty() && dialogs.messages.size() != 1) {
         for (const QString &m : dialogs.messages)
             std::fprintf(stderr, "mensaje: %s\n", m.toLocal8Bit().constData());
         return 2;

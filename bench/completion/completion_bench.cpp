@@ -5,18 +5,17 @@
 //
 // Usage: completion_bench [entries, default 10000] [repetitions, default 31]
 
-#include "app/ui/application.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
 #include "benchdialogs.h"
+#include "benchwindow.h"
 #include "completion/commandlist.h"
+#include "statistics.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -68,25 +67,7 @@ long residentKiB()
     return -1;
 }
 
-struct Figures
-{
-    double median, worst;
-};
-
-template <typename F> Figures measure(int repetitions, F step)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < repetitions; ++i) {
-        QElapsedTimer t;
-        t.start();
-        step(i);
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
-
-void print(const char *what, const Figures &f)
+void print(const char *what, const bench::Summary &f)
 {
     std::printf("  %-46s %8.2f ms median  %8.2f ms worst\n", what, f.median, f.worst);
 }
@@ -95,23 +76,12 @@ void print(const char *what, const Figures &f)
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::prepareApplication(app);
-    const int entries = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
-    const int repetitions = argc > 2 ? std::max(1, atoi(argv[2])) : 31;
+    const bench::PreparedApplication app("completion_bench", argc, argv);
+    const int entries = bench::countArgument(argc, argv, 1, 10000);
+    const int repetitions = bench::countArgument(argc, argv, 2, 31);
 
     AddDialogs dialogs;
-    MainFormSetup setup;
-    setup.dialogs = &dialogs;
-    setup.screen = QSize(1920, 1080);
-    TMainForm form(setup);
+    TMainForm form(bench::windowSetup(dialogs, QSize(1920, 1080)));
     form.resize(1920, 1080);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
@@ -131,11 +101,11 @@ int main(int argc, char *argv[])
                 QFile(path).size(), repetitions);
 
     print("leer el archivo (decodificar, separar, ordenar)",
-          measure(repetitions, [&](int) { completion::loadCommandFile(path); }));
+          bench::measure(repetitions, [&](int) { completion::loadCommandFile(path); }));
 
     const long before = residentKiB();
     print("cargar la lista en el desplegable (Alt+P)",
-          measure(repetitions, [&](int) { form.Usandocomandospersonales1Click(); }));
+          bench::measure(repetitions, [&](int) { form.Usandocomandospersonales1Click(); }));
     QCoreApplication::processEvents();
     const long after = residentKiB();
     std::printf("  memoria residente: %ld KiB antes de la lista, %ld KiB con ella cargada\n",
@@ -146,21 +116,13 @@ int main(int argc, char *argv[])
     // added names land in the middle of the list, where insertion moves the most.
     std::vector<double> saveMs, addMs;
     for (int i = 0; i < repetitions; ++i) {
-        QElapsedTimer t;
-        t.start();
-        completion::saveCommandFile(path, form.commandEntries());
-        saveMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        saveMs.push_back(
+            bench::elapsedMs([&] { completion::saveCommandFile(path, form.commandEntries()); }));
         dialogs.next = QStringLiteral("mm%1nuevo{}").arg(i);
-        t.restart();
-        form.Agregarcomando1Click();
-        addMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        addMs.push_back(bench::elapsedMs([&] { form.Agregarcomando1Click(); }));
     }
-    auto figures = [](std::vector<double> ms) {
-        std::sort(ms.begin(), ms.end());
-        return Figures{ms[ms.size() / 2], ms.back()};
-    };
-    const Figures save = figures(saveMs);
-    const Figures add = figures(addMs);
+    const bench::Summary save = bench::summarise(saveMs);
+    const bench::Summary add = bench::summarise(addMs);
     print("guardar el archivo una vez", save);
     print("agregar un comando (insertar en orden y guardar)", add);
     std::printf("  agregar / guardar: %.2f, %+.2f ms (meta: no más que guardar una vez)\n",
@@ -173,24 +135,22 @@ int main(int argc, char *argv[])
     auto opening = [&] {
         std::vector<double> ms;
         for (int i = 0; i < repetitions; ++i) {
-            QElapsedTimer t;
-            t.start();
-            QTest::keyClick(form.editor, Qt::Key_Backslash, Qt::NoModifier);
-            QCoreApplication::processEvents();
-            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            ms.push_back(bench::elapsedMs([&] {
+                QTest::keyClick(form.editor, Qt::Key_Backslash, Qt::NoModifier);
+                QCoreApplication::processEvents();
+            }));
             if (!form.cds->isVisible())
                 std::fprintf(stderr, "el desplegable no se abrió\n");
             QTest::keyClick(form.cds, Qt::Key_Escape);
             form.editor->clear();
             QCoreApplication::processEvents();
         }
-        std::sort(ms.begin(), ms.end());
-        return Figures{ms[ms.size() / 2], ms.back()};
+        return bench::summarise(ms);
     };
-    const Figures first = opening();
+    const bench::Summary first = opening();
     print("abrir el desplegable, nada elegido", first);
     form.cds->setCurrentRow(form.cds->count() * 2 / 3);
-    const Figures chosen = opening();
+    const bench::Summary chosen = opening();
     print("abrir el desplegable, elegida la entrada 2/3", chosen);
     std::printf("  meta: abrir en menos de un cuadro (%.0f ms): %s\n", frameMs,
                 std::max(first.median, chosen.median) < frameMs ? "sí" : "no");

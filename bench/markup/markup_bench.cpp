@@ -8,31 +8,18 @@
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
 #include "benchdialogs.h"
+#include "benchwindow.h"
 #include "markup/markup.h"
+#include "statistics.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QToolButton>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace {
-
-struct Figures
-{
-    double median, worst;
-};
-
-Figures summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
 
 QString sampleText(int lines)
 {
@@ -56,20 +43,7 @@ QString sampleText(int lines)
     return text;
 }
 
-Figures time(int runs, const std::function<void()> &prepare, const std::function<void()> &run)
-{
-    std::vector<double> ms;
-    for (int r = 0; r < runs; ++r) {
-        prepare();
-        QElapsedTimer t;
-        t.start();
-        run();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return summarise(ms);
-}
-
-void print(const char *what, const Figures &f)
+void print(const char *what, const bench::Summary &f)
 {
     std::printf("  %-34s median %8.2f ms   worst %8.2f ms\n", what, f.median, f.worst);
 }
@@ -78,9 +52,10 @@ void print(const char *what, const Figures &f)
 
 int main(int argc, char **argv)
 {
+    const bench::TemporaryHome home("markup_bench");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
-    const int lines = argc > 2 ? std::max(1, atoi(argv[2])) : 20000;
+    const int runs = bench::countArgument(argc, argv, 1, 15);
+    const int lines = bench::countArgument(argc, argv, 2, 20000);
     const QString text = sampleText(lines);
     std::printf("markup_bench: %d lines, %lld characters, %d runs\n", lines,
                 static_cast<long long>(text.size()), runs);
@@ -88,8 +63,7 @@ int main(int argc, char **argv)
     std::printf("text transformations:\n");
     volatile qsizetype sink = 0;
     auto pure = [&](const char *what, const std::function<app::Edit()> &f) {
-        print(what, time(
-                        runs, [] {}, [&] { sink = sink + f().text.size(); }));
+        print(what, bench::measure(runs, [&](int) { sink = sink + f().text.size(); }));
     };
     pure("align (flush left)",
          [&] { return *markup::align(text, markup::Alignment::Left, "a", "b"); });
@@ -99,14 +73,8 @@ int main(int argc, char **argv)
     pure("remove command", [&] { return markup::removeCommand(u"{\\it "_qs + text + u'}'); });
     pure("display math", [&] { return markup::displayMath(text, "a", "b"); });
 
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    qputenv("HOME", home.path().toLocal8Bit());
     BenchDialogs dialogs;
-    MainFormSetup setup;
-    setup.dialogs = &dialogs;
-    setup.screen = QSize(1024, 768);
-    TMainForm w(setup);
+    TMainForm w(bench::windowSetup(dialogs, QSize(1024, 768)));
     w.show();
     QApplication::processEvents();
 
@@ -117,9 +85,9 @@ int main(int argc, char **argv)
     };
     auto window = [&](const char *what, const std::function<void()> &command,
                       const QString &content) {
-        print(what, time(
+        print(what, bench::measure(
                         runs, [&] { selectAll(content); },
-                        [&] {
+                        [&](int) {
                             command();
                             QApplication::processEvents();
                         }));

@@ -6,52 +6,22 @@
 
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
+#include "benchdialogs.h"
+#include "benchwindow.h"
+#include "statistics.h"
 #include "tables/tablegen.h"
 #include "tables/ui/tablepanel.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
 constexpr double frameMs = 16.0;
-
-// Answers the welcome message; nothing else may ask anything while measuring.
-class QuietDialogs : public Dialogs
-{
-public:
-    void ShowMessage(const QString &) override {}
-    bool MessageDlg(const QString &) override { return false; }
-    QString InputBox(const QString &, const QString &, const QString &def) override { return def; }
-    std::optional<QString> openFile(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    bool printDialog(QPrinter &) override { return false; }
-    bool printSetupDialog(QPrinter &) override { return false; }
-};
-
-struct Figures
-{
-    double median, worst;
-};
-
-Figures summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
 
 QString cellText(int col, int row)
 {
@@ -65,19 +35,13 @@ QString cellText(int col, int row)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    const bench::TemporaryHome home("table_bench");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
+    const int runs = bench::countArgument(argc, argv, 1, 30);
 
-    QuietDialogs dialogs;
-    MainFormSetup setup;
-    setup.dialogs = &dialogs;
-    setup.screen = QSize(1280, 1024);
-    TMainForm w(setup);
+    // Nothing may ask anything while measuring: any dialog but the welcome stops the run.
+    BenchDialogs dialogs;
+    TMainForm w(bench::windowSetup(dialogs, QSize(1280, 1024)));
     w.show();
     w.Matriz1Click();
     TablePanel &p = *w.tablePanel;
@@ -101,27 +65,25 @@ int main(int argc, char **argv)
                 row += p.cell(c, r);
             grid.rows += row;
         }
-        QElapsedTimer pure;
-        pure.start();
-        tables::padCells(grid.rows);
-        code = tables::tableText(tables::tableLines(grid, {}));
-        generateMs.push_back(pure.nsecsElapsed() / 1e6);
+        generateMs.push_back(bench::elapsedMs([&] {
+            tables::padCells(grid.rows);
+            code = tables::tableText(tables::tableLines(grid, {}));
+        }));
 
         w.editor->clear();
         QCoreApplication::processEvents();
-        QElapsedTimer whole;
-        whole.start();
-        p.sal->click();
-        QCoreApplication::processEvents();
-        insertMs.push_back(whole.nsecsElapsed() / 1e6);
+        insertMs.push_back(bench::elapsedMs([&] {
+            p.sal->click();
+            QCoreApplication::processEvents();
+        }));
     }
     if (w.editor->toPlainText() != code) {
         std::fprintf(stderr, "el texto insertado no es el generado\n");
         return 1;
     }
 
-    const Figures g = summarise(generateMs);
-    const Figures all = summarise(insertMs);
+    const bench::Summary g = bench::summarise(generateMs);
+    const bench::Summary all = bench::summarise(insertMs);
     std::printf("table_bench: 40 x 40 cells of 12 characters, %d runs, %lld characters "
                 "inserted\n",
                 runs, static_cast<long long>(code.size()));
