@@ -141,6 +141,8 @@ public:
     bool larchClick();
     bool larchChange(int index);
     bool CerrarClick();
+    // No current document: no name, nothing modified, the editor empty.
+    void showNoDocument();
     QString currentFileName() const; // the hint of SpeedButton3
     QString OpenDialogFileName;      // the file the open dialog shows chosen
     QPrinter &printer();             // kept between Print setup and Print

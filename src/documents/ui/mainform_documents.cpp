@@ -301,29 +301,29 @@ bool TMainForm::CerrarClick()
     if (d.list.isEmpty()) {
         showList(*this, d.list, -1);
         OpenDialogFileName.clear();
-        setCurrentName(SpeedButton3, {});
         Panel7->hide();
         QAction *bar3 = action(QStringLiteral("Barra31"));
         bar3->setChecked(!bar3->isChecked());
-        SpeedButton3->setEnabled(false);
-        editor->clear();
-        d.format = {};
-        d.notText = false;
-        setWindowTitle(d.startCaption + u')');
+        showNoDocument();
         return true;
     }
     showList(*this, d.list, -1);
-    if (!larchChange(0)) {
-        // The first copy cannot be read: the closed document's text must not stay under a
-        // name, so the editor starts empty and the others wait in the list.
-        setCurrentName(SpeedButton3, {});
-        SpeedButton3->setEnabled(false);
-        editor->clear();
-        d.format = {};
-        d.notText = false;
-        setWindowTitle(d.startCaption + u')');
-    }
+    // When the first copy cannot be read, the closed document's text must not stay under a
+    // name: the editor starts empty and the others wait in the list.
+    if (!larchChange(0))
+        showNoDocument();
     return true;
+}
+
+void TMainForm::showNoDocument()
+{
+    DocumentsState &d = *m_docs;
+    setCurrentName(SpeedButton3, {});
+    SpeedButton3->setEnabled(false);
+    editor->clear();
+    d.format = {};
+    d.notText = false;
+    setWindowTitle(d.startCaption + u')');
 }
 
 bool TMainForm::closeAllDocuments()
