@@ -22,6 +22,7 @@ int main(int argc, char *argv[])
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         MainForm.setGeometry(screen->availableGeometry());
     MainForm.showMaximized();
+    MainForm.activateWindow(); // the keyboard goes to the editor, also with no window manager
     // Files named on the command line (a file manager passes them so) open one after another.
     QStringList files = QApplication::arguments();
     files.removeFirst();
