@@ -48,6 +48,7 @@ private slots:
     void everyVisibleControlHasAnAccessibleName();
     void insertionThroughIns_data();
     void insertionThroughIns();
+    void typingAfterAnInsertionIsAnUndoStepOfItsOwn();
     void insertionLeavesClipboardTextAndPicture();
     void symbolButtonsInsertTheirText();
     void cutCopyPasteUseTheSavedText();
@@ -277,6 +278,24 @@ void TestMainForm::insertionThroughIns()
     // One undo step takes the whole insertion back.
     f.form->Deshacer1Click();
     QCOMPARE(f.form->editor->toPlainText(), QString(before).remove(u'|').remove(u'⟨').remove(u'⟩'));
+}
+
+void TestMainForm::typingAfterAnInsertionIsAnUndoStepOfItsOwn()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    QTest::keyClicks(w.editor, "ab ");
+    QTest::mouseClick(w.BitBtn(13), Qt::LeftButton); // "\\times "
+    QTest::keyClicks(w.editor, "cd");
+    QTest::keyClick(w.editor, Qt::Key_Left); // a key that changes nothing
+    QTest::keyClicks(w.editor, "e");
+    QCOMPARE(w.editor->toPlainText(), u"ab \\times ced"_qs);
+    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor->toPlainText(), u"ab \\times cd"_qs);
+    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor->toPlainText(), u"ab \\times "_qs);
+    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor->toPlainText(), u"ab "_qs);
 }
 
 void TestMainForm::insertionLeavesClipboardTextAndPicture()

@@ -1,7 +1,10 @@
 #include "app/ui/editor.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTextCursor>
+#include <QTextDocument>
 
 Editor::Editor(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -38,7 +41,29 @@ void Editor::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
-    QPlainTextEdit::keyPressEvent(e);
+    asOwnUndoStep([this, e] { QPlainTextEdit::keyPressEvent(e); });
+}
+
+void Editor::inputMethodEvent(QInputMethodEvent *e)
+{
+    asOwnUndoStep([this, e] { QPlainTextEdit::inputMethodEvent(e); });
+}
+
+template <typename Handle> void Editor::asOwnUndoStep(Handle handle)
+{
+    if (!m_freshUndoStep) {
+        handle();
+        return;
+    }
+    // An edit block of its own keeps the change apart from the step before it. A key that
+    // changes nothing (an arrow) leaves the next change still due to start a step.
+    const int revision = document()->revision();
+    QTextCursor step(document());
+    step.beginEditBlock();
+    handle();
+    step.endEditBlock();
+    if (document()->revision() != revision)
+        m_freshUndoStep = false;
 }
 
 void Editor::keyReleaseEvent(QKeyEvent *e)

@@ -26,6 +26,7 @@ void TMainForm::applyEdit(const app::Edit &e)
     c.endEditBlock();
     c.setPosition(start + int(e.caret));
     editor->setTextCursor(c);
+    editor->startUndoStep();
 }
 
 void TMainForm::InsClick(const QString &t)
