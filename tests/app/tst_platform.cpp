@@ -79,6 +79,7 @@ void TestPlatform::roundTripKeepsEveryByte_data()
     QTest::newRow("every windows-1252 byte, undefined ones too") << all1252;
     QTest::newRow("utf-8 with CR") << QByteArray("\xe2\x88\x9e\r\xce\xb1\r");
     QTest::newRow("utf-8 without final break") << QByteArray("\\frac{a}{b}\n\\pi");
+    QTest::newRow("utf-8 with a byte-order mark") << QByteArray("\xef\xbb\xbfhola\r\nmundo\r\n");
 }
 
 void TestPlatform::roundTripKeepsEveryByte()

@@ -68,6 +68,8 @@ ReadResult decodeText(const QByteArray &bytes)
         r.format.encoding = Encoding::Windows1252;
     } else {
         r.format.encoding = Encoding::Utf8;
+        // Qt's decoder drops a leading byte-order mark itself; the bytes tell it was there.
+        r.format.byteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
         if (raw.startsWith(QChar(0xFEFF)))
             raw.remove(0, 1);
     }
@@ -111,6 +113,8 @@ QByteArray encodeText(const QString &text, const TextFormat &format)
         withEnds.replace(u'\n', u'\r');
     if (format.encoding == Encoding::Windows1252 && fitsWindows1252(withEnds))
         return toWindows1252(withEnds);
+    if (format.encoding == Encoding::Utf8 && format.byteOrderMark)
+        return QByteArray("\xEF\xBB\xBF") + withEnds.toUtf8();
     return withEnds.toUtf8();
 }
 

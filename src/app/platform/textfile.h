@@ -14,6 +14,7 @@ struct TextFormat
 {
     Encoding encoding = Encoding::Utf8;
     LineEnd lineEnd = LineEnd::LF;
+    bool byteOrderMark = false; // UTF-8 that began with a byte-order mark keeps it
     bool operator==(const TextFormat &) const = default;
 };
 
@@ -28,7 +29,8 @@ struct ReadResult
     QString error;     // the system's reason, in Spanish where Qt gives it so, when !ok
 };
 
-// Bytes to text: UTF-8 when valid (a BOM is dropped), else Windows-1252. Any of CR LF, LF
+// Bytes to text: UTF-8 when valid (a byte-order mark is noted and left out of the text),
+// else Windows-1252. Any of CR LF, LF
 // or CR ends a line; the first line end found gives the style (LF when there is none).
 ReadResult decodeText(const QByteArray &bytes);
 // Text to bytes. Windows-1252 falls back to UTF-8 for the whole text when one of its
