@@ -8,10 +8,12 @@
 #include "support/formfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -124,6 +126,8 @@ private slots:
     void fileThatIsNotText();
     void savedBackByteForByte_data();
     void savedBackByteForByte();
+    void saveAsAsksBeforeReplacingTheCompletedName();
+    void windows1252DocumentChangesEncodingOnlyWhenAsked();
     void sizeMessage();
     void printsToPdf();
     void commandLineOpensEachFile();
@@ -663,6 +667,7 @@ void TestDocumentsWindow::savedBackByteForByte_data()
                       "a\r\n\xbfs\xed?\r\n");
     QTest::newRow("UTF-8 with CR LF") << QByteArray("l\xc3\xadnea uno\r\nl\xc3\xadnea dos\r\n");
     QTest::newRow("LF") << QByteArray("\\section{A}\n\ntexto\n");
+    QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xef\xbb\xbfhola\r\nmundo\r\n");
 }
 
 void TestDocumentsWindow::savedBackByteForByte()
@@ -682,6 +687,48 @@ void TestDocumentsWindow::savedBackByteForByte()
     d.w.action("Salvar1")->trigger();
     QCOMPARE(readBytes(d.path("a.tex")), bytes);
     QCOMPARE(readBytes(d.path("a.respaldo")), bytes);
+}
+
+void TestDocumentsWindow::saveAsAsksBeforeReplacingTheCompletedName()
+{
+    Docs d;
+    writeBytes(d.path("notas.tex"), "NO BORRAR");
+    d.type("nuevo");
+    // The dialog saw "notas", which does not exist; "notas.tex" does.
+    d.dialogs.answerSaveFile(d.path("notas"));
+    d.dialogs.answerMessageDlg(false);
+    QVERIFY(!d.w.Salvecomo1Click());
+    QCOMPARE(d.dialogs.questions.last(),
+             "«" + d.path("notas.tex") + "» ya existe. ¿Desea reemplazarlo?");
+    QCOMPARE(readBytes(d.path("notas.tex")), QByteArray("NO BORRAR"));
+    QVERIFY(d.modified());
+    d.dialogs.answerSaveFile(d.path("notas"));
+    d.dialogs.answerMessageDlg(true);
+    QVERIFY(d.w.Salvecomo1Click());
+    QCOMPARE(readBytes(d.path("notas.tex")), QByteArray("nuevo"));
+    QCOMPARE(d.name(), d.path("notas.tex"));
+}
+
+void TestDocumentsWindow::windows1252DocumentChangesEncodingOnlyWhenAsked()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "a\xf1o\r\n");
+    d.open(d.path("a.tex"));
+    QTest::keyClick(d.w.editor, Qt::Key_End, Qt::ControlModifier);
+    // "≤" typed as a character, as a keyboard without that key's code sends it.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"≤"_qs);
+    QApplication::sendEvent(d.w.editor, &press);
+    // No: nothing is written and the document stays modified.
+    d.dialogs.answerMessageDlg(false);
+    QVERIFY(!d.w.Salvar1Click());
+    QVERIFY(d.dialogs.questions.last().contains("Windows-1252"));
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("a\xf1o\r\n"));
+    QVERIFY(d.modified());
+    // Sí: the whole file becomes UTF-8, its line ends kept.
+    d.dialogs.answerMessageDlg(true);
+    QVERIFY(d.w.Salvar1Click());
+    QCOMPARE(readBytes(d.path("a.tex")), u"año\r\n≤"_qs.toUtf8());
+    QVERIFY(!d.modified());
 }
 
 void TestDocumentsWindow::sizeMessage()

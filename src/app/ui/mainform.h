@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <optional>
 
 class Editor;
 class QAction;
@@ -141,6 +142,9 @@ public:
     bool larchClick();
     bool larchChange(int index);
     bool CerrarClick();
+    // The document's bytes in its own format; nothing when the user declines a change of
+    // encoding that its text needs.
+    std::optional<QByteArray> bytesToSave(const QString &name);
     // No current document: no name, nothing modified, the editor empty.
     void showNoDocument();
     QString currentFileName() const; // the hint of SpeedButton3

@@ -55,7 +55,9 @@ std::optional<QString> QtDialogs::fileDialog(bool save, const QString &title, co
     QFileDialog box(parent(), title, dir, filter);
     box.setOption(QFileDialog::DontUseNativeDialog);
     box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Any name is handed back, also one typed without ".tex" or one that does not exist:
+    // the command completes the name and tells the user when it cannot be opened.
+    box.setFileMode(QFileDialog::AnyFile);
     box.setWindowModality(Qt::ApplicationModal);
     // The user types or pastes a full path at once: the focus starts in the name field.
     QTimer::singleShot(0, &box, [&box] {

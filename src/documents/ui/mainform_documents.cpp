@@ -469,6 +469,23 @@ void TMainForm::openChosen(const QString &path)
     setWindowTitle(QStringLiteral("Zembra ") + name);
 }
 
+std::optional<QByteArray> TMainForm::bytesToSave(const QString &name)
+{
+    DocumentsState &d = *m_docs;
+    const QString text = documentText(editor);
+    // Writing such a document as UTF-8 changes the bytes of every accented letter in it, so
+    // that only happens when the user agrees.
+    if (d.format.encoding == platform::Encoding::Windows1252 && !platform::fitsWindows1252(text)) {
+        if (!dialogs().MessageDlg(
+                QStringLiteral("«%1» está escrito en Windows-1252 y ahora tiene caracteres que "
+                               "esa codificación no puede guardar. ¿Desea salvarlo en UTF-8?")
+                    .arg(name)))
+            return std::nullopt;
+        d.format.encoding = platform::Encoding::Utf8;
+    }
+    return platform::encodeText(text, d.format);
+}
+
 bool TMainForm::Salvar1Click()
 {
     DocumentsState &d = *m_docs;
@@ -480,8 +497,10 @@ bool TMainForm::Salvar1Click()
                                              "¿Desea escribirlo de todos modos?")
                                   .arg(name)))
         return false;
-    const QByteArray bytes = platform::encodeText(documentText(editor), d.format);
-    const QString error = platform::writeBytesAtomically(name, bytes);
+    const std::optional<QByteArray> bytes = bytesToSave(name);
+    if (!bytes)
+        return false;
+    const QString error = platform::writeBytesAtomically(name, *bytes);
     if (!error.isEmpty()) {
         dialogs().ShowMessage(QStringLiteral("No se pudo salvar «%1»: %2").arg(name, error));
         return false;
@@ -494,7 +513,7 @@ bool TMainForm::Salvar1Click()
     const QString lastError = platform::writeTextFile(last, name + u'\n', platform::dataFileFormat);
     if (!lastError.isEmpty())
         dialogs().ShowMessage(QStringLiteral("No se pudo escribir «%1»: %2").arg(last, lastError));
-    d.justSaved = bytes;
+    d.justSaved = *bytes;
     ActArchClick();
     d.justSaved.reset();
     SpeedButton3->setEnabled(false);
@@ -509,9 +528,17 @@ bool TMainForm::Salvecomo1Click()
         documents::isPlaceholder(currentFileName()) ? QString() : currentFileName(), texFilter);
     if (!chosen)
         return false;
-    const QString name = documents::withTexExtension(QFileInfo(*chosen).absoluteFilePath());
-    const QByteArray bytes = platform::encodeText(documentText(editor), d.format);
-    const QString error = platform::writeBytesAtomically(name, bytes);
+    const QString chosenPath = QFileInfo(*chosen).absoluteFilePath();
+    const QString name = documents::withTexExtension(chosenPath);
+    // The dialog asked about the name as typed; ".tex" was added after it, so the file
+    // that is really written is asked about here.
+    if (name != chosenPath && name != currentFileName() && QFileInfo::exists(name) &&
+        !dialogs().MessageDlg(QStringLiteral("«%1» ya existe. ¿Desea reemplazarlo?").arg(name)))
+        return false;
+    const std::optional<QByteArray> bytes = bytesToSave(name);
+    if (!bytes)
+        return false;
+    const QString error = platform::writeBytesAtomically(name, *bytes);
     if (!error.isEmpty()) {
         dialogs().ShowMessage(QStringLiteral("No se pudo salvar «%1»: %2").arg(name, error));
         return false;
@@ -533,7 +560,7 @@ bool TMainForm::Salvecomo1Click()
         d.list.setFormat(d.current, d.format, false);
     }
     showList(*this, d.list, d.current);
-    d.justSaved = bytes;
+    d.justSaved = *bytes;
     const bool backedUp = SalveClick(name);
     d.justSaved.reset();
     return backedUp;
