@@ -49,7 +49,7 @@ palette::ButtonText defaultOf(int n)
 
 palette::ButtonText shown(TMainForm &w, int n)
 {
-    return {fileButton(w, n)->text(), ui::hint(fileButton(w, n))};
+    return {ui::caption(fileButton(w, n)), ui::hint(fileButton(w, n))};
 }
 
 void exitByMenu(TMainForm &w)
@@ -75,6 +75,7 @@ private slots:
     void buttonFilesAreRead();
     void buttonsSurviveARestart();
     void unreadableFileIsReportedAndSkipped();
+    void removedDataFolderIsMadeAgainAtExit();
     void unwritableFilesAreReportedAndTheProgramEnds_data();
     void unwritableFilesAreReportedAndTheProgramEnds();
     void fileText_data();
@@ -210,6 +211,9 @@ void TestPalette::buttonFilesAreRead_data()
         << "recordado" << QByteArray("Uno\r\nrecordado\r\n");
     QTest::newRow("Windows-1252 letters") << "b6.txt" << QByteArray("\xe9\r\n\\'e\r\n") << 1 << "é"
                                           << "\\'e" << QByteArray("\xe9\r\n\\'e\r\n");
+    QTest::newRow("an ampersand is a character, not a shortcut mark")
+        << "b5.txt" << QByteArray("&\r\n\\&\r\n") << 0 << "&"
+        << "\\&" << QByteArray("&\r\n\\&\r\n");
     QTest::newRow("an empty file") << "m5.txt" << QByteArray() << 9 << ""
                                    << "" << QByteArray("\r\n\r\n");
     const QByteArray longHint(5000, 'x');
@@ -230,6 +234,8 @@ void TestPalette::buttonFilesAreRead()
                   [&](FormFixture &fx) { writeBytes(fx.home.dataFolder() + u'/' + file, bytes); });
     QCOMPARE(f.dialogs.messages.size(), 1);
     QCOMPARE(shown(*f.form, button), (palette::ButtonText{caption, hint}));
+    // The label shows the caption as written ("&&" is how a button shows one "&").
+    QCOMPARE(fileButton(*f.form, button)->text(), QString(caption).replace("&", "&&"));
     // The other nine keep their start-up values.
     for (int n = 0; n < 10; ++n) {
         if (n != button)
@@ -282,6 +288,19 @@ void TestPalette::unreadableFileIsReportedAndSkipped()
     QVERIFY(!f.dialogs.messages[1].contains("m2.txt"));
     QCOMPARE(shown(*f.form, 2), defaultOf(2));
     QCOMPARE(shown(*f.form, 6), (palette::ButtonText{"Dos", "segundo"}));
+}
+
+void TestPalette::removedDataFolderIsMadeAgainAtExit()
+{
+    FormFixture f;
+    setWithCaret(f.form->editor, u"⟨recordar⟩"_qs);
+    QTest::mouseClick(f.form->memoryButtons[1], Qt::RightButton);
+    f.form->editor->clear();
+    QVERIFY(QDir(f.home.dataFolder()).removeRecursively());
+    f.dialogs.answerMessageDlg(false); // the typed document is not kept
+    exitByMenu(*f.form);
+    QCOMPARE(f.dialogs.messages, QStringList{f.dialogs.messages.value(0)}); // the welcome only
+    QCOMPARE(readBytes(f.home.dataFolder() + "/m2.txt"), QByteArray("M2\r\nrecordar\r\n"));
 }
 
 void TestPalette::unwritableFilesAreReportedAndTheProgramEnds_data()

@@ -1,5 +1,6 @@
 #include "app/ui/controls.h"
 
+#include <QAbstractButton>
 #include <QVariant>
 
 namespace ui {
@@ -15,6 +16,19 @@ void setHint(QWidget *w, const QString &hint)
 QString hint(const QWidget *w)
 {
     return w->property("hint").toString();
+}
+
+void setCaption(QAbstractButton *b, const QString &caption)
+{
+    b->setProperty("caption", caption);
+    QString shown = caption;
+    b->setText(shown.replace(u'&', QStringLiteral("&&")));
+}
+
+QString caption(const QAbstractButton *b)
+{
+    const QVariant stored = b->property("caption");
+    return stored.isValid() ? stored.toString() : b->text();
 }
 
 } // namespace ui

@@ -4,11 +4,18 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
+
 namespace ui {
 
 // A control's hint: kept whole as state; the part before a "|" is its tooltip and its
 // accessible description.
 void setHint(QWidget *w, const QString &hint);
 QString hint(const QWidget *w);
+
+// A user-defined button label, shown as written: an "&" in it is a character, not the mark
+// of a keyboard shortcut.
+void setCaption(QAbstractButton *b, const QString &caption);
+QString caption(const QAbstractButton *b);
 
 } // namespace ui

@@ -289,8 +289,8 @@ void TMainForm::Button5MouseDown(int button, Qt::MouseButton pressed)
     QToolButton *b = quickButtons[button - 5];
     ui::setHint(b, dialogs().InputBox(QStringLiteral("Introduzca el síbolo"),
                                       QStringLiteral("Símbolo"), ui::hint(b)));
-    b->setText(dialogs().InputBox(QStringLiteral("Etiqueta del botón"), QStringLiteral("Símbolo"),
-                                  b->text()));
+    ui::setCaption(b, dialogs().InputBox(QStringLiteral("Etiqueta del botón"),
+                                         QStringLiteral("Símbolo"), ui::caption(b)));
 }
 
 // ---------------------------------------------------------------------------------------

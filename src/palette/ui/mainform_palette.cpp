@@ -8,6 +8,7 @@
 #include "tables/ui/tablepanel.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -109,7 +110,7 @@ void TMainForm::CargbotonClick()
         }
         const palette::ButtonText read = palette::parseButtonFile(file.text);
         QToolButton *b = i < 5 ? quickButtons[i] : memoryButtons[i - 5];
-        b->setText(read.caption);
+        ui::setCaption(b, read.caption);
         ui::setHint(b, read.hint);
     }
     if (!failures.isEmpty())
@@ -123,11 +124,12 @@ void TMainForm::SalBotonClick()
 {
     const QStringList names = palette::buttonFileNames();
     QStringList failures;
+    QDir().mkpath(DataFolder); // removed while the program ran: the buttons still go home
     for (int i = 0; i < names.size(); ++i) {
         const QToolButton *b = i < 5 ? quickButtons[i] : memoryButtons[i - 5];
         const QString path = DataFolder + u'/' + names[i];
         const QString error = platform::writeTextFile(
-            path, palette::buttonFileText({b->text(), ui::hint(b)}), platform::dataFileFormat);
+            path, palette::buttonFileText({ui::caption(b), ui::hint(b)}), platform::dataFileFormat);
         if (!error.isEmpty())
             failures += QStringLiteral("«%1»: %2").arg(path, error);
     }
