@@ -84,6 +84,7 @@ private slots:
     void quickButtonRedefinedByRightClick();
     void boldSizesAndTypeStyles();
     void listDoubleClick();
+    void listDoubleClickThroughItsPopup();
     void quiteRemovesTheCommand_data();
     void quiteRemovesTheCommand();
     void commentAndUncomment();
@@ -464,6 +465,25 @@ void TestMarkupWindow::boldSizesAndTypeStyles()
     setWithCaret(w.editor, u"|"_qs);
     choose(w.Tipo, 6);
     QCOMPARE(withCaret(w.editor), u"\\it |"_qs);
+}
+
+void TestMarkupWindow::listDoubleClickThroughItsPopup()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    setWithCaret(w.editor, u"|"_qs);
+    choose(w.tam, 6); // "\\Large"
+    QTest::keyClicks(w.editor, " x");
+    // A real double-click on the closed list: the first press opens the pop-up and the
+    // second lands in it, on whatever entry stands under the pointer.
+    QTest::mousePress(w.tam, Qt::LeftButton, {}, w.tam->rect().center());
+    QTest::mouseRelease(w.tam, Qt::LeftButton, {}, w.tam->rect().center());
+    QVERIFY(w.tam->view()->isVisible());
+    QWidget *popup = w.tam->view()->viewport();
+    QTest::mousePress(popup, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!w.tam->view()->isVisible());
+    QCOMPARE(withCaret(w.editor), u"\\Large x\\Large|"_qs);
 }
 
 void TestMarkupWindow::listDoubleClick()

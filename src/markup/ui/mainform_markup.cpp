@@ -9,12 +9,16 @@
 #include "app/ui/mainform.h"
 #include "markup/markup.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTextCursor>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -97,11 +101,36 @@ void TMainForm::setupMarkupActions()
     auto onDoubleClick = [](QComboBox *box, std::function<void()> handler) {
         box->installEventFilter(new EventWatcher(
             QEvent::MouseButtonDblClick,
-            [handler = std::move(handler)](QEvent *) {
+            [handler](QEvent *) {
                 handler();
                 return true;
             },
             box));
+        // On a closed list the first press opens its pop-up, so the second press of a
+        // double-click lands in the pop-up: the two presses still make the double-click.
+        auto firstPress = std::make_shared<QElapsedTimer>();
+        box->installEventFilter(new EventWatcher(
+            QEvent::MouseButtonPress,
+            [firstPress](QEvent *) {
+                firstPress->start();
+                return false;
+            },
+            box));
+        // The window system may send that second press as a double-click of its own.
+        for (const QEvent::Type second : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
+            box->view()->viewport()->installEventFilter(new EventWatcher(
+                second,
+                [box, firstPress, handler](QEvent *) {
+                    if (!firstPress->isValid() ||
+                        firstPress->elapsed() > QApplication::doubleClickInterval())
+                        return false;
+                    firstPress->invalidate();
+                    box->hidePopup();
+                    handler();
+                    return true;
+                },
+                box));
+        }
     };
     onDoubleClick(tam, [this] { tamClick(); });
     onDoubleClick(Tipo, [this] { TipoClick(); });
