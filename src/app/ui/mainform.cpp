@@ -189,6 +189,12 @@ QCalendarWidget *TMainForm::calendar()
         m_cal->setObjectName(QStringLiteral("cal"));
         m_cal->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
         m_cal->setAccessibleName(QStringLiteral("Calendario"));
+        // Its designed 201 x 161 pixels hold a month with week numbers only in a small face
+        // and with one letter for each day's name.
+        m_cal->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+        QFont small = m_cal->font();
+        small.setPixelSize(11);
+        m_cal->setFont(small);
         m_cal->setSelectedDate(m_startDate);
         place(m_cal, app::startupLayout(m_screen.width(), m_screen.height()).cal);
         m_cal->hide();
