@@ -5,6 +5,7 @@
 #include "support/formfixture.h"
 #include "tables/ui/tablepanel.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -69,6 +71,32 @@ struct PanelFixture
         QTest::mouseMove(vp, to);
         QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
     }
+    // A point of the grid's viewport, in the grid's own coordinates.
+    QPoint onGrid(QPoint viewportPoint) const
+    {
+        return p.matriz->viewport()->mapTo(p.matriz, viewportPoint);
+    }
+    // The cell the user sees at a point of the grid: the one drawn by whichever view is on
+    // top there.
+    QModelIndex shownAt(QPoint gridPoint) const
+    {
+        QWidget *w = p.matriz->childAt(gridPoint);
+        auto *view = qobject_cast<QAbstractItemView *>(w ? w->parentWidget() : nullptr);
+        return view ? view->indexAt(w->mapFrom(p.matriz, gridPoint)) : QModelIndex();
+    }
+    // Drags with real mouse events on the widget under the pointer, which holds the mouse
+    // until the release.
+    void dragOnGrid(QPoint from, QPoint to)
+    {
+        QWidget *w = p.matriz->childAt(from);
+        QVERIFY(w);
+        const QPoint a = w->mapFrom(p.matriz, from);
+        const QPoint b = w->mapFrom(p.matriz, to);
+        QTest::mousePress(w, Qt::LeftButton, {}, a);
+        QTest::mouseMove(w, (a + b) / 2);
+        QTest::mouseMove(w, b);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, b);
+    }
     QStringList headers() const
     {
         QStringList h;
@@ -112,6 +140,7 @@ private slots:
     void draggingColumnKeepsItsSpecification();
     void draggingRowRenumbers();
     void resizingColumnByItsHeaderBorder();
+    void headerRowAndNumbersStayInSight();
     void shrinkingMovesTheCurrentCell();
     void clearingLeavesHeadersAndCounts();
     void circleMovesThePanel();
@@ -426,6 +455,84 @@ void TestTablePanel::resizingColumnByItsHeaderBorder()
     QCOMPARE(t.p.cell(2, 1), u"ancha"_qs);
     QCOMPARE(t.p.matriz->columnWidth(2), before + 30);
     QCOMPARE(t.p.matriz->columnWidth(1), before);
+}
+
+void TestTablePanel::headerRowAndNumbersStayInSight()
+{
+    PanelFixture t;
+    t.grow(t.p.sp1, 39);
+    t.grow(t.p.sp2, 39);
+    QCOMPARE(t.p.rowCount(), 41);
+    QCOMPARE(t.p.colCount(), 41);
+    // The last three columns get their own alignments and the last row a text in each.
+    t.p.matriz->setFocus();
+    QTest::keyClick(t.p.matriz, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(t.p.matriz->currentRow(), 40);
+    QCOMPARE(t.p.matriz->currentColumn(), 40);
+    for (const QString &columns : {"r", "l", "p{1cm}"}) {
+        QTest::keyClick(t.p.Edit2, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(t.p.Edit2, columns);
+        QTest::keyClicks(t.p.Edit1, "celda " + columns);
+        t.p.matriz->setFocus();
+        QTest::keyClick(t.p.matriz, Qt::Key_Left);
+    }
+    QCOMPARE(t.headers().mid(37), (QStringList{"p{1cm}", "l", "r"}));
+    QTest::keyClick(t.p.matriz, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(t.p.matriz->currentColumn(), 40);
+    QVERIFY(t.p.matriz->verticalScrollBar()->value() > 0);
+    QVERIFY(t.p.matriz->horizontalScrollBar()->value() > 0);
+
+    const QRect viewport = t.p.matriz->viewport()->geometry();
+    const int headerMiddle = t.p.matriz->rowHeight(0) / 2;
+    const int numberMiddle = t.p.matriz->columnWidth(0) / 2;
+    auto index = [&](int col, int row) { return t.p.matriz->model()->index(row, col); };
+    // Over each visible column its header cell, beside each visible row its number.
+    for (int col : {38, 40}) {
+        const QRect cell = t.cellRect(col, 40);
+        QVERIFY(viewport.contains(t.onGrid(cell.center())));
+        QVERIFY(cell.left() >= t.p.matriz->columnWidth(0));
+        const QPoint header = t.onGrid(QPoint(cell.center().x(), headerMiddle));
+        QVERIFY(viewport.contains(header));
+        QCOMPARE(t.shownAt(header), index(col, 0));
+        // The header cell spans its column exactly and lies inside the panel.
+        QWidget *w = t.p.matriz->childAt(header);
+        const auto *view = qobject_cast<QAbstractItemView *>(w->parentWidget());
+        const QRect shown = view->visualRect(index(col, 0));
+        const QRect inPanel(w->mapTo(&t.p, shown.topLeft()), shown.size());
+        QVERIFY(t.p.rect().contains(inPanel));
+        QCOMPARE(inPanel.left(), t.p.matriz->viewport()->mapTo(&t.p, cell.topLeft()).x());
+        QCOMPARE(inPanel.width(), cell.width());
+    }
+    for (int row : {38, 40}) {
+        const QRect cell = t.cellRect(40, row);
+        const QPoint number = t.onGrid(QPoint(numberMiddle, cell.center().y()));
+        QVERIFY(viewport.contains(number));
+        QCOMPARE(t.shownAt(number), index(0, row));
+        QCOMPARE(t.shownAt(number).data().toString(), QString::number(row));
+    }
+    QCOMPARE(t.shownAt(t.onGrid(QPoint(numberMiddle, headerMiddle))), index(0, 0));
+
+    // Dragging a header cell while scrolled moves that column, its header and its cells.
+    t.dragOnGrid(t.onGrid(QPoint(t.cellRect(40, 40).center().x(), headerMiddle)),
+                 t.onGrid(QPoint(t.cellRect(38, 40).center().x(), headerMiddle)));
+    QCOMPARE(t.headers().mid(37), (QStringList{"r", "p{1cm}", "l"}));
+    QCOMPARE((QStringList{t.p.cell(38, 40), t.p.cell(39, 40), t.p.cell(40, 40)}),
+             (QStringList{"celda r", "celda p{1cm}", "celda l"}));
+    // And a row by its number.
+    t.dragOnGrid(t.onGrid(QPoint(numberMiddle, t.cellRect(40, 40).center().y())),
+                 t.onGrid(QPoint(numberMiddle, t.cellRect(40, 39).center().y())));
+    QCOMPARE(t.p.cell(38, 39), u"celda r"_qs);
+    QCOMPARE(t.p.cell(38, 40), QString());
+    QCOMPARE(t.p.cell(0, 39), u"39"_qs);
+    QCOMPARE(t.p.cell(0, 40), u"40"_qs);
+
+    // Going back to the first cell by the keys shows it clear of the fixed row and column.
+    t.p.matriz->setFocus();
+    QTest::keyClick(t.p.matriz, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(t.p.matriz->currentRow(), 1);
+    QCOMPARE(t.p.matriz->currentColumn(), 1);
+    QCOMPARE(t.shownAt(t.onGrid(t.cellRect(1, 1).center())), index(1, 1));
+    QCOMPARE(t.shownAt(t.onGrid(QPoint(t.cellRect(1, 1).center().x(), headerMiddle))), index(1, 0));
 }
 
 void TestTablePanel::shrinkingMovesTheCurrentCell()

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -14,10 +15,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +71,157 @@ void setIfDifferent(QLineEdit *edit, const QString &text)
 
 constexpr int resizeMargin = 4; // pixels either side of a column border that resize it
 constexpr int minimumColumnWidth = 8;
+
+// A view laid over the grid that shows part of the grid's own cells, scrolled as far as the
+// grid says; its own scroll bars, never shown, move nothing.
+class FixedView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+    void setOffsets(int x, int y)
+    {
+        m_offsets = {x, y};
+        applyOffsets();
+    }
+
+protected:
+    void scrollContentsBy(int, int) override {}
+    // Laying out the view again sets its headers from its scroll bars; the grid's offsets
+    // come back.
+    void updateGeometries() override
+    {
+        QTableView::updateGeometries();
+        applyOffsets();
+    }
+
+private:
+    void applyOffsets()
+    {
+        if (horizontalHeader()->offset() == m_offsets.x() &&
+            verticalHeader()->offset() == m_offsets.y())
+            return;
+        horizontalHeader()->setOffset(m_offsets.x());
+        verticalHeader()->setOffset(m_offsets.y());
+        viewport()->update();
+    }
+    QPoint m_offsets;
+};
+
+// The grid with its first row and first column always in sight: three views on the same
+// model lie over the top strip (row 0), the left strip (column 0) and their corner, and
+// follow the grid's scrolling and section sizes, so the cells under them are the ones the
+// grid would show there unscrolled. Row 0 and column 0 stay ordinary cells of the model.
+class FixedCellsGrid : public QTableWidget
+{
+public:
+    explicit FixedCellsGrid(QWidget *parent) : QTableWidget(0, 0, parent)
+    {
+        setTextElideMode(Qt::ElideNone);
+        auto make = [this](const QString &name, const QString &label) {
+            auto *view = new FixedView(this);
+            view->setObjectName(name);
+            view->setAccessibleName(label);
+            view->setModel(model());
+            view->setSelectionModel(selectionModel());
+            view->horizontalHeader()->hide();
+            view->verticalHeader()->hide();
+            view->horizontalHeader()->setMinimumSectionSize(minimumColumnWidth);
+            view->setFrameShape(QFrame::NoFrame);
+            view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+            view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+            view->setFocusPolicy(Qt::NoFocus);
+            // Two-digit row numbers in the narrow numbering column: cut, never "…".
+            view->setTextElideMode(Qt::ElideNone);
+            view->setAutoScroll(false);
+            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            view->setSelectionMode(QAbstractItemView::ContiguousSelection);
+            view->viewport()->setMouseTracking(true);
+            view->raise();
+            return view;
+        };
+        fixedRow = make(QStringLiteral("matrizFila"), QStringLiteral("Encabezados de columna"));
+        fixedColumn = make(QStringLiteral("matrizColumna"), QStringLiteral("Números de fila"));
+        fixedCorner = make(QStringLiteral("matrizEsquina"), QStringLiteral("Esquina"));
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, &FixedCellsGrid::follow);
+        connect(verticalHeader(), &QHeaderView::sectionResized, this, &FixedCellsGrid::follow);
+        // Connected after the views, so every view has its new sections by then.
+        connect(model(), &QAbstractItemModel::rowsInserted, this, &FixedCellsGrid::follow);
+        connect(model(), &QAbstractItemModel::columnsInserted, this, &FixedCellsGrid::follow);
+        follow();
+    }
+
+    QList<QTableView *> fixedViews() const { return {fixedRow, fixedColumn, fixedCorner}; }
+    int fixedWidth() const { return columnCount() > 0 ? columnWidth(0) : 0; }
+    int fixedHeight() const { return rowCount() > 0 ? rowHeight(0) : 0; }
+
+    // Places the views over the strips and gives them the grid's section sizes and offsets.
+    void follow()
+    {
+        if (!fixedCorner)
+            return;
+        const QRect vp = viewport()->geometry();
+        const int w = qMin(fixedWidth(), vp.width());
+        const int h = qMin(fixedHeight(), vp.height());
+        fixedRow->setGeometry(vp.x(), vp.y(), vp.width(), h);
+        fixedColumn->setGeometry(vp.x(), vp.y(), w, vp.height());
+        fixedCorner->setGeometry(vp.x(), vp.y(), w, h);
+        for (QTableView *view : fixedViews()) {
+            const int cols = qMin(columnCount(), view->model()->columnCount());
+            for (int c = 0; c < cols; ++c) {
+                if (view->columnWidth(c) != columnWidth(c))
+                    view->setColumnWidth(c, columnWidth(c));
+            }
+            const int rows = qMin(rowCount(), view->model()->rowCount());
+            for (int r = 0; r < rows; ++r) {
+                if (view->rowHeight(r) != rowHeight(r))
+                    view->setRowHeight(r, rowHeight(r));
+            }
+        }
+        // The row follows the grid sideways, the column up and down; the corner stays.
+        fixedRow->setOffsets(horizontalHeader()->offset(), 0);
+        fixedColumn->setOffsets(0, verticalHeader()->offset());
+        fixedCorner->setOffsets(0, 0);
+    }
+
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
+    {
+        QTableWidget::scrollTo(index, hint);
+        if (!index.isValid())
+            return;
+        // A cell that would lie beneath the fixed row or column is brought out from under it.
+        QScrollBar *v = verticalScrollBar();
+        while (index.row() > 0 && v->value() > v->minimum() &&
+               rowViewportPosition(index.row()) < fixedHeight())
+            v->setValue(v->value() - qMax(1, v->singleStep()));
+        QScrollBar *h = horizontalScrollBar();
+        while (index.column() > 0 && h->value() > h->minimum() &&
+               columnViewportPosition(index.column()) < fixedWidth())
+            h->setValue(h->value() - qMax(1, h->singleStep()));
+    }
+
+protected:
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTableWidget::scrollContentsBy(dx, dy);
+        follow();
+    }
+    void updateGeometries() override
+    {
+        QTableWidget::updateGeometries();
+        follow();
+    }
+
+private:
+    FixedView *fixedRow = nullptr, *fixedColumn = nullptr, *fixedCorner = nullptr;
+};
+
+FixedCellsGrid *fixedGrid(QTableWidget *matriz)
+{
+    return static_cast<FixedCellsGrid *>(matriz);
+}
 
 } // namespace
 
@@ -183,7 +337,7 @@ TablePanel::TablePanel(InsertText insert, QWidget *parent)
     bar->addWidget(sal, 0, 9);
     bar->addWidget(salgo, 1, 9);
 
-    matriz = new QTableWidget(0, 0, this);
+    matriz = new FixedCellsGrid(this);
     matriz->setObjectName(QStringLiteral("matriz"));
     matriz->setAccessibleName(QStringLiteral("Celdas de la tabla"));
     // The grid's own first row and column are its headers; Qt's are not shown.
@@ -199,6 +353,9 @@ TablePanel::TablePanel(InsertText insert, QWidget *parent)
     matriz->viewport()->installEventFilter(this);
     matriz->viewport()->setMouseTracking(true);
     matriz->installEventFilter(this);
+    // The fixed row and column over the grid take its mouse handling too.
+    for (QTableView *view : fixedGrid(matriz)->fixedViews())
+        view->viewport()->installEventFilter(this);
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -546,8 +703,27 @@ bool TablePanel::eventFilter(QObject *watched, QEvent *e)
         if (matriz->hasFocus())
             matrizKeyUp();
     } else if (watched == matriz->viewport()) {
-        if (gridMouse(e))
+        if (gridMouse(e, matriz->viewport()))
             return true;
+    } else if (isFixedViewport(watched)) {
+        const auto type = e->type();
+        if (type == QEvent::Wheel) {
+            // The grid scrolls; the fixed views follow it.
+            QCoreApplication::sendEvent(matriz->viewport(), e);
+            return true;
+        }
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+            type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+            auto *m = static_cast<QMouseEvent *>(e);
+            // The same point on the grid's viewport, which these views lie over.
+            auto *over = static_cast<QWidget *>(watched);
+            const QPointF at =
+                matriz->viewport()->mapFrom(matriz, over->mapTo(matriz, m->position()));
+            QMouseEvent mapped(m->type(), at, m->scenePosition(), m->globalPosition(), m->button(),
+                               m->buttons(), m->modifiers(), m->pointingDevice());
+            if (gridMouse(&mapped, over))
+                return true;
+        }
     } else if (watched == Shape1) {
         auto *m = static_cast<QMouseEvent *>(e);
         if (e->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
@@ -564,7 +740,14 @@ bool TablePanel::eventFilter(QObject *watched, QEvent *e)
     return QFrame::eventFilter(watched, e);
 }
 
-bool TablePanel::gridMouse(QEvent *e)
+bool TablePanel::isFixedViewport(QObject *watched) const
+{
+    const QList<QTableView *> views = fixedGrid(matriz)->fixedViews();
+    return std::any_of(views.begin(), views.end(),
+                       [watched](QTableView *view) { return view->viewport() == watched; });
+}
+
+bool TablePanel::gridMouse(QEvent *e, QWidget *under)
 {
     const auto type = e->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
@@ -572,17 +755,22 @@ bool TablePanel::gridMouse(QEvent *e)
         return false;
     auto *m = static_cast<QMouseEvent *>(e);
     const QPoint p = m->position().toPoint();
-    const int row = matriz->rowAt(p.y());
-    const int col = matriz->columnAt(p.x());
+    // Row 0 and column 0 keep the top and left strips of the viewport however far the grid
+    // has scrolled; elsewhere the point falls on the scrolled cells.
+    const int fixedWidth = fixedGrid(matriz)->fixedWidth();
+    const int fixedHeight = fixedGrid(matriz)->fixedHeight();
+    const int row = p.y() >= 0 && p.y() < fixedHeight ? 0 : matriz->rowAt(p.y());
+    const int col = p.x() >= 0 && p.x() < fixedWidth ? 0 : matriz->columnAt(p.x());
     // The column whose right border lies under the pointer, in the header row; -1 if none.
     auto borderColumn = [&]() {
         if (row != 0 || col < 0)
             return -1;
-        const int left = matriz->columnViewportPosition(col);
+        const int left = col == 0 ? 0 : matriz->columnViewportPosition(col);
         if (p.x() >= left + matriz->columnWidth(col) - resizeMargin)
             return col;
-        if (col > 0 && p.x() < left + resizeMargin)
-            return col - 1;
+        // A column partly beneath column 0 starts, as seen, at column 0's right border.
+        if (col > 0 && p.x() < qMax(left, fixedWidth) + resizeMargin)
+            return left > fixedWidth ? col - 1 : 0;
         return -1;
     };
 
@@ -617,9 +805,9 @@ bool TablePanel::gridMouse(QEvent *e)
             return true;
         case Drag::None:
             if (borderColumn() >= 0)
-                matriz->viewport()->setCursor(Qt::SplitHCursor);
+                under->setCursor(Qt::SplitHCursor);
             else
-                matriz->viewport()->unsetCursor();
+                under->unsetCursor();
             return false;
         }
     }
@@ -627,10 +815,10 @@ bool TablePanel::gridMouse(QEvent *e)
     // Release: a dragged row or column lands where the pointer is, within the data ones.
     const Drag drag = std::exchange(m_drag, Drag::None);
     if (drag == Drag::Row) {
-        int to = row >= 1 ? row : (p.y() < matriz->rowViewportPosition(1) ? 1 : rowCount() - 1);
+        int to = row >= 1 ? row : (p.y() < fixedHeight ? 1 : rowCount() - 1);
         moveRow(m_dragIndex, qBound(1, to, rowCount() - 1));
     } else if (drag == Drag::Column) {
-        int to = col >= 1 ? col : (p.x() < matriz->columnViewportPosition(1) ? 1 : colCount() - 1);
+        int to = col >= 1 ? col : (p.x() < fixedWidth ? 1 : colCount() - 1);
         moveColumn(m_dragIndex, qBound(1, to, colCount() - 1));
     }
     return drag != Drag::None;

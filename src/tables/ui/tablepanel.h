@@ -79,7 +79,9 @@ private:
     void setCounts(int rows, int cols);
     QTableWidgetItem *makeItem(int col, int row, const QString &text) const;
     void appendToLastHeader(const QString &text);
-    bool gridMouse(QEvent *e);
+    bool isFixedViewport(QObject *watched) const;
+    // A mouse event at a point of the grid's viewport; under is the widget the pointer is over.
+    bool gridMouse(QEvent *e, QWidget *under);
 
     InsertText m_insert;
     // Cells outside the current counts keep their text for when the grid grows again,
