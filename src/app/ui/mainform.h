@@ -142,9 +142,9 @@ public:
     bool larchClick();
     bool larchChange(int index);
     bool CerrarClick();
-    // The document's bytes in its own format; nothing when the user declines a change of
-    // encoding that its text needs.
-    std::optional<QByteArray> bytesToSave(const QString &name);
+    // Writes the document to name in its own format and gives back the bytes written;
+    // nothing when the write failed (told) or the user declined a change of encoding.
+    std::optional<QByteArray> writeDocument(const QString &name);
     // No current document: no name, nothing modified, the editor empty.
     void showNoDocument();
     QString currentFileName() const; // the hint of SpeedButton3

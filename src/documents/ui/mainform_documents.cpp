@@ -469,7 +469,7 @@ void TMainForm::openChosen(const QString &path)
     setWindowTitle(QStringLiteral("Zembra ") + name);
 }
 
-std::optional<QByteArray> TMainForm::bytesToSave(const QString &name)
+std::optional<QByteArray> TMainForm::writeDocument(const QString &name)
 {
     DocumentsState &d = *m_docs;
     const QString text = documentText(editor);
@@ -483,7 +483,13 @@ std::optional<QByteArray> TMainForm::bytesToSave(const QString &name)
             return std::nullopt;
         d.format.encoding = platform::Encoding::Utf8;
     }
-    return platform::encodeText(text, d.format);
+    QByteArray bytes = platform::encodeText(text, d.format);
+    const QString error = platform::writeBytesAtomically(name, bytes);
+    if (!error.isEmpty()) {
+        dialogs().ShowMessage(QStringLiteral("No se pudo salvar «%1»: %2").arg(name, error));
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 bool TMainForm::Salvar1Click()
@@ -497,14 +503,9 @@ bool TMainForm::Salvar1Click()
                                              "¿Desea escribirlo de todos modos?")
                                   .arg(name)))
         return false;
-    const std::optional<QByteArray> bytes = bytesToSave(name);
+    const std::optional<QByteArray> bytes = writeDocument(name);
     if (!bytes)
         return false;
-    const QString error = platform::writeBytesAtomically(name, *bytes);
-    if (!error.isEmpty()) {
-        dialogs().ShowMessage(QStringLiteral("No se pudo salvar «%1»: %2").arg(name, error));
-        return false;
-    }
     d.notText = false; // the user has written it as text
     const qsizetype i = d.list.indexOf(name);
     if (i >= 0)
@@ -535,14 +536,9 @@ bool TMainForm::Salvecomo1Click()
     if (name != chosenPath && name != currentFileName() && QFileInfo::exists(name) &&
         !dialogs().MessageDlg(QStringLiteral("«%1» ya existe. ¿Desea reemplazarlo?").arg(name)))
         return false;
-    const std::optional<QByteArray> bytes = bytesToSave(name);
+    const std::optional<QByteArray> bytes = writeDocument(name);
     if (!bytes)
         return false;
-    const QString error = platform::writeBytesAtomically(name, *bytes);
-    if (!error.isEmpty()) {
-        dialogs().ShowMessage(QStringLiteral("No se pudo salvar «%1»: %2").arg(name, error));
-        return false;
-    }
     d.notText = false;
     const qsizetype i = d.current;
     if (i >= 0)
