@@ -13,8 +13,12 @@ public:
     virtual ~Dialogs() = default;
     // A message with an "Aceptar" button; the title is "Zembra".
     virtual void ShowMessage(const QString &text) = 0;
-    // A question with "Sí" and "No"; true only for "Sí". The title is "Confirmación".
-    virtual bool MessageDlg(const QString &question) = 0;
+    // A question with "Sí" and "No"; true only for "Sí". The title is "Confirmación"; the
+    // default button is "No" when defaultYes is false (a "Sí" that can destroy data).
+    virtual bool MessageDlg(const QString &question, bool defaultYes = true) = 0;
+    // A question with "Sí", "No" and "Cancelar" (Escape); default "Sí".
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer MessageDlgYesNoCancel(const QString &question) = 0;
     // Asks for a text; gives back def when cancelled.
     virtual QString InputBox(const QString &caption, const QString &prompt, const QString &def) = 0;
     // A file to open or to save to, or nothing when cancelled. filter is Qt's form,

@@ -3,6 +3,7 @@
 
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
+#include "documents/session.h"
 #include "support/formfixture.h"
 
 #include <QAbstractButton>
@@ -71,7 +72,7 @@ void TestMainForm::startupState()
     QVERIFY(f.dialogs.messages[0].contains("Zembra"));
     QVERIFY(w.windowTitle().startsWith("Zembra ("));
     QCOMPARE(w.arsal->text(), QString(101, u's'));
-    QCOMPARE(w.NextUnnamedNumber, 1);
+    QCOMPARE(w.session().nextUnnamedNumber(), 1);
     QCOMPARE(w.DataFolder, f.home.dataFolder());
     QVERIFY(QFileInfo(w.DataFolder).isDir());
     QCOMPARE(w.action("Serie1")->text(), u"21122000101530"_qs);

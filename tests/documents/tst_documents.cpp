@@ -2,10 +2,13 @@
 // and the open-documents list with its flag letters.
 
 #include "documents/documents.h"
+#include "documents/session.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
-using documents::OpenList;
+using documents::Session;
 
 class TestDocuments : public QObject
 {
@@ -21,7 +24,11 @@ private slots:
     void lengthWithCrLf();
     void entriesAreCaseSensitiveAndUnique();
     void sharedBackupPathsAreKeptApart();
-    void flagsFollowTheirEntriesAndGrow();
+    void anEntryNamedLikeAnotherBackupMovesThatBackup();
+    void flagsFollowTheModifiedStateAndGrow();
+    void changesNameAndMarkTheCurrentDocument();
+    void saveAsTakesThePlaceOfTheEntry();
+    void diskChangesAreSeen();
 };
 
 void TestDocuments::placeholderNames_data()
@@ -88,7 +95,7 @@ void TestDocuments::plainBackupPaths()
 {
     QFETCH(QString, name);
     QFETCH(QString, backup);
-    QCOMPARE(documents::plainBackupPath(name, "/datos/Zembra"), backup);
+    QCOMPARE(documents::plainBackupPath(name, "/datos/Zembra/respaldo"), backup);
 }
 
 void TestDocuments::lengthWithCrLf_data()
@@ -114,61 +121,169 @@ void TestDocuments::lengthWithCrLf()
     QCOMPARE(documents::lengthWithCrLf(characters, blocks, lastEmpty), qsizetype(length));
 }
 
+namespace {
+
+// A session with the files named open, one after another, as Open leaves them.
+Session openSession(const QStringList &names)
+{
+    Session s("/datos/Zembra", "/datos/Zembra/respaldo", "Zembra (x");
+    for (const QString &n : names)
+        s.opened(n, {}, false, {});
+    return s;
+}
+
+// A typed change of the current document's text.
+void edit(Session &s)
+{
+    s.changed(10, false);
+}
+
+} // namespace
+
 void TestDocuments::entriesAreCaseSensitiveAndUnique()
 {
-    OpenList list("/datos/Zembra");
-    QCOMPARE(list.add("/x/a.tex", {}, false), 0);
-    QCOMPARE(list.add("/x/A.tex", {}, false), 1);
-    QCOMPARE(list.add("/x/a.tex", {}, false), 0);
-    QCOMPARE(list.size(), 2);
-    QCOMPARE(list.at(0).backup, "/x/a.respaldo");
-    QCOMPARE(list.at(1).backup, "/x/A.respaldo");
+    Session s = openSession({"/x/a.tex", "/x/A.tex"});
+    QCOMPARE(s.size(), 2);
+    QCOMPARE(s.indexOf("/x/a.tex"), 0);
+    QCOMPARE(s.indexOf("/x/A.tex"), 1);
+    QCOMPARE(s.at(0).backup, "/x/a.respaldo");
+    QCOMPARE(s.at(1).backup, "/x/A.respaldo");
+    QVERIFY(s.at(0).id != s.at(1).id);
 }
 
 void TestDocuments::sharedBackupPathsAreKeptApart()
 {
-    OpenList list("/datos/Zembra");
-    list.add("/x/a.tex", {}, false);
-    list.add("/x/a.txt", {}, false);
-    list.add("/x/a.b.tex", {}, false);
-    QCOMPARE(list.at(0).backup, "/x/a.respaldo");
-    QCOMPARE(list.at(1).backup, "/x/a.txt.respaldo");
-    QCOMPARE(list.at(2).backup, "/x/a.b.tex.respaldo");
+    Session s = openSession({"/x/a.tex", "/x/a.txt", "/x/a.b.tex", "/x/c.respaldo"});
+    QCOMPARE(s.at(0).backup, "/x/a.respaldo");
+    QCOMPARE(s.at(1).backup, "/x/a.txt.respaldo");
+    QCOMPARE(s.at(2).backup, "/x/a.b.tex.respaldo");
     // A document that is itself a backup's name never gets its own file as backup.
-    list.add("/x/c.respaldo", {}, false);
-    QCOMPARE(list.at(3).backup, "/x/c.respaldo.respaldo");
+    QCOMPARE(s.at(3).backup, "/x/c.respaldo.respaldo");
     // Once a.tex is closed its path is free for the next document that needs it.
-    list.remove(0);
-    list.add("/x/a.tex", {}, false);
-    QCOMPARE(list.at(3).backup, "/x/a.respaldo");
+    s.switchTo(0);
+    s.closeCurrent();
+    s.opened("/x/a.tex", {}, false, {});
+    QCOMPARE(s.at(3).backup, "/x/a.respaldo");
     QSet<QString> paths;
-    for (const documents::Entry &e : list.entries())
+    for (const documents::Document &e : s.entries())
         paths.insert(e.backup);
-    QCOMPARE(paths.size(), list.size());
+    QCOMPARE(paths.size(), s.size());
 }
 
-void TestDocuments::flagsFollowTheirEntriesAndGrow()
+void TestDocuments::anEntryNamedLikeAnotherBackupMovesThatBackup()
 {
-    OpenList list;
-    QCOMPARE(list.flags(), QString(101, u's'));
+    // Opening a.tex's own backup as a document: a.tex's copy must not be written over it.
+    Session s = openSession({"/x/a.tex", "/x/a.respaldo"});
+    QCOMPARE(s.at(1).name, "/x/a.respaldo");
+    QVERIFY(s.at(0).backup != "/x/a.respaldo");
+    QVERIFY(s.at(1).backup != "/x/a.respaldo");
+    QVERIFY(s.at(0).backup != s.at(1).backup);
+    // Reserved paths (copies kept from an earlier session) are never taken.
+    s.reserve({"/datos/Zembra/respaldo/Sin nombre 01.respaldo"});
+    s.startUnnamed();
+    edit(s);
+    QCOMPARE(s.currentName(), "Sin nombre 01");
+    QCOMPARE(s.at(s.enter()).backup, "/datos/Zembra/respaldo/Sin nombre 01.2.respaldo");
+}
+
+void TestDocuments::flagsFollowTheModifiedStateAndGrow()
+{
+    Session s("/d", "/d/respaldo", "Zembra (x");
+    QCOMPARE(s.flags(), QString(101, u's'));
+    QStringList names;
     for (int i = 0; i < 4; ++i)
-        list.add(QStringLiteral("/d/%1.tex").arg(i), {}, false);
-    list.setModified(1, true);
-    list.setModified(3, true);
-    QCOMPARE(list.flags().left(4), "stst");
+        names += QStringLiteral("/d/%1.tex").arg(i);
+    s = openSession(names);
+    s.setModified(1, true);
+    s.setModified(3, true);
+    QCOMPARE(s.flags().left(4), "stst");
     // Closing the third: its letter goes, the fourth's moves down with its entry.
-    list.removeFlag(2);
-    list.remove(2);
-    QCOMPARE(list.flags().size(), 100);
-    QVERIFY(list.isModified(2));
-    QCOMPARE(list.at(2).name, "/d/3.tex");
+    s.switchTo(2);
+    QCOMPARE(s.closeCurrent(), 0);
+    QCOMPARE(s.flags().size(), 100);
+    QCOMPARE(s.flags().left(3), "stt");
+    QCOMPARE(s.at(2).name, "/d/3.tex");
+    // A saved document shows as saved when it is switched back to.
+    s.switchTo(2);
+    s.saved({}, {});
+    s.switchTo(0);
+    QCOMPARE(s.flags().left(3), "sts");
 
     // More than 101 entries: every one has its letter.
     for (int i = 4; i < 120; ++i)
-        list.add(QStringLiteral("/d/%1.tex").arg(i), {}, false);
-    QCOMPARE(list.flags().size(), list.size());
-    list.setModified(list.size() - 1, true);
-    QVERIFY(list.isModified(list.size() - 1));
+        s.opened(QStringLiteral("/d/%1.tex").arg(i), {}, false, {});
+    QCOMPARE(s.flags().size(), s.size());
+    s.setModified(s.size() - 1, true);
+    QCOMPARE(s.flags().back(), u't');
+}
+
+void TestDocuments::changesNameAndMarkTheCurrentDocument()
+{
+    Session s("/d", "/d/respaldo", "Zembra (x");
+    QCOMPARE(s.caption(), "Zembra (x");
+    // An emptied text and a load are no edits.
+    QVERIFY(!s.changed(0, true).counted);
+    s.loadMark = true;
+    QVERIFY(!s.changed(5, false).counted);
+    QVERIFY(!s.loadMark);
+    const Session::Change c = s.changed(5, false);
+    QVERIFY(c.counted && c.named);
+    QCOMPARE(s.currentName(), "Sin nombre 01");
+    QCOMPARE(s.caption(), "Zembra: Sin nombre 01");
+    QCOMPARE(s.current(), -1); // named, not yet entered
+    QCOMPARE(s.enter(), 0);
+    QCOMPARE(s.at(0).backup, "/d/respaldo/Sin nombre 01.respaldo");
+    QVERIFY(s.isModified());
+    QVERIFY(!s.changed(5, false).named);
+    // The size advice comes once per document, when its text first passes the limit.
+    QVERIFY(!s.changed(65250, false).sizeAdvice);
+    QVERIFY(s.changed(65251, false).sizeAdvice);
+    QVERIFY(!s.changed(70000, false).sizeAdvice);
+    s.startUnnamed();
+    QCOMPARE(s.caption(), "Zembra (x)");
+    QVERIFY(s.changed(70000, false).sizeAdvice);
+    QCOMPARE(s.currentName(), "Sin nombre 02");
+}
+
+void TestDocuments::saveAsTakesThePlaceOfTheEntry()
+{
+    Session s = openSession({"/d/a.tex", "/d/b.tex", "/d/c.tex"});
+    s.switchTo(1);
+    edit(s);
+    QCOMPARE(s.renamed("/d/z.tex", {}, {}), quint64(0));
+    QCOMPARE(s.at(1).name, "/d/z.tex");
+    QCOMPARE(s.at(1).backup, "/d/z.respaldo");
+    QCOMPARE(s.current(), 1);
+    QVERIFY(!s.isModified());
+    QCOMPARE(s.caption(), "Zembra /d/z.tex");
+    // Over another open document: that entry stands for this text, named once.
+    const quint64 cId = s.at(2).id, zId = s.at(1).id;
+    QCOMPARE(s.renamed("/d/c.tex", {}, {}), cId);
+    QCOMPARE(s.size(), 2);
+    QCOMPARE(s.at(1).name, "/d/c.tex");
+    QCOMPARE(s.at(1).id, zId);
+    QCOMPARE(s.current(), 1);
+    QCOMPARE(s.flags().size(), 100);
+}
+
+void TestDocuments::diskChangesAreSeen()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.tex");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("uno");
+    f.close();
+    const documents::DiskStamp then = documents::stampOf(path);
+    QVERIFY(!documents::changedOnDisk(then, documents::stampOf(path)));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("otro texto");
+    f.close();
+    QVERIFY(documents::changedOnDisk(then, documents::stampOf(path)));
+    QFile::remove(path);
+    QVERIFY(!documents::changedOnDisk(then, documents::stampOf(path)));
+    // A document that never had a file sees none appear as a change.
+    QVERIFY(!documents::changedOnDisk({}, documents::stampOf(path)));
 }
 
 QTEST_APPLESS_MAIN(TestDocuments)

@@ -5,6 +5,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
+#include "documents/session.h"
 #include "support/formfixture.h"
 
 #include <QAction>
@@ -45,9 +46,15 @@ struct Docs
 
     Docs() { dialogs.messages.clear(); } // the welcome message
     QString path(const QString &name) const { return dir.path() + u'/' + name; }
-    QString name() const { return ui::hint(w.SpeedButton3); }
+    QString name() const { return w.currentFileName(); }
     QString text() const { return w.editor->toPlainText(); }
-    bool modified() const { return w.SpeedButton3->isEnabled(); }
+    // The session's state, which the save button must show.
+    bool modified() const
+    {
+        if (w.SpeedButton3->isEnabled() != w.isDocumentModified())
+            qWarning("the save button does not show the modified state");
+        return w.isDocumentModified() && w.SpeedButton3->isEnabled();
+    }
     QStringList list() const
     {
         QStringList items;
@@ -122,13 +129,13 @@ private slots:
     void openFailureChangesNothing();
     void saveFailureKeepsDocumentModified();
     void saveAsFailureKeepsOldName();
-    void switchWithUnreadableBackupStays();
+    void switchingNeedsNoBackupCopy();
     void fileThatIsNotText();
     void savedBackByteForByte_data();
     void savedBackByteForByte();
     void saveAsAsksBeforeReplacingTheCompletedName();
     void windows1252DocumentChangesEncodingOnlyWhenAsked();
-    void sizeMessage();
+    void sizeAdviceOncePerDocument();
     void printsToPdf();
     void commandLineOpensEachFile();
 };
@@ -145,7 +152,7 @@ void TestDocumentsWindow::firstKeystrokeNamesTheDocument()
     QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo"), QByteArray("a"));
     QVERIFY(d.modified());
     QCOMPARE(d.w.arsal->text(), u't' + QString(100, u's'));
-    QCOMPARE(d.w.NextUnnamedNumber, 2);
+    QCOMPARE(d.w.session().nextUnnamedNumber(), 2);
     // Later keys keep the name; the backup copy is rewritten only when the document is left.
     d.type("bc");
     QCOMPARE(d.name(), u"Sin nombre 01"_qs);
@@ -167,14 +174,19 @@ void TestDocumentsWindow::placeholderNumbers()
     QFETCH(int, next);
     QFETCH(QString, name);
     Docs d;
-    d.w.NextUnnamedNumber = next;
+    // Documents named and closed unsaved use up the numbers before.
+    for (int i = 1; i < next; ++i) {
+        QTest::keyClick(d.w.editor, 'x');
+        d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
+        d.w.action("Cerrar1")->trigger();
+    }
     QTest::keyClick(d.w.editor, 'x');
     QCOMPARE(d.name(), name);
     // The next document gets the next number: numbers are not reused.
-    d.dialogs.answerSaveFile(std::nullopt); // New saves the placeholder document first
+    d.dialogs.answerSaveFile(d.path("x.tex")); // New saves the modified document first
     d.newDocument();
     QTest::keyClick(d.w.editor, 'y');
-    QCOMPARE(d.list(), (QStringList{name, "Sin nombre " + QString::number(next + 1)}));
+    QCOMPARE(d.list(), (QStringList{d.path("x.tex"), "Sin nombre " + QString::number(next + 1)}));
 }
 
 void TestDocumentsWindow::deletingTheWholeTextIsNoEdit()
@@ -198,7 +210,7 @@ void TestDocumentsWindow::typingAfterCancelledOpenIsAnEdit()
     d.dialogs.answerOpenFile(std::nullopt);
     d.w.action("Abrir1")->trigger();
     QCOMPARE(d.w.windowTitle(), "Zembra " + d.path("a.tex"));
-    QCOMPARE(d.w.arsalTag, 0);
+    QVERIFY(!d.w.session().loadMark);
     // The key typed next is the user's: it counts, so closing will ask about it.
     QTest::keyClick(d.w.editor, '!');
     QVERIFY(d.modified());
@@ -222,17 +234,30 @@ void TestDocumentsWindow::openAppendsTexAndReopensFromDisk()
     QCOMPARE(readBytes(d.path("tesis.respaldo")), QByteArray("primera\n"));
     QVERIFY(d.dialogs.messages.isEmpty());
 
-    // Opened again while in the list: one entry, the message, the text and backup from disk.
-    d.type("cambio");
+    // Opened again while in the list and unchanged: one entry, the message, the text and
+    // backup from disk.
     writeBytes(d.path("tesis.tex"), "segunda\n");
     d.open(d.path("tesis.tex"));
-    QCOMPARE(d.dialogs.messages,
-             QStringList{"Solo se permite una copia de " + d.path("tesis.tex") + ". Disculpe."});
+    const QString once = "Solo se permite una copia de " + d.path("tesis.tex") + ". Disculpe.";
+    QCOMPARE(d.dialogs.messages, QStringList{once});
     QCOMPARE(d.list(), QStringList{d.path("tesis.tex")});
     QCOMPARE(d.text(), u"segunda\n"_qs);
     QCOMPARE(readBytes(d.path("tesis.respaldo")), QByteArray("segunda\n"));
     QVERIFY(!d.modified());
     QCOMPARE(d.w.arsal->text().at(0), u's');
+
+    // Opened again with edits not saved: the open document is shown, its edits kept.
+    writeBytes(d.path("otro.tex"), "otro");
+    d.type("cambio ");
+    d.open(d.path("otro.tex"));
+    writeBytes(d.path("tesis.tex"), "tercera\n");
+    d.open(d.path("tesis.tex"));
+    QCOMPARE(d.dialogs.messages, (QStringList{once, once}));
+    QCOMPARE(d.list(), (QStringList{d.path("tesis.tex"), d.path("otro.tex")}));
+    QCOMPARE(d.name(), d.path("tesis.tex"));
+    QCOMPARE(d.text(), u"cambio segunda\n"_qs);
+    QVERIFY(d.modified());
+    QCOMPARE(d.w.arsal->text().left(2), u"ts"_qs);
 }
 
 void TestDocumentsWindow::saveWritesLastUsedAndLastUsedOpensIt()
@@ -281,22 +306,29 @@ void TestDocumentsWindow::saveAndNewOnPlaceholderShowSaveDialog()
     QCOMPARE(d.list(), QStringList{d.path("notas.tex")});
     QCOMPARE(d.w.windowTitle(), "Zembra " + d.path("notas.tex"));
     QVERIFY(!d.modified());
-    // Save As writes no "ultimo.txt".
-    QVERIFY(!QFile::exists(d.w.DataFolder + "/ultimo.txt"));
+    // Save As saves the document, so "ultimo.txt" names it as after Save.
+    QCOMPARE(readBytes(d.w.DataFolder + "/ultimo.txt"), (d.path("notas.tex") + "\r\n").toUtf8());
 
-    // New on a placeholder document shows the save dialog too; cancelled, the document
-    // stays in the list with its backup copy.
+    // New on a modified placeholder document shows the save dialog too; cancelled, New
+    // stops and the document stays as it was.
     d.newDocument();
     d.type("otro");
     d.dialogs.answerSaveFile(std::nullopt);
-    d.newDocument();
+    d.w.action("Nuevo1")->trigger();
     QCOMPARE(d.dialogs.fileTitles.size(), 2);
     QCOMPARE(d.list(), (QStringList{d.path("notas.tex"), "Sin nombre 02"}));
-    QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 02.respaldo"), QByteArray("otro"));
+    QCOMPARE(d.text(), u"otro"_qs);
+    QCOMPARE(d.name(), u"Sin nombre 02"_qs);
+    QVERIFY(d.modified());
+    QVERIFY(d.w.Panel7->isVisible());
+    // Saved, New asks for no file name and starts an empty document.
+    d.dialogs.answerSaveFile(d.path("otro.tex"));
+    d.newDocument();
     QCOMPARE(d.text(), QString());
     QCOMPARE(d.name(), QString());
     QVERIFY(d.w.windowTitle().startsWith("Zembra (") && d.w.windowTitle().endsWith(")"));
-    QVERIFY(d.w.Panel7->isVisible());
+    d.newDocument(); // an empty, unchanged document needs no save dialog
+    QCOMPARE(d.dialogs.fileTitles.size(), 3);
 }
 
 void TestDocumentsWindow::newWithInitialCommands()
@@ -367,19 +399,22 @@ void TestDocumentsWindow::switchingThroughTheList()
     QCOMPARE(d.w.windowTitle(), d.path("a.tex"));
     QCOMPARE(d.name(), d.path("a.tex"));
     QVERIFY(d.modified()); // a's flag
-    QCOMPARE(d.w.arsalTag, 0);
+    QVERIFY(!d.w.session().loadMark);
     // The files themselves are untouched by switching.
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("texto a"));
 
-    // Saved, left and picked again: the flag still says modified.
+    // Saved, left and picked again: it shows as saved, as it is.
     d.w.action("Salvar1")->trigger();
     QVERIFY(!d.modified());
     pick(d.w, 1);
     QVERIFY(d.modified());
     QCOMPARE(d.text(), u"2texto b"_qs);
     pick(d.w, 0);
-    QVERIFY(d.modified());
+    QVERIFY(!d.modified());
+    QCOMPARE(d.w.arsal->text().left(2), u"st"_qs);
     QCOMPARE(d.text(), u"1texto a"_qs);
+    // The keyboard is the editor's after a pick.
+    QCOMPARE(QApplication::focusWidget(), d.w.editor);
 }
 
 void TestDocumentsWindow::samePrefixDocumentsNeverShareText()
@@ -424,7 +459,7 @@ void TestDocumentsWindow::closingTheLastDocument()
     d.type("sin salvar");
     d.w.Barra31Click(); // the bar shown by hand, without the entry's check mark
     QVERIFY(!d.w.action("Barra31")->isChecked());
-    d.dialogs.answerMessageDlg(false);
+    d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
     d.w.action("Cerrar1")->trigger();
     QCOMPARE(d.dialogs.questions, QStringList{"¿Desea salvar los cambios en Sin nombre 01?"});
     QVERIFY(d.list().isEmpty());
@@ -443,15 +478,17 @@ void TestDocumentsWindow::closingTheLastDocument()
 void TestDocumentsWindow::closingAfterNewClosesOnlyTheNewDocument()
 {
     Docs d;
-    d.type("primero");
-    d.dialogs.answerSaveFile(std::nullopt);
-    d.newDocument();
+    writeBytes(d.path("a.tex"), "a");
+    d.open(d.path("a.tex"));
+    d.type("primero ");
+    d.dialogs.answerMessageDlg(false);
+    d.w.action("Nuevo1")->trigger(); // saves a.tex without asking
     // The new, empty document is current and has no entry: closing it keeps the first
-    // document, modified, in the list, and brings it back.
+    // document in the list, and brings it back.
     d.w.action("Cerrar1")->trigger();
-    QCOMPARE(d.list(), QStringList{"Sin nombre 01"});
-    QCOMPARE(d.text(), u"primero"_qs);
-    QVERIFY(d.modified());
+    QCOMPARE(d.list(), QStringList{d.path("a.tex")});
+    QCOMPARE(d.text(), u"primero a"_qs);
+    QVERIFY(!d.modified());
 }
 
 void TestDocumentsWindow::hundredAndOneCloses()
@@ -465,7 +502,7 @@ void TestDocumentsWindow::hundredAndOneCloses()
     // The flags are empty, yet the next document still gets its letter.
     QTest::keyClick(d.w.editor, 'a');
     QCOMPARE(d.w.arsal->text(), u"t"_qs);
-    d.dialogs.answerMessageDlg(false);
+    d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
     d.w.CerrarClick();
     QCOMPARE(d.w.arsal->text(), QString());
     QVERIFY(d.list().isEmpty());
@@ -501,8 +538,8 @@ void TestDocumentsWindow::frameCloseOffersToSave()
     d.open(d.path("b.tex"));
     d.type("2");
     // Closing through the frame asks about each modified document, as "Sa&lir" does.
-    d.dialogs.answerMessageDlg(true);
-    d.dialogs.answerMessageDlg(true);
+    d.dialogs.answerYesNoCancel(Dialogs::Answer::Yes);
+    d.dialogs.answerYesNoCancel(Dialogs::Answer::Yes);
     d.w.close();
     QCOMPARE(d.dialogs.questions,
              (QStringList{"¿Desea salvar los cambios en " + d.path("b.tex") + "?",
@@ -517,7 +554,7 @@ void TestDocumentsWindow::unansweredSaveKeepsTheWindowOpen()
     Docs d;
     d.type("importante");
     // "Sí" to saving, then the save dialog cancelled: the document stays, the window too.
-    d.dialogs.answerMessageDlg(true);
+    d.dialogs.answerYesNoCancel(Dialogs::Answer::Yes);
     d.dialogs.answerSaveFile(std::nullopt);
     QTest::mouseClick(d.w.SpeedButton7, Qt::LeftButton);
     QVERIFY(d.w.isVisible());
@@ -596,24 +633,25 @@ void TestDocumentsWindow::saveAsFailureKeepsOldName()
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("a"));
 }
 
-void TestDocumentsWindow::switchWithUnreadableBackupStays()
+void TestDocumentsWindow::switchingNeedsNoBackupCopy()
 {
     Docs d;
     writeBytes(d.path("a.tex"), "a");
     writeBytes(d.path("b.tex"), "b");
     d.open(d.path("a.tex"));
+    d.type("1");
     d.open(d.path("b.tex"));
     d.type("2");
+    // The copies on disk are for a crash; the text of each document lives in memory.
     QVERIFY(QFile::remove(d.path("a.respaldo")));
-    const QString caption = d.w.windowTitle();
+    writeBytes(d.path("b.respaldo"), "otra cosa");
     pick(d.w, 0);
-    QCOMPARE(d.dialogs.messages.size(), 1);
-    QVERIFY(d.dialogs.messages[0].contains(d.path("a.respaldo")));
-    QCOMPARE(d.w.windowTitle(), caption);
-    QCOMPARE(d.name(), d.path("b.tex"));
-    QCOMPARE(d.text(), u"2b"_qs);
-    QCOMPARE(d.w.larch->currentIndex(), 1);
+    QCOMPARE(d.w.windowTitle(), d.path("a.tex"));
+    QCOMPARE(d.text(), u"1a"_qs);
     QVERIFY(d.modified());
+    pick(d.w, 1);
+    QCOMPARE(d.text(), u"2b"_qs);
+    QVERIFY(d.dialogs.messages.isEmpty());
     // A later Save writes b's text to b, never to a.
     d.w.action("Salvar1")->trigger();
     QCOMPARE(readBytes(d.path("b.tex")), QByteArray("2b"));
@@ -731,23 +769,30 @@ void TestDocumentsWindow::windows1252DocumentChangesEncodingOnlyWhenAsked()
     QVERIFY(!d.modified());
 }
 
-void TestDocumentsWindow::sizeMessage()
+void TestDocumentsWindow::sizeAdviceOncePerDocument()
 {
     Docs d;
-    const QString message = u"El tamaño del texto es demasiado grande. Debe partirlo"_qs;
+    const QString advice = u"El texto pasa de 64 KB: conviene partirlo en archivos con \\input."_qs;
     // Two lines with CR LF: 32,623 + 2 + 32,623 + 2 = 65,250 characters.
     const QString line(32623, u'a');
-    d.w.editor->setPlainText(line + u'\n' + line);
-    QVERIFY(d.dialogs.messages.isEmpty());
+    writeBytes(d.path("a.tex"), (line + u'\n' + line).toUtf8());
+    writeBytes(d.path("b.tex"), QByteArray(100 * 1024, 'b'));
+    d.open(d.path("a.tex"));
+    QCOMPARE(d.w.noteText(), QString());
     QTest::keyClick(d.w.editor, 'b');
-    QCOMPARE(d.dialogs.messages, QStringList{message});
-    QTest::keyClick(d.w.editor, 'c');
-    QCOMPARE(d.dialogs.messages.size(), 2);
-    // Back to 65,250: silent again, and nothing was cut off.
+    QCOMPARE(d.w.noteText(), advice);
+    // Typing goes on without a message box, and the note is not given again.
+    d.w.showNote({});
+    d.type("cdefgh");
     QTest::keyClick(d.w.editor, Qt::Key_Backspace);
-    QTest::keyClick(d.w.editor, Qt::Key_Backspace);
-    QCOMPARE(d.dialogs.messages.size(), 3); // the first backspace still left 65,251
-    QCOMPARE(d.text().size(), 2 * 32623 + 1);
+    QCOMPARE(d.w.noteText(), QString());
+    QCOMPARE(QApplication::focusWidget(), d.w.editor);
+    // A 100 KB document: typed into with no message, the note once.
+    d.open(d.path("b.tex"));
+    d.type("xyz");
+    QCOMPARE(d.w.noteText(), advice);
+    QVERIFY(d.dialogs.messages.isEmpty());
+    QCOMPARE(d.text().size(), 100 * 1024 + 3);
 }
 
 void TestDocumentsWindow::printsToPdf()

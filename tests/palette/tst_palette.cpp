@@ -261,7 +261,7 @@ void TestPalette::buttonsSurviveARestart()
         auto w = start(dialogs);
         setWithCaret(w->editor, u"⟨α ≤ β⟩ y más"_qs);
         QTest::mouseClick(w->memoryButtons[3], Qt::RightButton);
-        dialogs.answerMessageDlg(false); // the typed document is not kept
+        dialogs.answerYesNoCancel(Dialogs::Answer::No); // the typed document is not kept
         exitByMenu(*w);
     }
     // "α" has no Windows-1252 byte: the file is UTF-8, whole.
@@ -297,7 +297,7 @@ void TestPalette::removedDataFolderIsMadeAgainAtExit()
     QTest::mouseClick(f.form->memoryButtons[1], Qt::RightButton);
     f.form->editor->clear();
     QVERIFY(QDir(f.home.dataFolder()).removeRecursively());
-    f.dialogs.answerMessageDlg(false); // the typed document is not kept
+    f.dialogs.answerYesNoCancel(Dialogs::Answer::No); // the typed document is not kept
     exitByMenu(*f.form);
     QCOMPARE(f.dialogs.messages, QStringList{f.dialogs.messages.value(0)}); // the welcome only
     QCOMPARE(readBytes(f.home.dataFolder() + "/m2.txt"), QByteArray("M2\r\nrecordar\r\n"));

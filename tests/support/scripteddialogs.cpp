@@ -17,11 +17,20 @@ std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(Kind kind, const QS
     return m_answers.takeFirst();
 }
 
-bool ScriptedDialogs::MessageDlg(const QString &question)
+bool ScriptedDialogs::MessageDlg(const QString &question, bool defaultYes)
 {
     questions.append(question);
+    questionDefaults.append(defaultYes);
     const auto a = take(Kind::Question, "MessageDlg " + question);
     return a && a->confirmed;
+}
+
+Dialogs::Answer ScriptedDialogs::MessageDlgYesNoCancel(const QString &question)
+{
+    questions.append(question);
+    questionDefaults.append(true);
+    const auto a = take(Kind::ThreeWay, "MessageDlgYesNoCancel " + question);
+    return a ? a->threeWay : Dialogs::Answer::Cancel;
 }
 
 QString ScriptedDialogs::InputBox(const QString &caption, const QString &prompt, const QString &def)

@@ -13,6 +13,10 @@ class ScriptedDialogs : public Dialogs
 public:
     // Answers, consumed in the order they were given.
     void answerMessageDlg(bool yes) { m_answers.append(Answer{Kind::Question, yes, {}}); }
+    void answerYesNoCancel(Dialogs::Answer a)
+    {
+        m_answers.append(Answer{Kind::ThreeWay, true, {}, a});
+    }
     // nullopt cancels, so the box gives back its default.
     void answerInputBox(std::optional<QString> text)
     {
@@ -31,7 +35,8 @@ public:
 
     // Every call seen, as "kind: text" lines, for assertions and failure reports.
     QStringList messages;  // ShowMessage texts
-    QStringList questions; // MessageDlg texts
+    QStringList questions; // MessageDlg and three-way question texts
+    QList<bool> questionDefaults; // whether each question's default was "Sí"
     struct Call
     {
         QString caption, prompt, def;
@@ -41,7 +46,8 @@ public:
     int pendingAnswers() const { return int(m_answers.size()); }
 
     void ShowMessage(const QString &text) override;
-    bool MessageDlg(const QString &question) override;
+    bool MessageDlg(const QString &question, bool defaultYes = true) override;
+    Dialogs::Answer MessageDlgYesNoCancel(const QString &question) override;
     QString InputBox(const QString &caption, const QString &prompt, const QString &def) override;
     std::optional<QString> openFile(const QString &title, const QString &dir,
                                     const QString &filter) override;
@@ -51,12 +57,13 @@ public:
     bool printSetupDialog(QPrinter &printer) override;
 
 private:
-    enum class Kind { Question, Input, Open, Save, Print, PrintSetup };
+    enum class Kind { Question, ThreeWay, Input, Open, Save, Print, PrintSetup };
     struct Answer
     {
         Kind kind;
         bool confirmed;
         QString text;
+        Dialogs::Answer threeWay = Dialogs::Answer::Cancel;
     };
     // The next answer, which must be of this kind; nullopt (and a test failure) if none.
     std::optional<Answer> take(Kind kind, const QString &what);

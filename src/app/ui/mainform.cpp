@@ -174,6 +174,7 @@ TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
+    endDocuments();
     delete m_help;
 }
 
@@ -692,6 +693,7 @@ void TMainForm::FormCreate()
     const app::StartupLayout layout = app::startupLayout(m_screen.width(), m_screen.height());
     place(cds, layout.cds);
     inicioClick();
+    recoverSession();
 }
 
 void TMainForm::inicioClick()
@@ -730,9 +732,6 @@ void TMainForm::inicioClick()
     action(QStringLiteral("Serie1"))
         ->setText(app::serialCaption(platform::DateToStr(now().date()),
                                      platform::TimeToStr(now().time())));
-    NextUnnamedNumber = 1;
-    arsal->clear();
-    arsal->setText(QString(101, u's'));
 
     place(Panel6, layout.panel6);
 
@@ -741,6 +740,8 @@ void TMainForm::inicioClick()
     if (!QDir().mkpath(DataFolder))
         dialogs().ShowMessage(
             QStringLiteral("No se pudo crear la carpeta de datos «%1».").arg(DataFolder));
+    // The placeholder numbering, the flags and the backup folder start here.
+    startDocuments();
 
     for (QToolButton *m : memoryButtons)
         ui::setHint(m, memoryHint);

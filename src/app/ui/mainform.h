@@ -5,6 +5,7 @@
 
 #include "app/dialogs.h"
 #include "app/edit.h"
+#include "app/platform/textfile.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -15,6 +16,10 @@
 #include <optional>
 
 class Editor;
+class QTextDocument;
+namespace documents {
+class Session;
+}
 class QAction;
 class QCalendarWidget;
 class QComboBox;
@@ -52,10 +57,8 @@ public:
     ~TMainForm() override;
 
     // ---- shared state ----
-    QString DataFolder;        // the data folder, without a trailing separator
-    int NextUnnamedNumber = 0; // number of the next "Sin nombre" document
-    QString miclip;            // the user's saved clipboard text
-    int arsalTag = 0;          // the load mark of the open-documents list
+    QString DataFolder; // the data folder, without a trailing separator
+    QString miclip;     // the user's saved clipboard text
 
     Dialogs &dialogs() const { return *m_dialogs; }
     QDateTime now() const;
@@ -118,7 +121,14 @@ public:
 
     // ---- documents (src/documents/ui/) ----
     void setupDocumentsActions();
-    // False when the user keeps a document open.
+    // The open documents: names, modified states, the current one (read only).
+    const documents::Session &session() const;
+    QString currentFileName() const;
+    bool isDocumentModified() const;
+    // A note in the status bar that never takes the keyboard.
+    void showNote(const QString &text);
+    QString noteText() const;
+    // False when the user keeps a document open (or cancels).
     bool closeAllDocuments();
     // The file commands. Those that give a bool tell whether the step was done.
     void Nuevo1Click();
@@ -132,26 +142,21 @@ public:
     void openDocuments(const QStringList &paths);
     // The steps of a confirmed Open for a chosen name, once the document left is entered.
     void openChosen(const QString &path);
-    // The editor's change handler: the size message, the placeholder name, the caption and
+    // The editor's change handler: the size advice, the placeholder name, the caption and
     // the modified state. Reads the document's counts only, never its whole text.
     void editorChange();
     // The open-documents list: enter the current document and write its backup copy, write
     // the backup copy of one name, pick an entry (click, then change), close the current one.
-    bool ActArchClick();
-    bool SalveClick(const QString &name);
-    bool larchClick();
-    bool larchChange(int index);
+    void ActArchClick();
+    void SalveClick(const QString &name);
+    void larchClick();
+    void larchChange(int index);
     bool CerrarClick();
-    // Writes the document to name in its own format and gives back the bytes written;
-    // nothing when the write failed (told) or the user declined a change of encoding.
-    std::optional<QByteArray> writeDocument(const QString &name);
-    // No current document: no name, nothing modified, the editor empty.
-    void showNoDocument();
-    QString currentFileName() const; // the hint of SpeedButton3
-    QString OpenDialogFileName;      // the file the open dialog shows chosen
-    QPrinter &printer();             // kept between Print setup and Print
-    struct DocumentsState;           // the open-documents model and the current format
-    std::shared_ptr<DocumentsState> m_docs;
+    QString OpenDialogFileName; // the file the open dialog shows chosen
+    QPrinter &printer();        // kept between Print setup and Print
+    // The folder a file dialog starts in: the current document's, else the one last used
+    // in that dialog, else the home folder.
+    QString dialogFolder(const QString &lastUsed) const;
     // ---- end documents ----
 
     // ---- completion (src/completion/ui/) ----
@@ -264,6 +269,26 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // ---- documents ----
+    struct DocumentsState; // the session and one text document per open document
+    std::shared_ptr<DocumentsState> m_docs;
+    QLabel *m_note = nullptr;
+    void startDocuments(); // the backup folder and the session, at start-up
+    void recoverSession(); // offers back what a session that did not end left
+    void endDocuments();   // at the window's end
+    void showSession();    // the caption, larch, arsal and SpeedButton3 follow the session
+    void writeSessionRecord();
+    QTextDocument *textOf(quint64 id);
+    void showText(quint64 id); // the editor shows that document, its caret and view kept
+    void dropText(quint64 id);
+    Dialogs::Answer askToSave();
+    void closeCurrentDocument();
+    void showNoDocument(); // a new unnamed document, nothing modified
+    void writeLastUsed(const QString &name);
+    // Writes the editor's text to name in format and gives back the bytes written; nothing
+    // when the write failed (told) or the user declined a change of encoding.
+    std::optional<QByteArray> writeDocument(const QString &name, platform::TextFormat &format);
+
     void buildMenus();
     void buildToolbars();
     void buildSymbolColumn();

@@ -1,79 +1,79 @@
 // File commands, the caption and the modified state, and the open-documents list with its
-// backup copies. The list and its flags live in documents::OpenList; the combo box larch and
-// the hidden edit arsal only show it.
+// backup copies. The documents' state lives in documents::Session; each open document has
+// a text document of its own, which the editor shows; the caption, larch, arsal, Panel7 and
+// SpeedButton3 only show the session.
 
+#include "app/platform/backupfile.h"
 #include "app/platform/textfile.h"
-#include "app/ui/controls.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
 #include "documents/documents.h"
+#include "documents/session.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHash>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QPlainTextDocumentLayout>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTemporaryFile>
+#include <QScrollBar>
+#include <QSet>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
 const QString texFilter = QStringLiteral("Archivos tEx (*.tex)");
+const QString recordName = QStringLiteral("sesion.txt");
 
-// The editor's text as the file holds it: toPlainText() would turn no-break spaces into
-// plain ones, so the raw text is taken and only the block separators become '\n'.
-QString documentText(const QPlainTextEdit *editor)
+// A text document's text as the file holds it: toPlainText() would turn no-break spaces
+// into plain ones, so the raw text is taken and only the block separators become '\n'.
+QString documentText(const QTextDocument *doc)
 {
-    QString text = editor->document()->toRawText();
+    QString text = doc->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
 }
 
-// Writes a backup copy aside and renames it over the old one, so a copy is always whole.
-// Unlike a document it is not forced to the disk first: it is a scratch copy, rewritten at
-// every switch, and waiting for the disk would make each switch as slow as the disk.
-QString writeBackup(const QString &path, const QByteArray &bytes)
+QString folderOf(const QString &name)
 {
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return file.errorString();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.remove();
-        return reason;
-    }
-    file.close();
-    if (std::rename(QFile::encodeName(file.fileName()).constData(),
-                    QFile::encodeName(path).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        file.remove();
-        return reason;
-    }
-    return {};
+    return name.contains(u'/') ? QFileInfo(name).absolutePath() : QString();
 }
 
 } // namespace
 
 struct TMainForm::DocumentsState
 {
-    documents::OpenList list;
-    qsizetype current = -1;      // the entry of the current document; -1 when it has none
-    platform::TextFormat format; // of the current document
-    bool notText = false;        // the current document was not text when opened
-    QString startCaption;        // "Zembra (" and the credit text
+    std::unique_ptr<documents::Session> session;
+    // One text document per open document, by the session's id; the editor shows one.
+    QHash<quint64, QTextDocument *> texts;
+    struct View
+    {
+        int anchor = 0, position = 0, vertical = 0, horizontal = 0;
+    };
+    QHash<quint64, View> views; // where the caret and the view stood when it was left
+    QSet<quint64> backupDirty;  // changed since its backup copy was last written
+    quint64 shown = 0;          // the id the editor shows
+    bool showing = false;       // the editor is being given another text document
+    QString startCaption;       // "Zembra (" and the credit text
     std::unique_ptr<QPrinter> printer;
-    // The editor's text as Save just wrote it, taken by the backup copy that follows.
+    // The text as Save just wrote it, taken by the backup copy that follows.
     std::optional<QByteArray> justSaved;
+    QString openFolder, saveFolder;  // the folders last used in the two dialogs
+    QString openStart;               // a file the next open dialog shows chosen
+    QSet<QString> told;              // backup failures told already, once each
+    std::unique_ptr<QLockFile> lock; // keeps the backup folder this window's own
+    QByteArray record;               // the session record as last written
 };
 
 void TMainForm::setupDocumentsActions()
@@ -104,15 +104,42 @@ void TMainForm::setupDocumentsActions()
     connect(Cerrar, &QPushButton::clicked, this, [this] { CerrarClick(); });
     // Only a pick by the user counts; the program sets the selection with signals blocked.
     connect(larch, &QComboBox::activated, this, [this](int index) {
-        if (larchClick())
-            larchChange(index);
+        larchClick();
+        larchChange(index);
+        editor->setFocus(); // the next keys are for the document, not for the list
     });
     connect(editor, &QPlainTextEdit::textChanged, this, &TMainForm::editorChange);
+
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("nota"));
+    m_note->setFocusPolicy(Qt::NoFocus);
+    statusBar()->addPermanentWidget(m_note);
+}
+
+const documents::Session &TMainForm::session() const
+{
+    return *m_docs->session;
 }
 
 QString TMainForm::currentFileName() const
 {
-    return ui::hint(SpeedButton3);
+    return m_docs->session ? m_docs->session->currentName() : QString();
+}
+
+bool TMainForm::isDocumentModified() const
+{
+    return m_docs->session && m_docs->session->isModified();
+}
+
+QString TMainForm::noteText() const
+{
+    return m_note->text();
+}
+
+void TMainForm::showNote(const QString &text)
+{
+    m_note->setText(text);
+    m_note->setAccessibleName(text);
 }
 
 QPrinter &TMainForm::printer()
@@ -125,36 +152,234 @@ QPrinter &TMainForm::printer()
 // ---------------------------------------------------------------------------------------
 // Showing the model
 
+void TMainForm::showSession()
+{
+    const documents::Session &s = *m_docs->session;
+    {
+        const QSignalBlocker block(larch);
+        if (larch->count() != s.size()) {
+            larch->clear();
+            for (const documents::Document &e : s.entries())
+                larch->addItem(e.name);
+        } else {
+            for (int i = 0; i < larch->count(); ++i) {
+                if (larch->itemText(i) != s.at(i).name)
+                    larch->setItemText(i, s.at(i).name);
+            }
+        }
+        if (larch->currentIndex() != s.current())
+            larch->setCurrentIndex(int(s.current()));
+    }
+    const QString flags = s.flags();
+    if (arsal->text() != flags)
+        arsal->setText(flags);
+    if (windowTitle() != s.caption())
+        setWindowTitle(s.caption());
+    SpeedButton3->setEnabled(s.isModified());
+    writeSessionRecord();
+}
+
+QTextDocument *TMainForm::textOf(quint64 id)
+{
+    QTextDocument *&doc = m_docs->texts[id];
+    if (!doc) {
+        doc = new QTextDocument(this);
+        doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+        doc->setDefaultFont(editor->font());
+    }
+    return doc;
+}
+
+void TMainForm::dropText(quint64 id)
+{
+    DocumentsState &d = *m_docs;
+    QTextDocument *doc = d.texts.take(id);
+    d.views.remove(id);
+    d.backupDirty.remove(id);
+    if (doc && doc != editor->document())
+        doc->deleteLater();
+}
+
+void TMainForm::showText(quint64 id)
+{
+    DocumentsState &d = *m_docs;
+    QTextDocument *doc = textOf(id);
+    if (editor->document() == doc) {
+        d.shown = id;
+        return;
+    }
+    if (d.shown && d.texts.contains(d.shown)) {
+        const QTextCursor c = editor->textCursor();
+        d.views[d.shown] = {c.anchor(), c.position(), editor->verticalScrollBar()->value(),
+                            editor->horizontalScrollBar()->value()};
+    }
+    // The editor deletes a document of its own when it is given another.
+    const QPointer<QTextDocument> old = editor->document();
+    d.showing = true;
+    editor->setDocument(doc);
+    d.showing = false;
+    d.shown = id;
+    // A text document of ours that left the editor and no longer belongs to any document.
+    if (old && old->parent() == this && !d.texts.values().contains(old))
+        old->deleteLater();
+    const DocumentsState::View v = d.views.value(id);
+    QTextCursor c(doc);
+    c.setPosition(qMin(v.anchor, doc->characterCount() - 1));
+    c.setPosition(qMin(v.position, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+    editor->setTextCursor(c);
+    editor->verticalScrollBar()->setValue(v.vertical);
+    editor->horizontalScrollBar()->setValue(v.horizontal);
+    editor->startUndoStep();
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up: the backup folder, the session and what an earlier session left
+
 namespace {
 
-void setCurrentName(QToolButton *saveButton, const QString &name)
+// The backup folder this window may call its own: "respaldo", or a numbered one while
+// another copy of the program (or another window) holds it.
+QSet<QString> &foldersHeldHere() // by the windows of this process
 {
-    ui::setHint(saveButton, name);
-    // The name is state, not a tooltip.
-    saveButton->setToolTip({});
-    saveButton->setAccessibleDescription({});
+    static QSet<QString> held;
+    return held;
+}
+
+QString claimBackupFolder(const QString &dataFolder, std::unique_ptr<QLockFile> &lock)
+{
+    QSet<QString> &heldHere = foldersHeldHere();
+    for (int n = 1; n < 100; ++n) {
+        const QString folder =
+            dataFolder + QStringLiteral("/respaldo") + (n == 1 ? QString() : QString::number(n));
+        if (heldHere.contains(folder))
+            continue;
+        auto candidate = std::make_unique<QLockFile>(folder + QStringLiteral(".lock"));
+        candidate->setStaleLockTime(0); // only a dead owner makes a lock stale
+        if (candidate->tryLock(0)) {
+            heldHere.insert(folder);
+            lock = std::move(candidate);
+            return folder;
+        }
+        if (candidate->error() != QLockFile::LockFailedError)
+            return dataFolder + QStringLiteral("/respaldo"); // no lock can be had here
+    }
+    return dataFolder + QStringLiteral("/respaldo");
 }
 
 } // namespace
 
-// larch and arsal follow the list; setting them runs no pick.
-static void showList(TMainForm &w, const documents::OpenList &list, qsizetype current)
+void TMainForm::startDocuments()
 {
-    const QSignalBlocker block(w.larch);
-    if (w.larch->count() != list.size()) {
-        w.larch->clear();
-        for (const documents::Entry &e : list.entries())
-            w.larch->addItem(e.name);
-    } else {
-        for (int i = 0; i < w.larch->count(); ++i) {
-            if (w.larch->itemText(i) != list.at(i).name)
-                w.larch->setItemText(i, list.at(i).name);
-        }
+    DocumentsState &d = *m_docs;
+    const QString folder = claimBackupFolder(DataFolder, d.lock);
+    d.session = std::make_unique<documents::Session>(DataFolder, folder, d.startCaption);
+    showText(d.session->currentDocument().id);
+    showSession();
+}
+
+void TMainForm::writeSessionRecord()
+{
+    // While documents are open, the backup folder records which copies are theirs, so a
+    // start after a crash can offer them back. No documents, no record.
+    DocumentsState &d = *m_docs;
+    const documents::Session &s = *d.session;
+    const QString path = s.backupFolder() + u'/' + recordName;
+    QString text;
+    for (const documents::Document &e : s.entries())
+        text += e.name + u'\n' + e.backup + u'\n';
+    const QByteArray bytes = text.toUtf8();
+    if (bytes == d.record)
+        return;
+    d.record = bytes;
+    if (bytes.isEmpty()) {
+        QFile::remove(path);
+        return;
     }
-    if (w.larch->currentIndex() != current)
-        w.larch->setCurrentIndex(int(current));
-    if (w.arsal->text() != list.flags())
-        w.arsal->setText(list.flags());
+    if (QDir().mkpath(s.backupFolder()))
+        platform::writeCopyAside(path, bytes);
+}
+
+void TMainForm::recoverSession()
+{
+    DocumentsState &d = *m_docs;
+    documents::Session &s = *d.session;
+    const QString path = s.backupFolder() + u'/' + recordName;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    file.close();
+    struct Found
+    {
+        QString name, backup;
+    };
+    QList<Found> found;
+    QStringList listed;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const QString name = lines[i], backup = lines[i + 1];
+        if (name.isEmpty() || backup.isEmpty())
+            continue;
+        listed += backup;
+        const QFileInfo copy(backup);
+        if (!copy.isFile())
+            continue;
+        bool take = false;
+        if (documents::isPlaceholder(name)) {
+            take = copy.size() > 0;
+        } else {
+            const QFileInfo doc(name);
+            if (!doc.exists()) {
+                take = true;
+            } else if (copy.lastModified() >= doc.lastModified()) {
+                QFile a(backup), b(name);
+                take = !a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) ||
+                       a.readAll() != b.readAll();
+            }
+        }
+        if (take)
+            found.append({name, backup});
+    }
+    if (found.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    if (!dialogs().MessageDlg(
+            QStringLiteral("Se encontraron copias de respaldo de una sesión anterior que no "
+                           "terminó bien. ¿Desea recuperarlas?"))) {
+        // The copies stay where they are, and no document of this run writes over them.
+        s.reserve(listed);
+        QFile::remove(path);
+        return;
+    }
+    for (const Found &f : found) {
+        const platform::ReadResult copy = platform::readTextFile(f.backup);
+        if (!copy.ok) {
+            dialogs().ShowMessage(QStringLiteral("No se pudo leer la copia de respaldo «%1»: %2")
+                                      .arg(f.backup, copy.error));
+            continue;
+        }
+        platform::TextFormat format = copy.format;
+        documents::DiskStamp disk;
+        if (!documents::isPlaceholder(f.name)) {
+            disk = documents::stampOf(f.name);
+            const platform::ReadResult own = platform::readTextFile(f.name);
+            if (own.ok)
+                format = own.format;
+        } else {
+            bool ok = false;
+            const int number = f.name.section(u' ', -1).toInt(&ok);
+            if (ok)
+                s.skipUnnamedNumbersUpTo(number);
+        }
+        const quint64 id = s.recovered(f.name, f.backup, format, disk);
+        textOf(id)->setPlainText(copy.text);
+    }
+    if (s.isEmpty())
+        return;
+    s.switchTo(0);
+    showText(s.at(0).id);
+    Panel7->show();
+    showSession();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -162,190 +387,203 @@ static void showList(TMainForm &w, const documents::OpenList &list, qsizetype cu
 
 void TMainForm::editorChange()
 {
+    DocumentsState &d = *m_docs;
+    if (d.showing || !d.session)
+        return;
+    documents::Session &s = *d.session;
+    d.backupDirty.insert(d.shown);
     const QTextDocument *doc = editor->document();
     const qsizetype length = documents::lengthWithCrLf(doc->characterCount(), doc->blockCount(),
                                                        doc->lastBlock().length() == 1);
-    if (length > documents::sizeLimit)
-        dialogs().ShowMessage(
-            QStringLiteral("El tamaño del texto es demasiado grande. Debe partirlo"));
-    if (doc->isEmpty())
+    const bool wasModified = s.isModified();
+    const documents::Session::Change c = s.changed(length, doc->isEmpty());
+    if (c.sizeAdvice)
+        showNote(QStringLiteral("El texto pasa de 64 KB: conviene partirlo en archivos con "
+                                "\\input."));
+    if (!c.counted)
         return;
-    if (arsalTag == 1) {
-        arsalTag = 0; // a load by the program, not an edit
-        return;
-    }
-    DocumentsState &d = *m_docs;
-    QString name = currentFileName();
-    if (name.isEmpty()) {
-        name = documents::placeholderName(NextUnnamedNumber++);
-        OpenDialogFileName = name;
-        setCurrentName(SpeedButton3, name);
+    if (c.named) {
+        OpenDialogFileName = s.currentName();
         ActArchClick();
+        return;
     }
-    const QString caption = QStringLiteral("Zembra: ") + name;
-    if (windowTitle() != caption)
-        setWindowTitle(caption);
-    SpeedButton3->setEnabled(true);
-    if (d.current < 0 || d.current >= d.list.size() || d.list.at(d.current).name != name)
-        d.current = d.list.indexOf(name);
-    if (d.current >= 0 && !d.list.isModified(d.current)) {
-        d.list.setModified(d.current, true);
-        showList(*this, d.list, d.current);
-    } else if (larch->currentIndex() != d.current) {
-        showList(*this, d.list, d.current);
-    }
+    // Typing in a document already marked costs no more than this comparison.
+    if (!wasModified || windowTitle() != s.caption())
+        showSession();
 }
 
 // ---------------------------------------------------------------------------------------
 // The list and the backup copies
 
-bool TMainForm::ActArchClick()
+void TMainForm::ActArchClick()
 {
     DocumentsState &d = *m_docs;
-    const QString name = currentFileName();
-    if (name.isEmpty()) {
-        d.current = -1;
-    } else {
-        d.list.setDataFolder(DataFolder); // fixed by start-up, after the actions were set up
-        d.current = d.list.add(name, d.format, d.notText);
-    }
-    showList(*this, d.list, d.current);
-    const bool written = SalveClick(name);
-    if (d.list.size() > 1)
+    documents::Session &s = *d.session;
+    const qsizetype i = s.enter();
+    showSession();
+    if (i >= 0)
+        SalveClick(s.at(i).name);
+    if (s.size() > 1)
         Panel7->show();
-    return written;
 }
 
-bool TMainForm::SalveClick(const QString &name)
+void TMainForm::SalveClick(const QString &name)
 {
     DocumentsState &d = *m_docs;
-    const qsizetype i = d.list.indexOf(name);
+    documents::Session &s = *d.session;
+    const qsizetype i = s.indexOf(name);
     if (i < 0)
-        return true; // an unnamed document has no backup copy
-    const documents::Entry &e = d.list.at(i);
-    const QString folder = DataFolder + QStringLiteral("/respaldo");
-    if (!QDir().mkpath(folder)) {
-        dialogs().ShowMessage(QStringLiteral("No se pudo crear la carpeta «%1».").arg(folder));
-        return false;
-    }
+        return; // an unnamed document has no backup copy
+    const documents::Document e = s.at(i);
+    // A copy already holding the text is left as it is: switching stays instant.
+    if (!d.justSaved && !d.backupDirty.contains(e.id) && QFileInfo::exists(e.backup))
+        return;
     const QByteArray bytes =
-        d.justSaved ? *d.justSaved : platform::encodeText(documentText(editor), e.format);
-    const QString error = writeBackup(e.backup, bytes);
-    if (!error.isEmpty()) {
-        dialogs().ShowMessage(QStringLiteral("No se pudo escribir la copia de respaldo «%1»: %2")
-                                  .arg(e.backup, error));
-        return false;
+        d.justSaved ? *d.justSaved : platform::encodeText(documentText(textOf(e.id)), e.format);
+    std::optional<QFileDevice::Permissions> permissions;
+    if (!documents::isPlaceholder(e.name) && QFileInfo::exists(e.name))
+        permissions = QFile(e.name).permissions();
+    auto write = [&](const QString &path) {
+        if (QFileInfo(path).absolutePath() == QFileInfo(s.backupFolder()).absoluteFilePath() &&
+            !QDir().mkpath(s.backupFolder()))
+            return QStringLiteral("no se pudo crear la carpeta «%1»").arg(s.backupFolder());
+        return platform::writeCopyAside(path, bytes, permissions);
+    };
+    QString error = write(e.backup);
+    if (!error.isEmpty() && !e.backupMoved) {
+        // Beside the document there is no room for it (a read-only folder, a file in the
+        // way): the copy goes to the backup folder, under a name no other document uses.
+        const QString moved = s.moveBackup(i);
+        const QString first = error;
+        error = write(moved);
+        if (error.isEmpty()) {
+            showNote(QStringLiteral("La copia de respaldo de «%1» no se pudo escribir junto a "
+                                    "él (%2); se guarda en «%3».")
+                         .arg(e.name, first, moved));
+        }
+        writeSessionRecord();
     }
-    return true;
+    if (!error.isEmpty()) {
+        const QString path = s.at(i).backup;
+        if (!d.told.contains(path)) {
+            d.told.insert(path);
+            dialogs().ShowMessage(
+                QStringLiteral("No se pudo escribir la copia de respaldo «%1»: %2. El documento "
+                               "sigue abierto; sálvelo para no perder sus cambios.")
+                    .arg(path, error));
+        }
+        return;
+    }
+    d.told.remove(s.at(i).backup);
+    d.backupDirty.remove(e.id);
 }
 
-bool TMainForm::larchClick()
+void TMainForm::larchClick()
 {
-    // The document being left is entered and its backup copy takes its latest text; if that
-    // copy cannot be written, the switch does not happen.
-    if (ActArchClick())
-        return true;
-    showList(*this, m_docs->list, m_docs->current);
-    return false;
+    // The document being left is entered and its backup copy takes its latest text.
+    ActArchClick();
 }
 
-bool TMainForm::larchChange(int index)
+void TMainForm::larchChange(int index)
 {
     DocumentsState &d = *m_docs;
-    if (index < 0 || index >= d.list.size())
-        return false;
-    const documents::Entry entry = d.list.at(index);
-    // Read first: a copy that cannot be read leaves the window on the document it had.
-    const platform::ReadResult read = platform::readTextFile(entry.backup);
-    if (!read.ok) {
-        dialogs().ShowMessage(
-            QStringLiteral("No se pudo leer la copia de respaldo de «%1» («%2»): %3")
-                .arg(entry.name, entry.backup, read.error));
-        showList(*this, d.list, d.current);
-        return false;
-    }
-    setWindowTitle(entry.name);
-    setCurrentName(SpeedButton3, entry.name);
-    arsalTag = 1;
-    editor->setPlainText(read.text);
-    arsalTag = 0; // also when the copy was empty and the change left the mark set
-    d.current = index;
-    d.format = entry.format;
-    d.notText = entry.notText;
-    SpeedButton3->setEnabled(d.list.isModified(index));
-    showList(*this, d.list, d.current);
-    return true;
+    documents::Session &s = *d.session;
+    if (index < 0 || index >= s.size())
+        return;
+    s.switchTo(index);
+    showText(s.at(index).id);
+    showSession();
+    const documents::Document &e = s.at(index);
+    if (!documents::isPlaceholder(e.name) &&
+        documents::changedOnDisk(e.disk, documents::stampOf(e.name)))
+        showNote(QStringLiteral("«%1» cambió en el disco desde que se abrió.").arg(e.name));
+}
+
+Dialogs::Answer TMainForm::askToSave()
+{
+    const QString name = currentFileName();
+    const Dialogs::Answer a = dialogs().MessageDlgYesNoCancel(
+        QStringLiteral("¿Desea salvar los cambios en ") + name + QStringLiteral("?"));
+    if (a != Dialogs::Answer::Yes)
+        return a;
+    // A save the user asked for and that did not happen keeps the document open.
+    const bool saved =
+        (name.isEmpty() || documents::isPlaceholder(name)) ? Salvecomo1Click() : Salvar1Click();
+    return saved ? Dialogs::Answer::Yes : Dialogs::Answer::Cancel;
 }
 
 bool TMainForm::CerrarClick()
 {
+    if (isDocumentModified() && askToSave() == Dialogs::Answer::Cancel)
+        return false;
+    closeCurrentDocument();
+    return true;
+}
+
+void TMainForm::closeCurrentDocument()
+{
     DocumentsState &d = *m_docs;
-    const QString name = currentFileName();
-    if (SpeedButton3->isEnabled() &&
-        dialogs().MessageDlg(QStringLiteral("¿Desea salvar los cambios en ") + name +
-                             QStringLiteral("?"))) {
-        // A save the user asked for and that did not happen keeps the document open.
-        const bool saved =
-            (name.isEmpty() || documents::isPlaceholder(name)) ? Salvecomo1Click() : Salvar1Click();
-        if (!saved)
-            return false;
-    }
-    if (d.current >= 0) {
-        d.list.removeFlag(d.current);
-        d.list.remove(d.current);
-    } else if (d.list.isEmpty()) {
-        d.list.removeFlag(0);
-    }
-    // With entries but none for the current document (after New), only that document closes.
-    d.current = -1;
-    if (d.list.isEmpty()) {
-        showList(*this, d.list, -1);
+    documents::Session &s = *d.session;
+    const quint64 closed = s.currentDocument().id;
+    const qsizetype next = s.closeCurrent();
+    if (next < 0) {
         OpenDialogFileName.clear();
         Panel7->hide();
         QAction *bar3 = action(QStringLiteral("Barra31"));
         bar3->setChecked(!bar3->isChecked());
         showNoDocument();
-        return true;
+    } else {
+        showText(s.at(next).id);
+        showSession();
     }
-    showList(*this, d.list, -1);
-    // When the first copy cannot be read, the closed document's text must not stay under a
-    // name: the editor starts empty and the others wait in the list.
-    if (!larchChange(0))
-        showNoDocument();
-    return true;
+    dropText(closed);
 }
 
 void TMainForm::showNoDocument()
 {
-    DocumentsState &d = *m_docs;
-    setCurrentName(SpeedButton3, {});
-    SpeedButton3->setEnabled(false);
-    editor->clear();
-    d.format = {};
-    d.notText = false;
-    setWindowTitle(d.startCaption + u')');
+    documents::Session &s = *m_docs->session;
+    showText(s.startUnnamed());
+    showSession();
 }
 
 bool TMainForm::closeAllDocuments()
 {
-    while (!m_docs->list.isEmpty()) {
-        const qsizetype before = m_docs->list.size();
-        if (!CerrarClick())
+    DocumentsState &d = *m_docs;
+    documents::Session &s = *d.session;
+    // Every question first, in the order the documents close (the current one, then the
+    // list from its top), each shown while it is asked about: a "Cancelar" then leaves every
+    // document as it was, the one shown included.
+    const quint64 start = s.currentDocument().id;
+    QList<quint64> order;
+    if (s.current() < 0)
+        order.append(start);
+    else
+        order.append(s.at(s.current()).id);
+    for (const documents::Document &e : s.entries()) {
+        if (!order.contains(e.id))
+            order.append(e.id);
+    }
+    auto show = [&](quint64 id) {
+        const qsizetype i = s.indexOfId(id);
+        if (i >= 0 && i != s.current()) {
+            s.switchTo(i);
+            showText(id);
+            showSession();
+        }
+    };
+    for (quint64 id : order) {
+        const qsizetype i = s.indexOfId(id);
+        if (i < 0 || !s.at(i).modified)
+            continue;
+        show(id);
+        if (askToSave() == Dialogs::Answer::Cancel) {
+            if (s.indexOfId(start) >= 0)
+                show(start);
             return false;
-        // A close that removed nothing closed an unlisted document and loaded the first
-        // entry, and the next one closes that; without progress the first entry's copy is
-        // unreadable, and only the user can let that document go.
-        if (m_docs->list.size() == before && m_docs->current < 0) {
-            const QString name = m_docs->list.at(0).name;
-            if (!dialogs().MessageDlg(QStringLiteral("¿Desea cerrar «%1» sin su copia de "
-                                                     "respaldo? Sus cambios se perderán.")
-                                          .arg(name)))
-                return false;
-            m_docs->list.removeFlag(0);
-            m_docs->list.remove(0);
-            showList(*this, m_docs->list, -1);
         }
     }
+    while (!s.isEmpty() || s.current() >= 0)
+        closeCurrentDocument();
     return true;
 }
 
@@ -355,20 +593,18 @@ bool TMainForm::closeAllDocuments()
 void TMainForm::Nuevo1Click()
 {
     DocumentsState &d = *m_docs;
-    Salvar1Click();
+    documents::Session &s = *d.session;
+    // Only changes not yet saved need a save: a fresh, empty document asks for no file name.
+    if (s.isModified() && !Salvar1Click())
+        return; // the save did not happen: New stops, nothing changed
     Panel7->show();
-    // The document left must be safe in the list before the editor is emptied.
-    if (!ActArchClick())
-        return;
-    arsalTag = 0;
-    editor->clear();
-    SpeedButton3->setEnabled(false);
-    setWindowTitle(d.startCaption + u')');
-    setCurrentName(SpeedButton3, {});
-    d.current = -1;
-    d.format = {};
-    d.notText = false;
-    showList(*this, d.list, -1);
+    ActArchClick();
+    const quint64 left = s.current() < 0 ? s.currentDocument().id : 0;
+    showText(s.startUnnamed());
+    if (left)
+        dropText(left);
+    s.loadMark = false;
+    showSession();
     editor->setFocus();
     if (dialogs().MessageDlg(QStringLiteral("¿Desea que le incluya los comandos iniciales?"))) {
         const QString lines = QStringLiteral("\\input{macro}\n%\\begin{document}\n\\end{document}");
@@ -390,7 +626,8 @@ std::optional<platform::ReadResult> readDocument(Dialogs &dialogs, const QString
         if (!dialogs.MessageDlg(
                 QStringLiteral("«%1» mide más de 50 MB y quizá no sea un archivo de texto. "
                                "¿Desea abrirlo de todos modos?")
-                    .arg(name)))
+                    .arg(name),
+                false))
             return std::nullopt;
     }
     platform::ReadResult r = platform::readTextFile(name);
@@ -403,7 +640,8 @@ std::optional<platform::ReadResult> readDocument(Dialogs &dialogs, const QString
         if (!dialogs.MessageDlg(
                 QStringLiteral("«%1» contiene bytes nulos y quizá no sea un archivo de texto. "
                                "¿Desea abrirlo de todos modos?")
-                    .arg(name)))
+                    .arg(name),
+                false))
             return std::nullopt;
     }
     return r;
@@ -411,29 +649,51 @@ std::optional<platform::ReadResult> readDocument(Dialogs &dialogs, const QString
 
 } // namespace
 
+QString TMainForm::dialogFolder(const QString &lastUsed) const
+{
+    const QString own = folderOf(currentFileName());
+    if (!own.isEmpty() && !documents::isPlaceholder(currentFileName()))
+        return own;
+    if (!lastUsed.isEmpty())
+        return lastUsed;
+    return QDir::homePath();
+}
+
 void TMainForm::Abrir1Click()
 {
+    DocumentsState &d = *m_docs;
+    documents::Session &s = *d.session;
+    s.loadMark = true;
     // The document being left goes into the list with its latest text first.
-    if (!currentFileName().isEmpty() && !ActArchClick())
-        return;
+    if (!currentFileName().isEmpty())
+        ActArchClick();
+    // The dialog shows the file last put into it where that file lies in the folder it
+    // starts in; else it starts in the current document's folder.
+    const QString folder = dialogFolder(d.openFolder);
+    QString start = std::exchange(d.openStart, QString());
+    if (start.isEmpty())
+        start = (!OpenDialogFileName.isEmpty() && folderOf(OpenDialogFileName) == folder)
+                    ? OpenDialogFileName
+                    : folder;
     const std::optional<QString> chosen =
-        dialogs().openFile(QStringLiteral("Abrir"), OpenDialogFileName, texFilter);
+        dialogs().openFile(QStringLiteral("Abrir"), start, texFilter);
     if (chosen) {
         openChosen(*chosen);
+        s.loadMark = false;
         return;
     }
-    // Cancelled: the selection follows the current document, whose flag stays as it was.
-    DocumentsState &d = *m_docs;
-    d.current = d.list.indexOf(currentFileName());
-    showList(*this, d.list, d.current);
-    setWindowTitle(QStringLiteral("Zembra ") + currentFileName());
+    // Cancelled: nothing is loaded, so the next change is an edit again; the selection
+    // follows the current document, whose flag stays as it was.
+    s.loadMark = false;
+    s.showOpenCaption();
+    showSession();
 }
 
 void TMainForm::openDocuments(const QStringList &paths)
 {
     for (const QString &path : paths) {
-        if (!currentFileName().isEmpty() && !ActArchClick())
-            return;
+        if (!currentFileName().isEmpty())
+            ActArchClick();
         openChosen(path);
     }
 }
@@ -441,49 +701,69 @@ void TMainForm::openDocuments(const QStringList &paths)
 void TMainForm::openChosen(const QString &path)
 {
     DocumentsState &d = *m_docs;
+    documents::Session &s = *d.session;
     const QString name = documents::withTexExtension(QFileInfo(path).absoluteFilePath());
+    const qsizetype known = s.indexOf(name);
+    if (known >= 0) {
+        dialogs().ShowMessage(QStringLiteral("Solo se permite una copia de ") + name +
+                              QStringLiteral(". Disculpe."));
+        if (s.at(known).modified) {
+            // Its edits are kept: the open document is shown as it is.
+            OpenDialogFileName = name;
+            larchChange(int(known));
+            editor->setFocus();
+            return;
+        }
+    }
     bool notText = false;
     const std::optional<platform::ReadResult> read = readDocument(dialogs(), name, notText);
     if (!read)
         return;
     OpenDialogFileName = name;
-    if (d.list.indexOf(name) >= 0)
-        dialogs().ShowMessage(QStringLiteral("Solo se permite una copia de ") + name +
-                              QStringLiteral(". Disculpe."));
-    setCurrentName(SpeedButton3, name);
-    d.format = read->format;
-    d.notText = notText;
-    arsalTag = 1;
-    editor->setPlainText(read->text);
-    arsalTag = 0; // the load is never an edit, also when the file was empty
-    SpeedButton3->setEnabled(false);
-    const qsizetype known = d.list.indexOf(name);
-    if (known >= 0)
-        d.list.setFormat(known, d.format, d.notText);
-    // Without its backup copy the document could not be switched back to: it shows as
-    // modified, so leaving or closing it asks first.
-    const bool backedUp = ActArchClick();
-    SpeedButton3->setEnabled(!backedUp);
-    d.list.setModified(d.current, !backedUp);
-    showList(*this, d.list, d.current);
-    setWindowTitle(QStringLiteral("Zembra ") + name);
+    d.openFolder = folderOf(name);
+    const documents::DiskStamp disk = documents::stampOf(name);
+    quint64 id = 0;
+    if (known >= 0) {
+        // Read again from the disk, into the document it already has.
+        id = s.at(known).id;
+        s.reloaded(known, read->format, notText, disk);
+        QTextDocument *doc = textOf(id);
+        d.showing = editor->document() == doc;
+        doc->setPlainText(read->text);
+        d.views.remove(id); // the caret starts at the top, as in any newly read text
+        if (d.showing)
+            editor->moveCursor(QTextCursor::Start);
+        d.showing = false;
+    } else {
+        const quint64 left = s.current() < 0 ? s.currentDocument().id : 0;
+        id = s.opened(name, read->format, notText, disk);
+        textOf(id)->setPlainText(read->text);
+        if (left)
+            dropText(left);
+    }
+    d.backupDirty.insert(id);
+    showText(id);
+    ActArchClick();
+    s.showOpenCaption();
+    showSession();
+    editor->setFocus();
 }
 
-std::optional<QByteArray> TMainForm::writeDocument(const QString &name)
+std::optional<QByteArray> TMainForm::writeDocument(const QString &name,
+                                                   platform::TextFormat &format)
 {
-    DocumentsState &d = *m_docs;
-    const QString text = documentText(editor);
+    const QString text = documentText(editor->document());
     // Writing such a document as UTF-8 changes the bytes of every accented letter in it, so
     // that only happens when the user agrees.
-    if (d.format.encoding == platform::Encoding::Windows1252 && !platform::fitsWindows1252(text)) {
+    if (format.encoding == platform::Encoding::Windows1252 && !platform::fitsWindows1252(text)) {
         if (!dialogs().MessageDlg(
                 QStringLiteral("«%1» está escrito en Windows-1252 y ahora tiene caracteres que "
                                "esa codificación no puede guardar. ¿Desea salvarlo en UTF-8?")
                     .arg(name)))
             return std::nullopt;
-        d.format.encoding = platform::Encoding::Utf8;
+        format.encoding = platform::Encoding::Utf8;
     }
-    QByteArray bytes = platform::encodeText(text, d.format);
+    QByteArray bytes = platform::encodeText(text, format);
     const QString error = platform::writeBytesAtomically(name, bytes);
     if (!error.isEmpty()) {
         dialogs().ShowMessage(QStringLiteral("No se pudo salvar «%1»: %2").arg(name, error));
@@ -492,74 +772,89 @@ std::optional<QByteArray> TMainForm::writeDocument(const QString &name)
     return bytes;
 }
 
+void TMainForm::writeLastUsed(const QString &name)
+{
+    const QString last = DataFolder + QStringLiteral("/ultimo.txt");
+    const QString error = platform::writeTextFile(last, name + u'\n', platform::dataFileFormat);
+    if (!error.isEmpty())
+        dialogs().ShowMessage(QStringLiteral("No se pudo escribir «%1»: %2").arg(last, error));
+}
+
 bool TMainForm::Salvar1Click()
 {
     DocumentsState &d = *m_docs;
+    documents::Session &s = *d.session;
     const QString name = currentFileName();
     if (name.isEmpty() || documents::isPlaceholder(name))
         return Salvecomo1Click();
-    if (d.notText &&
+    const documents::Document doc = s.currentDocument();
+    if (doc.notText &&
         !dialogs().MessageDlg(QStringLiteral("«%1» no parecía un archivo de texto al abrirlo. "
                                              "¿Desea escribirlo de todos modos?")
-                                  .arg(name)))
+                                  .arg(name),
+                              false))
         return false;
-    const std::optional<QByteArray> bytes = writeDocument(name);
+    if (documents::changedOnDisk(doc.disk, documents::stampOf(name)) &&
+        !dialogs().MessageDlg(QStringLiteral("«%1» cambió en el disco desde que se abrió. "
+                                             "¿Desea reemplazarlo?")
+                                  .arg(name),
+                              false))
+        return false;
+    platform::TextFormat format = doc.format;
+    const std::optional<QByteArray> bytes = writeDocument(name, format);
     if (!bytes)
         return false;
-    d.notText = false; // the user has written it as text
-    const qsizetype i = d.list.indexOf(name);
-    if (i >= 0)
-        d.list.setFormat(i, d.format, false);
-    const QString last = DataFolder + QStringLiteral("/ultimo.txt");
-    const QString lastError = platform::writeTextFile(last, name + u'\n', platform::dataFileFormat);
-    if (!lastError.isEmpty())
-        dialogs().ShowMessage(QStringLiteral("No se pudo escribir «%1»: %2").arg(last, lastError));
+    s.saved(format, documents::stampOf(name));
+    writeLastUsed(name);
     d.justSaved = *bytes;
     ActArchClick();
     d.justSaved.reset();
-    SpeedButton3->setEnabled(false);
+    showSession();
     return true;
 }
 
 bool TMainForm::Salvecomo1Click()
 {
     DocumentsState &d = *m_docs;
+    documents::Session &s = *d.session;
+    const QString current = currentFileName();
+    const bool named = !current.isEmpty() && !documents::isPlaceholder(current);
     const std::optional<QString> chosen = dialogs().saveFile(
-        QStringLiteral("Salvar como"),
-        documents::isPlaceholder(currentFileName()) ? QString() : currentFileName(), texFilter);
+        QStringLiteral("Salvar como"), named ? current : dialogFolder(d.saveFolder), texFilter);
     if (!chosen)
         return false;
     const QString chosenPath = QFileInfo(*chosen).absoluteFilePath();
     const QString name = documents::withTexExtension(chosenPath);
     // The dialog asked about the name as typed; ".tex" was added after it, so the file
     // that is really written is asked about here.
-    if (name != chosenPath && name != currentFileName() && QFileInfo::exists(name) &&
-        !dialogs().MessageDlg(QStringLiteral("«%1» ya existe. ¿Desea reemplazarlo?").arg(name)))
+    if (name != chosenPath && name != current && QFileInfo::exists(name) &&
+        !dialogs().MessageDlg(QStringLiteral("«%1» ya existe. ¿Desea reemplazarlo?").arg(name),
+                              false))
         return false;
-    const std::optional<QByteArray> bytes = writeDocument(name);
+    // Another open document of that name would give up its own text: with changes not
+    // saved, that is the user's call.
+    const qsizetype other = s.indexOf(name);
+    if (other >= 0 && other != s.current() && s.at(other).modified &&
+        !dialogs().MessageDlg(QStringLiteral("«%1» está abierto y tiene cambios sin salvar, que "
+                                             "se perderán. ¿Desea reemplazarlo?")
+                                  .arg(name),
+                              false))
+        return false;
+    platform::TextFormat format = s.currentDocument().format;
+    const std::optional<QByteArray> bytes = writeDocument(name, format);
     if (!bytes)
         return false;
-    d.notText = false;
-    const qsizetype i = d.current;
-    if (i >= 0)
-        d.list.remove(i);
-    setWindowTitle(QStringLiteral("Zembra ") + name);
-    setCurrentName(SpeedButton3, name);
-    SpeedButton3->setEnabled(false);
-    if (d.list.indexOf(name) < 0) {
-        d.current = d.list.insert(i, name, d.format, false);
-    } else {
-        // Saved over another open document: that entry now stands for this text, and the
-        // letter of the entry removed goes with it so the others keep theirs.
-        d.list.removeFlag(i);
-        d.current = d.list.indexOf(name);
-        d.list.setFormat(d.current, d.format, false);
-    }
-    showList(*this, d.list, d.current);
+    d.saveFolder = folderOf(name);
+    const quint64 dropped = s.renamed(name, format, documents::stampOf(name));
+    if (dropped)
+        dropText(dropped);
+    // Save As saves the document, so the next "Ultimo archivo usado" finds it.
+    writeLastUsed(name);
     d.justSaved = *bytes;
-    const bool backedUp = SalveClick(name);
+    SalveClick(name);
     d.justSaved.reset();
-    return backedUp;
+    showSession();
+    return true;
 }
 
 void TMainForm::Imprima1Click()
@@ -589,5 +884,20 @@ void TMainForm::Ultimoarchivousado1Click()
         return;
     }
     OpenDialogFileName = first;
+    m_docs->openStart = first; // the dialog shows that file chosen, in its own folder
     Abrir1Click();
+}
+
+void TMainForm::endDocuments()
+{
+    DocumentsState &d = *m_docs;
+    if (!d.session)
+        return;
+    // An orderly end with no document open leaves no record behind.
+    if (d.session->isEmpty())
+        QFile::remove(d.session->backupFolder() + u'/' + recordName);
+    if (d.lock) {
+        foldersHeldHere().remove(d.session->backupFolder());
+        d.lock.reset();
+    }
 }
