@@ -3,6 +3,7 @@
 
 #include "app/platform/textfile.h"
 #include "completion/commandlist.h"
+#include "completion/listoriginal.h"
 #include "completionkeys.h"
 
 #include <QAction>
@@ -10,6 +11,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace completion;
 
@@ -33,6 +36,51 @@ QStringList installedList(ListKind kind)
     return parseCommands(platform::decodeText(file.readAll()).text);
 }
 
+// A personal list that reading takes up to its NUL only: "alpha" and "zeta" come in,
+// "beta" and "gamma" behind the NUL do not.
+const QByteArray listWithNul("zeta\r\nalpha\r\n\0beta\r\ngamma\r\n", 27);
+
+QString keptMessage(const QString &file, const QString &copy)
+{
+    return QStringLiteral("«%1» tenía un byte nulo y solo se leyó hasta él; el archivo "
+                          "original se guardó como «%2».")
+        .arg(file, copy);
+}
+
+// The names in the data folder that begin with "cmd.txt.", sorted.
+QStringList copiesBeside(const QString &dataFolder)
+{
+    return QDir(dataFolder).entryList({QStringLiteral("cmd.txt.*")}, QDir::Files, QDir::Name);
+}
+
+QByteArray crLfFile(const QStringList &entries)
+{
+    return commandFileText(entries).replace(u"\n"_qs, u"\r\n"_qs).toLatin1();
+}
+
+// While it lives, no file of this process may grow past limit bytes: a write beyond it
+// fails (even for root) instead of raising the signal that would end the test.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lower{limit, m_old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 } // namespace
 
 class TestCommandLists : public QObject
@@ -53,6 +101,12 @@ private slots:
     void deleteAsksFirst();
     void missingListIsReportedAndTheListStays();
     void unwritableDataFolderKeepsTheChangeInMemory();
+    void entriesPastNul_data();
+    void entriesPastNul();
+    void originalWithANulIsKeptBeforeTheFirstRewrite_data();
+    void originalWithANulIsKeptBeforeTheFirstRewrite();
+    void originalThatCannotBeKeptLeavesTheFileAlone();
+    void guardKeepsEachFileOncePerRun();
 
     void installationBringsThreeSortedLists();
 };
@@ -309,6 +363,141 @@ void TestCommandLists::unwritableDataFolderKeepsTheChangeInMemory()
     f.dialogs.answerInputBox(QStringLiteral("Gamma"));
     w.action("Agregarcomando1")->trigger();
     QCOMPARE(f.dialogs.messages.last(), u"\\Gamma ya estaba en la lista"_qs);
+}
+
+void TestCommandLists::entriesPastNul_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("no NUL") << QByteArray("a\r\nb\r\n") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("entries after a NUL") << QByteArray("a\r\n\0b\r\n", 6) << true;
+    QTest::newRow("NUL first") << QByteArray("\0a", 2) << true;
+    QTest::newRow("UTF-16 text") << QByteArray("a\0b\0", 4) << true;
+    QTest::newRow("NUL padding at the end only") << QByteArray("a\r\nb\r\n\0\0\0", 9) << false;
+}
+
+void TestCommandLists::entriesPastNul()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, lost);
+    QCOMPARE(holdsEntriesPastNul(bytes), lost);
+}
+
+void TestCommandLists::originalWithANulIsKeptBeforeTheFirstRewrite_data()
+{
+    QTest::addColumn<QStringList>("taken"); // copies already beside cmd.txt
+    QTest::addColumn<bool>("latex");        // the LaTeX list is in use when the list changes
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("first copy") << QStringList{} << false << "cmd.txt.original";
+    QTest::newRow("an existing copy is not overwritten")
+        << QStringList{"cmd.txt.original"} << false << "cmd.txt.original.2";
+    QTest::newRow("numbered past every taken name")
+        << QStringList{"cmd.txt.original", "cmd.txt.original.2"} << false << "cmd.txt.original.3";
+    QTest::newRow("first free number")
+        << QStringList{"cmd.txt.original.2"} << false << "cmd.txt.original";
+    // "cmd.txt" is what the change overwrites, whichever list it came from.
+    QTest::newRow("LaTeX list in use") << QStringList{} << true << "cmd.txt.original";
+}
+
+void TestCommandLists::originalWithANulIsKeptBeforeTheFirstRewrite()
+{
+    QFETCH(QStringList, taken);
+    QFETCH(bool, latex);
+    QFETCH(QString, copy);
+    FormFixture f(true, personalList(listWithNul));
+    TMainForm &w = *f.form;
+    const QString folder = w.DataFolder + u'/';
+    const QStringList shown = f.dialogs.messages; // those of the start-up
+    for (const QString &name : taken) {
+        QFile other(folder + name);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(name.toLatin1() + "\r\n");
+    }
+    QStringList entries{"alpha", "zeta"};
+    if (latex) {
+        QTest::keyClick(w.editor, Qt::Key_L, Qt::AltModifier);
+        entries = installedList(ListKind::LaTeX);
+    }
+
+    f.dialogs.answerInputBox(QStringLiteral("\\nuevo"));
+    w.action("Agregarcomando1")->trigger();
+    QCOMPARE(fileBytes(folder + copy), listWithNul);
+    for (const QString &name : taken)
+        QCOMPARE(fileBytes(folder + name), name.toLatin1() + "\r\n");
+    entries.insert(insertionRow(entries, "nuevo"), "nuevo");
+    QCOMPARE(entriesOf(w.cds), entries);
+    QCOMPARE(fileBytes(folder + "cmd.txt"), crLfFile(entries));
+    const QStringList told = shown + QStringList{keptMessage(folder + "cmd.txt", folder + copy)};
+    QCOMPARE(f.dialogs.messages, told);
+
+    // The next change neither copies nor tells again.
+    f.dialogs.answerInputBox(QStringLiteral("otro"));
+    w.action("Agregarcomando1")->trigger();
+    entries.insert(insertionRow(entries, "otro"), "otro");
+    QCOMPARE(fileBytes(folder + "cmd.txt"), crLfFile(entries));
+    QCOMPARE(f.dialogs.messages, told);
+    QStringList copies = taken + QStringList{copy};
+    copies.sort();
+    QCOMPARE(copiesBeside(w.DataFolder), copies);
+    QCOMPARE(fileBytes(folder + copy), listWithNul);
+}
+
+void TestCommandLists::originalThatCannotBeKeptLeavesTheFileAlone()
+{
+    // Entries behind the NUL make the file larger than the limit; the list as read is not.
+    QByteArray bytes = QByteArray("alpha\r\n") + '\0';
+    for (int i = 0; i < 500; ++i)
+        bytes += "perdido" + QByteArray::number(i) + "\r\n";
+    FormFixture f(true, personalList(bytes));
+    TMainForm &w = *f.form;
+    const QString path = w.DataFolder + "/cmd.txt";
+    const QStringList shown = f.dialogs.messages;
+    {
+        const FileSizeLimit limit(1024);
+        f.dialogs.answerInputBox(QStringLiteral("beta"));
+        w.action("Agregarcomando1")->trigger();
+    }
+    QCOMPARE(fileBytes(path), bytes);
+    QCOMPARE(copiesBeside(w.DataFolder), QStringList());
+    QCOMPARE(entriesOf(w.cds), QStringList({"alpha", "beta"}));
+    QCOMPARE(f.dialogs.messages.size(), shown.size() + 1);
+    QCOMPARE(f.dialogs.messages.mid(0, shown.size()), shown);
+    const QString told = f.dialogs.messages.last();
+    const QString failed = QStringLiteral("«%1» tenía un byte nulo y solo se leyó hasta él, y "
+                                          "no se pudo guardar una copia del archivo original: ")
+                               .arg(path);
+    QVERIFY2(told.startsWith(failed), qPrintable(told));
+    QVERIFY2(told.endsWith(u"La lista de comandos no se guardó; el cambio sigue en la lista "
+                           u"mientras el programa esté abierto."),
+             qPrintable(told));
+
+    // Once the copy can be written, the next change keeps it and saves what the list holds.
+    f.dialogs.answerInputBox(QStringLiteral("gamma"));
+    w.action("Agregarcomando1")->trigger();
+    QCOMPARE(fileBytes(path + ".original"), bytes);
+    QCOMPARE(fileBytes(path), QByteArray("alpha\r\nbeta\r\ngamma\r\n"));
+    const QStringList both{told, keptMessage(path, path + ".original")};
+    QCOMPARE(f.dialogs.messages, shown + both);
+}
+
+void TestCommandLists::guardKeepsEachFileOncePerRun()
+{
+    TestHome home;
+    const QString path = home.path() + "/cmd.txt";
+    OriginalGuard guard;
+    QCOMPARE(guard.beforeRewrite(path).kind, OriginalGuard::Outcome::Nothing); // no file yet
+    QCOMPARE(platform::writeBytesAtomically(path, listWithNul), QString());
+    const OriginalGuard::Outcome first = guard.beforeRewrite(path);
+    QCOMPARE(first.kind, OriginalGuard::Outcome::Kept);
+    QCOMPARE(first.copy, path + ".original");
+    // A rewrite that failed leaves the NUL in the file, but its original is safe already.
+    QCOMPARE(guard.beforeRewrite(path).kind, OriginalGuard::Outcome::Nothing);
+    QCOMPARE(copiesBeside(home.path()), QStringList{"cmd.txt.original"});
+    // The next run keeps it again, beside the first copy.
+    OriginalGuard nextRun;
+    QCOMPARE(nextRun.beforeRewrite(path).copy, path + ".original.2");
+    QCOMPARE(fileBytes(path + ".original.2"), listWithNul);
 }
 
 void TestCommandLists::installationBringsThreeSortedLists()

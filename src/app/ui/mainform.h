@@ -39,6 +39,10 @@ class QTableWidget;
 class QTextBrowser;
 class QToolButton;
 
+namespace completion {
+class OriginalGuard;
+}
+
 // What the window needs from outside; tests give their own.
 struct MainFormSetup
 {
@@ -179,6 +183,8 @@ public:
     void inserteClick();                // the chosen entry, the caret in its first "{}"
     void deleteSelectedCommand();       // asks, then removes the chosen entry
     QStringList commandEntries() const; // the entries of cds, in their order
+    // Keeps the original of "cmd.txt" before its first rewrite when reading left entries out.
+    std::shared_ptr<completion::OriginalGuard> m_listOriginals;
     // ---- end completion ----
 
     // ---- markup (src/markup/ui/) ----

@@ -4,6 +4,7 @@
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
 #include "completion/commandlist.h"
+#include "completion/listoriginal.h"
 #include "completion/ui/commandlistpanel.h"
 #include "completion/ui/commandpopup.h"
 
@@ -66,10 +67,29 @@ void loadList(TMainForm &w, ListKind kind)
 }
 
 // Every change goes to the personal list, whichever list is in use; when the file cannot
-// be written the change stays in the list for the rest of the run.
+// be written the change stays in the list for the rest of the run. A "cmd.txt" whose
+// reading stopped at a NUL byte is kept first, since the list lacks what stood behind it.
 void saveList(TMainForm &w, const QStringList &entries)
 {
     const QString path = listPath(w, ListKind::Personal);
+    const completion::OriginalGuard::Outcome kept = w.m_listOriginals->beforeRewrite(path);
+    switch (kept.kind) {
+    case completion::OriginalGuard::Outcome::Nothing:
+        break;
+    case completion::OriginalGuard::Outcome::Kept:
+        w.dialogs().ShowMessage(QStringLiteral("«%1» tenía un byte nulo y solo se leyó hasta "
+                                               "él; el archivo original se guardó como «%2».")
+                                    .arg(path, kept.copy));
+        break;
+    case completion::OriginalGuard::Outcome::Failed:
+        w.dialogs().ShowMessage(
+            QStringLiteral("«%1» tenía un byte nulo y solo se leyó hasta él, y no se pudo "
+                           "guardar una copia del archivo original: %2.\n"
+                           "La lista de comandos no se guardó; el cambio sigue en la lista "
+                           "mientras el programa esté abierto.")
+                .arg(path, kept.error));
+        return;
+    }
     const QString reason = completion::saveCommandFile(path, entries);
     if (!reason.isEmpty())
         w.dialogs().ShowMessage(
@@ -110,6 +130,7 @@ void TMainForm::setupCompletionActions()
     on("UsandocomandosTeX1", &TMainForm::UsandocomandosTeX1Click);
     on("Agregarcomando1", &TMainForm::Agregarcomando1Click);
     on("Comandos1", &TMainForm::Comandos1Click);
+    m_listOriginals = std::make_shared<completion::OriginalGuard>();
 
     completion::CommandListPanel *panel = panelOf(*this);
     connect(panel, &completion::CommandListPanel::saveRequested, this, &TMainForm::SalvarClick);
