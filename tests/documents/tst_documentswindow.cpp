@@ -17,10 +17,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolButton>
+#include <unistd.h>
 
 namespace {
 
@@ -138,6 +143,16 @@ private slots:
     void sizeAdviceOncePerDocument();
     void printsToPdf();
     void commandLineOpensEachFile();
+    void switchingKeepsUndoCaretAndView();
+    void twoWindowsNeverShareABackup();
+    void crashLeavesBackupsToRecover_data();
+    void crashLeavesBackupsToRecover();
+    void backupThatCannotLieBesideItsDocument_data();
+    void backupThatCannotLieBesideItsDocument();
+    void unwritableDataFolderBlocksNothing();
+    void cancelAtExitKeepsEverything();
+    void fileChangedOnDiskIsAskedAbout();
+    void aDocumentNamedLikeABackupKeepsItsText();
 };
 
 void TestDocumentsWindow::firstKeystrokeNamesTheDocument()
@@ -830,6 +845,290 @@ void TestDocumentsWindow::commandLineOpensEachFile()
     QCOMPARE(d.text(), u"cap1"_qs);
     QVERIFY(!d.modified());
     QCOMPARE(readBytes(d.path("tesis.respaldo")), QByteArray("tesis"));
+}
+
+void TestDocumentsWindow::switchingKeepsUndoCaretAndView()
+{
+    Docs d;
+    QByteArray lines;
+    for (int i = 1; i <= 400; ++i)
+        lines += "línea " + QByteArray::number(i) + "\n";
+    writeBytes(d.path("a.tex"), lines);
+    writeBytes(d.path("b.tex"), "b");
+    d.open(d.path("a.tex"));
+    // Down to line 300 by keys, words typed there, the view scrolled with it.
+    for (int i = 0; i < 299; ++i)
+        QTest::keyClick(d.w.editor, Qt::Key_Down);
+    QTest::keyClick(d.w.editor, Qt::Key_End);
+    d.type(" fin");
+    QTest::keyClick(d.w.editor, Qt::Key_Left, Qt::ShiftModifier);
+    const int anchor = d.w.editor->textCursor().anchor();
+    const int position = d.w.editor->textCursor().position();
+    const int scrolled = d.w.editor->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    d.open(d.path("b.tex"));
+    d.type("x");
+    pick(d.w, 0);
+    QCOMPARE(d.w.editor->textCursor().anchor(), anchor);
+    QCOMPARE(d.w.editor->textCursor().position(), position);
+    QCOMPARE(d.w.editor->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(d.w.editor->document()->findBlock(position).text(), u"línea 300 fin"_qs);
+    // The words typed before the switch are taken back by Ctrl+Z after it.
+    QTest::keyClick(d.w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(d.text(), QString::fromUtf8(lines));
+    pick(d.w, 1);
+    QCOMPARE(d.text(), u"xb"_qs);
+    QTest::keyClick(d.w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(d.text(), u"b"_qs);
+}
+
+void TestDocumentsWindow::twoWindowsNeverShareABackup()
+{
+    Docs d;
+    TMainForm other(d.f.setup); // the same data folder
+    d.dialogs.messages.clear(); // its welcome
+    other.show();
+    QTest::keyClick(d.w.editor, 'a');
+    QTest::keyClick(other.findChild<Editor *>("editor"), 'b');
+    QCOMPARE(d.name(), u"Sin nombre 01"_qs);
+    QCOMPARE(other.currentFileName(), u"Sin nombre 01"_qs);
+    QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo"), QByteArray("a"));
+    QCOMPARE(readBytes(d.w.DataFolder + "/respaldo2/Sin nombre 01.respaldo"), QByteArray("b"));
+    // Each one's documents are its own.
+    QCOMPARE(other.findChild<QComboBox *>("larch")->count(), 1);
+    QCOMPARE(d.text(), u"a"_qs);
+}
+
+void TestDocumentsWindow::crashLeavesBackupsToRecover_data()
+{
+    QTest::addColumn<bool>("recover");
+    QTest::newRow("Sí: the documents come back") << true;
+    QTest::newRow("No: the copies are kept") << false;
+}
+
+void TestDocumentsWindow::crashLeavesBackupsToRecover()
+{
+    QFETCH(bool, recover);
+    QTemporaryDir files;
+    const QString a = files.filePath("a.tex");
+    writeBytes(a, "uno\r\n");
+    const QString question = u"Se encontraron copias de respaldo de una sesión anterior que no "
+                             "terminó bien. ¿Desea recuperarlas?"_qs;
+    // A copy of the program edits a.tex and an unnamed document and is killed.
+    RecordingDialogs dialogs;
+    FormFixture f{
+        true, [&](FormFixture &ff) {
+            ff.setup.dialogs = &dialogs;
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            child.setProcessEnvironment(env);
+            child.start(CRASH_CHILD, {"type:borrador ñ", "open:" + a, "type:cambio ", "pick:0"});
+            QVERIFY(child.waitForReadyRead(20000));
+            QCOMPARE(child.readAllStandardOutput(), QByteArray("ready\n"));
+            child.kill(); // SIGKILL: no exit steps run
+            QVERIFY(child.waitForFinished(5000));
+            dialogs.answerMessageDlg(recover);
+        }};
+    TMainForm &w = *f.form;
+    QCOMPARE(dialogs.questions, QStringList{question});
+    const QString unnamedCopy = w.DataFolder + "/respaldo/Sin nombre 01.respaldo";
+    QCOMPARE(readBytes(unnamedCopy), u"borrador ñ"_qs.toUtf8());
+    QCOMPARE(readBytes(files.filePath("a.respaldo")), QByteArray("cambio uno\r\n"));
+    QCOMPARE(readBytes(a), QByteArray("uno\r\n"));
+    auto list = [&] {
+        QStringList items;
+        for (int i = 0; i < w.larch->count(); ++i)
+            items += w.larch->itemText(i);
+        return items;
+    };
+    if (recover) {
+        QCOMPARE(list(), (QStringList{"Sin nombre 01", a}));
+        QCOMPARE(w.currentFileName(), u"Sin nombre 01"_qs);
+        QCOMPARE(w.editor->toPlainText(), u"borrador ñ"_qs);
+        QVERIFY(w.isDocumentModified());
+        QCOMPARE(w.arsal->text().left(2), u"tt"_qs);
+        pick(w, 1);
+        QCOMPARE(w.editor->toPlainText(), u"cambio uno\n"_qs);
+        // Saved, the file gets the text byte for byte, in its own line ends.
+        w.action("Salvar1")->trigger();
+        QCOMPARE(readBytes(a), QByteArray("cambio uno\r\n"));
+        // The next unnamed document does not take the recovered one's name.
+        dialogs.answerMessageDlg(false);
+        w.action("Nuevo1")->trigger();
+        QTest::keyClick(w.editor, 'n');
+        QCOMPARE(w.currentFileName(), u"Sin nombre 02"_qs);
+        dialogs.answerYesNoCancel(Dialogs::Answer::No);
+    } else {
+        QVERIFY(list().isEmpty());
+        // The copies stay, and this run's first document writes beside them.
+        QTest::keyClick(w.editor, 'z');
+        QCOMPARE(w.currentFileName(), u"Sin nombre 01"_qs);
+        QCOMPARE(readBytes(unnamedCopy), u"borrador ñ"_qs.toUtf8());
+        QCOMPARE(readBytes(files.filePath("a.respaldo")), QByteArray("cambio uno\r\n"));
+        QVERIFY(QFile::exists(w.DataFolder + "/respaldo/Sin nombre 01.2.respaldo"));
+    }
+    // A normal exit leaves nothing to recover.
+    dialogs.answerYesNoCancel(Dialogs::Answer::No);
+    w.action("Salir1")->trigger();
+    QVERIFY(!w.isVisible());
+    QVERIFY(!QFile::exists(w.DataFolder + "/respaldo/sesion.txt"));
+}
+
+void TestDocumentsWindow::backupThatCannotLieBesideItsDocument_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("a folder in the backup's place") << false;
+    QTest::newRow("a read-only folder") << true;
+}
+
+void TestDocumentsWindow::backupThatCannotLieBesideItsDocument()
+{
+    QFETCH(bool, readOnlyFolder);
+    if (readOnlyFolder && geteuid() == 0)
+        QSKIP("permissions do not stop the superuser from writing");
+    Docs d;
+    QDir(d.dir.path()).mkpath("ro");
+    writeBytes(d.path("ro/a.tex"), "a");
+    writeBytes(d.path("b.tex"), "b");
+    QFile(d.path("ro/a.tex"))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    if (readOnlyFolder) {
+        QFile::setPermissions(d.path("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    } else {
+        QDir(d.dir.path()).mkpath("ro/a.respaldo/lleno");
+    }
+    d.open(d.path("ro/a.tex"));
+    QVERIFY(d.dialogs.messages.isEmpty());
+    const QString moved = d.w.DataFolder + "/respaldo/a.tex.respaldo";
+    QCOMPARE(readBytes(moved), QByteArray("a"));
+    QVERIFY(d.w.noteText().contains(moved));
+    // It keeps the document's permissions.
+    QCOMPARE(QFile(moved).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::ReadGroup);
+    // Open, typing, switching and New all go on.
+    d.type("1");
+    d.open(d.path("b.tex"));
+    QCOMPARE(readBytes(moved), QByteArray("1a"));
+    pick(d.w, 0);
+    QCOMPARE(d.text(), u"1a"_qs);
+    d.newDocument(); // a.tex saved without a question
+    QCOMPARE(readBytes(d.path("ro/a.tex")), QByteArray("1a"));
+    QCOMPARE(d.text(), QString());
+    QVERIFY(d.dialogs.messages.isEmpty());
+    QFile::setPermissions(d.path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestDocumentsWindow::unwritableDataFolderBlocksNothing()
+{
+    Docs d;
+    // Nothing can be made in the data folder: a file stands where the backup folder goes.
+    writeBytes(d.w.DataFolder + "/respaldo", "estorbo");
+    writeBytes(d.path("a.tex"), "a");
+    d.type("sin nombre");
+    QCOMPARE(d.dialogs.messages.size(), 1);
+    QVERIFY(d.dialogs.messages[0].startsWith("No se pudo escribir la copia de respaldo «" +
+                                             d.w.DataFolder + "/respaldo"));
+    d.open(d.path("a.tex"));
+    QCOMPARE(d.name(), d.path("a.tex"));
+    QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("a"));
+    pick(d.w, 0);
+    QCOMPARE(d.text(), u"sin nombre"_qs);
+    d.type("!");
+    pick(d.w, 1);
+    QCOMPARE(d.text(), u"a"_qs);
+    QCOMPARE(d.dialogs.messages.size(), 1); // told once
+}
+
+void TestDocumentsWindow::cancelAtExitKeepsEverything()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "a");
+    writeBytes(d.path("b.tex"), "b");
+    d.open(d.path("a.tex"));
+    d.type("1");
+    d.open(d.path("b.tex"));
+    d.type("2");
+    pick(d.w, 0);
+    // Escape at the first question.
+    d.dialogs.answerYesNoCancel(Dialogs::Answer::Cancel);
+    QTest::mouseClick(d.w.SpeedButton7, Qt::LeftButton);
+    // "No" for the first, then "Cancelar": nothing has closed either.
+    d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
+    d.dialogs.answerYesNoCancel(Dialogs::Answer::Cancel);
+    d.w.close();
+    QCOMPARE(d.dialogs.questions,
+             (QStringList{"¿Desea salvar los cambios en " + d.path("a.tex") + "?",
+                          "¿Desea salvar los cambios en " + d.path("a.tex") + "?",
+                          "¿Desea salvar los cambios en " + d.path("b.tex") + "?"}));
+    QVERIFY(d.w.isVisible());
+    QCOMPARE(d.list(), (QStringList{d.path("a.tex"), d.path("b.tex")}));
+    QCOMPARE(d.name(), d.path("a.tex"));
+    QCOMPARE(d.text(), u"1a"_qs);
+    QCOMPARE(d.w.arsal->text().left(2), u"tt"_qs);
+    pick(d.w, 1);
+    QCOMPARE(d.text(), u"2b"_qs);
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("a"));
+    QCOMPARE(readBytes(d.path("b.tex")), QByteArray("b"));
+    // Cancelar at Close too.
+    d.dialogs.answerYesNoCancel(Dialogs::Answer::Cancel);
+    QVERIFY(!d.w.CerrarClick());
+    QCOMPARE(d.list().size(), 2);
+}
+
+void TestDocumentsWindow::fileChangedOnDiskIsAskedAbout()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "a");
+    writeBytes(d.path("b.tex"), "b");
+    d.open(d.path("a.tex"));
+    d.type("mio ");
+    writeBytes(d.path("a.tex"), "de otro programa");
+    const QString question =
+        "«" + d.path("a.tex") + "» cambió en el disco desde que se abrió. ¿Desea reemplazarlo?";
+    d.dialogs.answerMessageDlg(false);
+    QVERIFY(!d.w.Salvar1Click());
+    QCOMPARE(d.dialogs.questions, QStringList{question});
+    QCOMPARE(d.dialogs.questionDefaults, QList<bool>{false});
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("de otro programa"));
+    QVERIFY(d.modified());
+    // Switched to while changed on disk: a note says so.
+    d.open(d.path("b.tex"));
+    pick(d.w, 0);
+    QCOMPARE(d.w.noteText(), "«" + d.path("a.tex") + "» cambió en el disco desde que se abrió.");
+    d.dialogs.answerMessageDlg(true);
+    QVERIFY(d.w.Salvar1Click());
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("mio a"));
+    // Saved by the program: no question the next time.
+    d.type("+");
+    QVERIFY(d.w.Salvar1Click());
+    QCOMPARE(d.dialogs.questions.size(), 2);
+}
+
+void TestDocumentsWindow::aDocumentNamedLikeABackupKeepsItsText()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "A");
+    d.open(d.path("a.tex"));
+    d.type("1");
+    // a.tex's own backup opened as a document, changed and saved.
+    d.open(d.path("a.respaldo"));
+    QCOMPARE(d.text(), u"1A"_qs);
+    d.type("R");
+    d.w.action("Salvar1")->trigger();
+    QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("R1A"));
+    pick(d.w, 0);
+    QCOMPARE(d.name(), d.path("a.tex"));
+    QCOMPARE(d.text(), u"1A"_qs);
+    d.type("2");
+    pick(d.w, 1);
+    QCOMPARE(d.text(), u"R1A"_qs);
+    // a.tex's copy went elsewhere: the document a.respaldo is as saved.
+    QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("R1A"));
+    d.w.action("Salvar1")->trigger();
+    pick(d.w, 0);
+    d.w.action("Salvar1")->trigger();
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("12A"));
+    QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("R1A"));
 }
 
 QTEST_MAIN(TestDocumentsWindow)

@@ -29,6 +29,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -74,6 +75,9 @@ struct TMainForm::DocumentsState
     QSet<QString> told;              // backup failures told already, once each
     std::unique_ptr<QLockFile> lock; // keeps the backup folder this window's own
     QByteArray record;               // the session record as last written
+    // A pause in typing writes the current document's backup copy, so a crash loses at most
+    // the last seconds of work.
+    QTimer idle;
 };
 
 void TMainForm::setupDocumentsActions()
@@ -109,6 +113,13 @@ void TMainForm::setupDocumentsActions()
         editor->setFocus(); // the next keys are for the document, not for the list
     });
     connect(editor, &QPlainTextEdit::textChanged, this, &TMainForm::editorChange);
+    m_docs->idle.setSingleShot(true);
+    m_docs->idle.setInterval(2000);
+    connect(&m_docs->idle, &QTimer::timeout, this, [this] {
+        const documents::Session &s = *m_docs->session;
+        if (s.current() >= 0)
+            SalveClick(s.currentName());
+    });
 
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("nota"));
@@ -392,6 +403,7 @@ void TMainForm::editorChange()
         return;
     documents::Session &s = *d.session;
     d.backupDirty.insert(d.shown);
+    d.idle.start();
     const QTextDocument *doc = editor->document();
     const qsizetype length = documents::lengthWithCrLf(doc->characterCount(), doc->blockCount(),
                                                        doc->lastBlock().length() == 1);
