@@ -13,7 +13,14 @@ class BenchDialogs : public Dialogs
 {
 public:
     void ShowMessage(const QString &text) override { messages.append(text); }
-    bool MessageDlg(const QString &question) override { refuse("MessageDlg", question); }
+    bool MessageDlg(const QString &question, bool = true) override
+    {
+        refuse("MessageDlg", question);
+    }
+    Answer MessageDlgYesNoCancel(const QString &question) override
+    {
+        refuse("MessageDlgYesNoCancel", question);
+    }
     QString InputBox(const QString &caption, const QString &, const QString &) override
     {
         refuse("InputBox", caption);

@@ -2,12 +2,25 @@
 
 #include <QTest>
 
+char *toString(Dialogs::Answer answer)
+{
+    switch (answer) {
+    case Dialogs::Answer::Yes:
+        return qstrdup("Sí");
+    case Dialogs::Answer::No:
+        return qstrdup("No");
+    case Dialogs::Answer::Cancel:
+        return qstrdup("Cancelar");
+    }
+    return qstrdup("?");
+}
+
 void ScriptedDialogs::ShowMessage(const QString &text)
 {
     messages.append(text);
 }
 
-std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(Kind kind, const QString &what)
+std::optional<ScriptedDialogs::Reply> ScriptedDialogs::take(Kind kind, const QString &what)
 {
     if (m_answers.isEmpty() || m_answers.first().kind != kind) {
         const QByteArray report = ("unscripted dialog: " + what).toUtf8();
@@ -17,11 +30,21 @@ std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(Kind kind, const QS
     return m_answers.takeFirst();
 }
 
-bool ScriptedDialogs::MessageDlg(const QString &question)
+bool ScriptedDialogs::MessageDlg(const QString &question, bool defaultYes)
 {
     questions.append(question);
+    questionDefaults.append(defaultYes ? Answer::Yes : Answer::No);
     const auto a = take(Kind::Question, "MessageDlg " + question);
     return a && a->confirmed;
+}
+
+Dialogs::Answer ScriptedDialogs::MessageDlgYesNoCancel(const QString &question)
+{
+    questions.append(question);
+    questionDefaults.append(Answer::Yes);
+    const auto a = take(Kind::ThreeWay, "MessageDlgYesNoCancel " + question);
+    // Unscripted, the question is cancelled: the test has failed, and nothing is decided.
+    return a ? a->answer : Answer::Cancel;
 }
 
 QString ScriptedDialogs::InputBox(const QString &caption, const QString &prompt, const QString &def)

@@ -6,32 +6,38 @@
 
 #include <QList>
 #include <QStringList>
-#include <variant>
 
 class ScriptedDialogs : public Dialogs
 {
 public:
     // Answers, consumed in the order they were given.
-    void answerMessageDlg(bool yes) { m_answers.append(Answer{Kind::Question, yes, {}}); }
+    void answerMessageDlg(bool yes) { m_answers.append(Reply{Kind::Question, yes, {}, {}}); }
+    void answerYesNoCancel(Answer answer)
+    {
+        m_answers.append(Reply{Kind::ThreeWay, answer == Answer::Yes, {}, answer});
+    }
     // nullopt cancels, so the box gives back its default.
     void answerInputBox(std::optional<QString> text)
     {
-        m_answers.append(Answer{Kind::Input, text.has_value(), text.value_or(QString())});
+        m_answers.append(Reply{Kind::Input, text.has_value(), text.value_or(QString()), {}});
     }
     void answerOpenFile(std::optional<QString> path)
     {
-        m_answers.append(Answer{Kind::Open, path.has_value(), path.value_or(QString())});
+        m_answers.append(Reply{Kind::Open, path.has_value(), path.value_or(QString()), {}});
     }
     void answerSaveFile(std::optional<QString> path)
     {
-        m_answers.append(Answer{Kind::Save, path.has_value(), path.value_or(QString())});
+        m_answers.append(Reply{Kind::Save, path.has_value(), path.value_or(QString()), {}});
     }
-    void answerPrint(bool ok) { m_answers.append(Answer{Kind::Print, ok, {}}); }
-    void answerPrintSetup(bool ok) { m_answers.append(Answer{Kind::PrintSetup, ok, {}}); }
+    void answerPrint(bool ok) { m_answers.append(Reply{Kind::Print, ok, {}, {}}); }
+    void answerPrintSetup(bool ok) { m_answers.append(Reply{Kind::PrintSetup, ok, {}, {}}); }
 
     // Every call seen, as "kind: text" lines, for assertions and failure reports.
     QStringList messages;  // ShowMessage texts
-    QStringList questions; // MessageDlg texts
+    QStringList questions; // MessageDlg and MessageDlgYesNoCancel texts
+    // The default button of each question, parallel to questions: Yes or No for a two-way
+    // question, Yes for a three-way one.
+    QList<Answer> questionDefaults;
     struct Call
     {
         QString caption, prompt, def;
@@ -41,7 +47,8 @@ public:
     int pendingAnswers() const { return int(m_answers.size()); }
 
     void ShowMessage(const QString &text) override;
-    bool MessageDlg(const QString &question) override;
+    bool MessageDlg(const QString &question, bool defaultYes = true) override;
+    Answer MessageDlgYesNoCancel(const QString &question) override;
     QString InputBox(const QString &caption, const QString &prompt, const QString &def) override;
     std::optional<QString> openFile(const QString &title, const QString &dir,
                                     const QString &filter) override;
@@ -51,14 +58,18 @@ public:
     bool printSetupDialog(QPrinter &printer) override;
 
 private:
-    enum class Kind { Question, Input, Open, Save, Print, PrintSetup };
-    struct Answer
+    enum class Kind { Question, ThreeWay, Input, Open, Save, Print, PrintSetup };
+    struct Reply
     {
         Kind kind;
         bool confirmed;
         QString text;
+        Answer answer; // of a three-way question
     };
     // The next answer, which must be of this kind; nullopt (and a test failure) if none.
-    std::optional<Answer> take(Kind kind, const QString &what);
-    QList<Answer> m_answers;
+    std::optional<Reply> take(Kind kind, const QString &what);
+    QList<Reply> m_answers;
 };
+
+// How QCOMPARE shows an answer (questionDefaults, say).
+char *toString(Dialogs::Answer answer);

@@ -29,14 +29,32 @@ void QtDialogs::ShowMessage(const QString &text)
     box.exec();
 }
 
-bool QtDialogs::MessageDlg(const QString &question)
+bool QtDialogs::MessageDlg(const QString &question, bool defaultYes)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmación"), question,
                     QMessageBox::Yes | QMessageBox::No, parent());
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     box.setWindowModality(Qt::ApplicationModal);
     return box.exec() == QMessageBox::Yes;
+}
+
+Dialogs::Answer QtDialogs::MessageDlgYesNoCancel(const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmación"), question,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent());
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setWindowModality(Qt::ApplicationModal);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        // The window's close button too: leaving the box decides nothing.
+        return Answer::Cancel;
+    }
 }
 
 QString QtDialogs::InputBox(const QString &caption, const QString &prompt, const QString &def)

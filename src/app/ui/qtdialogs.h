@@ -13,7 +13,8 @@ public:
     void setParentWidget(QWidget *parent) { m_parent = parent; }
 
     void ShowMessage(const QString &text) override;
-    bool MessageDlg(const QString &question) override;
+    bool MessageDlg(const QString &question, bool defaultYes = true) override;
+    Answer MessageDlgYesNoCancel(const QString &question) override;
     QString InputBox(const QString &caption, const QString &prompt, const QString &def) override;
     std::optional<QString> openFile(const QString &title, const QString &dir,
                                     const QString &filter) override;
