@@ -146,6 +146,8 @@ void TestCommandLists::addCommand()
     FormFixture f(true, personalList(smallList));
     TMainForm &w = *f.form;
     f.dialogs.answerInputBox(answer);
+    if (!message.isEmpty())
+        f.dialogs.expectMessage(message);
     w.action("Agregarcomando1")->trigger();
     QCOMPARE(f.dialogs.inputs.size(), 1);
     QCOMPARE(f.dialogs.inputs[0].caption, u"Introduciendo un nuevo comando"_qs);
@@ -270,6 +272,8 @@ void TestCommandLists::missingListIsReportedAndTheListStays()
     QVERIFY(QFile::remove(w.DataFolder + "/clatex.txt"));
     keys::type("\\f");
     const qsizetype shown = f.dialogs.messages.size();
+    f.dialogs.expectMessage("No se encontró la lista de comandos LaTeX «" + w.DataFolder +
+                            "/clatex.txt».");
     QTest::keyClick(w.cds, Qt::Key_L, Qt::AltModifier);
     QCOMPARE(f.dialogs.messages.size(), shown + 1);
     QVERIFY(f.dialogs.messages.last().startsWith(u"No se encontró la lista de comandos LaTeX"));
@@ -282,6 +286,8 @@ void TestCommandLists::missingListIsReportedAndTheListStays()
     // Unreadable (a folder in its place): the system's reason.
     QVERIFY(QFile::remove(w.DataFolder + "/ctex.txt"));
     QVERIFY(QDir().mkpath(w.DataFolder + "/ctex.txt"));
+    f.dialogs.expectMessageStartingWith("No se pudo leer la lista de comandos TeX «" +
+                                        w.DataFolder + "/ctex.txt»: ");
     w.action("UsandocomandosTeX1")->trigger();
     QCOMPARE(f.dialogs.messages.size(), shown + 2);
     QVERIFY(f.dialogs.messages.last().startsWith(u"No se pudo leer la lista de comandos TeX"));
@@ -299,6 +305,8 @@ void TestCommandLists::unwritableDataFolderKeepsTheChangeInMemory()
     blocker.close();
 
     f.dialogs.answerInputBox(QStringLiteral("gamma"));
+    f.dialogs.expectMessageStartingWith("No se pudo guardar la lista de comandos en «" +
+                                        w.DataFolder + "/cmd.txt»: ");
     w.action("Agregarcomando1")->trigger();
     QCOMPARE(f.dialogs.messages.size(), 2);
     QVERIFY(f.dialogs.messages[1].startsWith(u"No se pudo guardar la lista de comandos"));
@@ -307,6 +315,7 @@ void TestCommandLists::unwritableDataFolderKeepsTheChangeInMemory()
 
     // Later changes build on it and are reported the same way.
     f.dialogs.answerInputBox(QStringLiteral("Gamma"));
+    f.dialogs.expectMessage(u"\\Gamma ya estaba en la lista"_qs);
     w.action("Agregarcomando1")->trigger();
     QCOMPARE(f.dialogs.messages.last(), u"\\Gamma ya estaba en la lista"_qs);
 }

@@ -23,27 +23,14 @@
 
 namespace {
 
-// Scripted dialogs that also note the file each open dialog showed chosen.
-class RecordingDialogs : public ScriptedDialogs
-{
-public:
-    std::optional<QString> openFile(const QString &title, const QString &dir,
-                                    const QString &filter) override
-    {
-        openChosen.append(dir);
-        return ScriptedDialogs::openFile(title, dir, filter);
-    }
-    QStringList openChosen;
-};
-
 struct Docs
 {
-    RecordingDialogs dialogs;
-    FormFixture f{true, [this](FormFixture &ff) { ff.setup.dialogs = &dialogs; }};
+    FormFixture f;
+    ScriptedDialogs &dialogs = f.dialogs;
     TMainForm &w = *f.form;
     QTemporaryDir dir;
 
-    Docs() { dialogs.messages.clear(); } // the welcome message
+    Docs() { dialogs.messages.clear(); } // the welcome message, which the fixture expected
     QString path(const QString &name) const { return dir.path() + u'/' + name; }
     QString name() const { return ui::hint(w.SpeedButton3); }
     QString text() const { return w.editor->toPlainText(); }
@@ -225,6 +212,7 @@ void TestDocumentsWindow::openAppendsTexAndReopensFromDisk()
     // Opened again while in the list: one entry, the message, the text and backup from disk.
     d.type("cambio");
     writeBytes(d.path("tesis.tex"), "segunda\n");
+    d.dialogs.expectMessage("Solo se permite una copia de " + d.path("tesis.tex") + ". Disculpe.");
     d.open(d.path("tesis.tex"));
     QCOMPARE(d.dialogs.messages,
              QStringList{"Solo se permite una copia de " + d.path("tesis.tex") + ". Disculpe."});
@@ -252,7 +240,7 @@ void TestDocumentsWindow::saveWritesLastUsedAndLastUsedOpensIt()
     QFile::copy(d.w.DataFolder + "/ultimo.txt", later.w.DataFolder + "/ultimo.txt");
     later.dialogs.answerOpenFile(d.path("a.tex"));
     QTest::mouseClick(later.w.ua, Qt::LeftButton);
-    QCOMPARE(later.dialogs.openChosen, QStringList{d.path("a.tex")});
+    QCOMPARE(later.dialogs.fileDirs, QStringList{d.path("a.tex")});
     QCOMPARE(later.name(), d.path("a.tex"));
     QCOMPARE(later.text(), u"Xuno"_qs);
 }
@@ -261,6 +249,7 @@ void TestDocumentsWindow::lastUsedWithoutFile()
 {
     Docs d;
     d.type("abc");
+    d.dialogs.expectMessageStartingWith("No se pudo leer «" + d.w.DataFolder + "/ultimo.txt»: ");
     d.w.action("Ultimoarchivousado1")->trigger(); // no dialog may be asked for
     QCOMPARE(d.dialogs.messages.size(), 1);
     QVERIFY(d.dialogs.messages[0].contains("ultimo.txt"));
@@ -542,6 +531,7 @@ void TestDocumentsWindow::openFailureChangesNothing()
     d.open(d.path("a.tex"));
     d.type("1");
     const QString caption = d.w.windowTitle();
+    d.dialogs.expectMessageStartingWith("No se pudo abrir «" + d.path(target) + "»: ");
     d.open(d.path(target));
     QCOMPARE(d.dialogs.messages.size(), 1);
     QVERIFY(d.dialogs.messages[0].startsWith("No se pudo abrir «" + d.path(target) + "»: "));
@@ -566,6 +556,7 @@ void TestDocumentsWindow::saveFailureKeepsDocumentModified()
     // whoever runs the test.
     QVERIFY(QDir(d.dir.path()).rename("sub", "sub.aparte"));
     writeBytes(d.path("sub"), "estorbo");
+    d.dialogs.expectMessageStartingWith("No se pudo salvar «" + d.path("sub/a.tex") + "»: ");
     d.w.action("Salvar1")->trigger();
     QCOMPARE(d.dialogs.messages.size(), 1);
     QVERIFY(d.dialogs.messages[0].startsWith("No se pudo salvar «" + d.path("sub/a.tex") + "»"));
@@ -585,6 +576,7 @@ void TestDocumentsWindow::saveAsFailureKeepsOldName()
     d.type("1");
     const QString caption = d.w.windowTitle();
     d.dialogs.answerSaveFile(d.path("no/existe/b.tex"));
+    d.dialogs.expectMessageStartingWith("No se pudo salvar «" + d.path("no/existe/b.tex") + "»: ");
     d.w.action("Salvecomo1")->trigger();
     QCOMPARE(d.dialogs.messages.size(), 1);
     QVERIFY(d.dialogs.messages[0].startsWith("No se pudo salvar «" + d.path("no/existe/b.tex")));
@@ -606,6 +598,8 @@ void TestDocumentsWindow::switchWithUnreadableBackupStays()
     d.type("2");
     QVERIFY(QFile::remove(d.path("a.respaldo")));
     const QString caption = d.w.windowTitle();
+    d.dialogs.expectMessageStartingWith("No se pudo leer la copia de respaldo de «" +
+                                        d.path("a.tex") + "» («" + d.path("a.respaldo") + "»): ");
     pick(d.w, 0);
     QCOMPARE(d.dialogs.messages.size(), 1);
     QVERIFY(d.dialogs.messages[0].contains(d.path("a.respaldo")));
@@ -739,11 +733,14 @@ void TestDocumentsWindow::sizeMessage()
     const QString line(32623, u'a');
     d.w.editor->setPlainText(line + u'\n' + line);
     QVERIFY(d.dialogs.messages.isEmpty());
+    d.dialogs.expectMessage(message);
     QTest::keyClick(d.w.editor, 'b');
     QCOMPARE(d.dialogs.messages, QStringList{message});
+    d.dialogs.expectMessage(message);
     QTest::keyClick(d.w.editor, 'c');
     QCOMPARE(d.dialogs.messages.size(), 2);
     // Back to 65,250: silent again, and nothing was cut off.
+    d.dialogs.expectMessage(message);
     QTest::keyClick(d.w.editor, Qt::Key_Backspace);
     QTest::keyClick(d.w.editor, Qt::Key_Backspace);
     QCOMPARE(d.dialogs.messages.size(), 3); // the first backspace still left 65,251
@@ -776,6 +773,7 @@ void TestDocumentsWindow::commandLineOpensEachFile()
     writeBytes(d.path("cap1.tex"), "cap1");
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(d.dir.path()));
+    d.dialogs.expectMessageStartingWith("No se pudo abrir «" + d.path("falta.tex") + "»: ");
     d.w.openDocuments({"tesis.tex", d.path("falta.tex"), "cap1"});
     QDir::setCurrent(before);
     QCOMPARE(d.dialogs.messages.size(), 1);
