@@ -238,9 +238,6 @@ int main(int argc, char *argv[])
     form.activateWindow();
     if (!QTest::qWaitForWindowExposed(&form))
         std::fprintf(stderr, "typing_bench: la ventana no llegó a mostrarse\n");
-    for (qsizetype i = 1; i < dialogs.messages.size(); ++i)
-        std::fprintf(stderr, "typing_bench: mensaje al arrancar: %s\n",
-                     dialogs.messages[i].toLocal8Bit().constData());
     Editor *editor = form.editor;
     editor->setFocus();
     bench::settle();
@@ -257,6 +254,7 @@ int main(int argc, char *argv[])
 
     // (b) The large document, the caret at the start of the line in the middle.
     const QString doc = latexDocument(largeSize);
+    dialogs.allowMessage(BenchDialogs::sizeNotice()); // every key in it shows the notice
     editor->setPlainText(doc);
     QTextCursor c = editor->textCursor();
     c.setPosition(editor->document()->findBlock(int(doc.size() / 2)).position());

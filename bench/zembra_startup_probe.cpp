@@ -1,6 +1,7 @@
 // The program's start-up exactly as main.cpp does it, with dialogs that answer the welcome
-// message at once, opening the files named on the command line if any; prints "ready" when
-// the maximised window shows them and is idle and painted.
+// message at once (and the size notice of a large file named), opening the files named on
+// the command line if any; prints "ready" when the maximised window shows them and is idle
+// and painted. Any other message or dialog stops the probe.
 
 #include "app/ui/application.h"
 #include "app/ui/mainform.h"
@@ -21,11 +22,12 @@ int main(int argc, char *argv[])
     bench::showMaximised(MainForm);
     QStringList files = QApplication::arguments();
     files.removeFirst();
+    dialogs.allowMessage(BenchDialogs::sizeNotice());
     MainForm.openDocuments(files);
     reportReadyWhenIdle();
     const int status = app.exec();
-    // Without files, any message besides the welcome is a start-up error, and its figures
-    // would mislead; large files named on the command line may add their own size notices.
+    // Without files the welcome is the only message; a start-up that did not show it, or
+    // showed a size notice for no document, did not start as the program does.
     if (files.isEmpty() && dialogs.messages.size() != 1) {
         for (const QString &m : dialogs.messages)
             std::fprintf(stderr, "mensaje: %s\n", m.toLocal8Bit().constData());

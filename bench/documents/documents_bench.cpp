@@ -77,6 +77,7 @@ int main(int argc, char *argv[])
                 0)
             return 1;
     }
+    dialogs.allowMessage(BenchDialogs::sizeNotice()); // each change to a 5 MB document
     form.openDocuments({a, b});
     bench::settle();
 
@@ -125,6 +126,7 @@ int main(int argc, char *argv[])
     std::printf("%-36s %14.1f %14.1f\n", "tecla real, eventos procesados", emptyTyping,
                 largeTyping);
     std::printf("%-36s %14.2f %14.2f\n", "manejador de cambios solo", emptyHandler, largeHandler);
-    std::printf("(mensajes de tamaño respondidos: %d)\n", int(dialogs.messages.size()));
+    std::printf("(mensajes de tamaño respondidos: %d)\n",
+                int(dialogs.messages.count(BenchDialogs::sizeNotice())));
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Dialogs for the benchmarks: a message is answered at once, so the welcome message costs
-// nothing; any other dialog would wait for a person, so the benchmark stops and names it.
+// Dialogs for the benchmarks: the welcome message is answered at once, so it costs nothing,
+// and so is a message the benchmark names beforehand (the size notice of a large document).
+// Any other message means something went wrong and its figures would mislead; any other
+// dialog would wait for a person. Either stops the benchmark and names it.
 
 #include "app/dialogs.h"
 
@@ -12,8 +14,26 @@
 class BenchDialogs : public Dialogs
 {
 public:
-    void ShowMessage(const QString &text) override { messages.append(text); }
-    bool MessageDlg(const QString &question, bool) override { refuse("MessageDlg", question); }
+    // What the window shows while a document is longer than it can keep.
+    static QString sizeNotice()
+    {
+        return QStringLiteral("El tamaño del texto es demasiado grande. Debe partirlo");
+    }
+    // A message the benchmark meets on purpose: answered at once, as often as it comes.
+    void allowMessage(const QString &text) { m_allowed.append(text); }
+
+    void ShowMessage(const QString &text) override
+    {
+        const bool welcome =
+            messages.isEmpty() && text.startsWith(QStringLiteral("Bienvenido a Zembra"));
+        if (!welcome && !m_allowed.contains(text))
+            refuse("ShowMessage", text);
+        messages.append(text);
+    }
+    bool MessageDlg(const QString &question, bool = true) override
+    {
+        refuse("MessageDlg", question);
+    }
     Answer MessageDlgYesNoCancel(const QString &question) override
     {
         refuse("MessageDlgYesNoCancel", question);
@@ -33,7 +53,7 @@ public:
     bool printDialog(QPrinter &) override { refuse("printDialog", {}); }
     bool printSetupDialog(QPrinter &) override { refuse("printSetupDialog", {}); }
 
-    // Every message answered; a start-up that shows more than the welcome went wrong.
+    // Every message answered: the welcome first, then the allowed ones.
     QStringList messages;
 
 private:
@@ -43,4 +63,5 @@ private:
                      text.toLocal8Bit().constData());
         std::abort();
     }
+    QStringList m_allowed;
 };

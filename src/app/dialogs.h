@@ -10,14 +10,18 @@ class QPrinter;
 class Dialogs
 {
 public:
+    // The button that answered a three-way question.
+    enum class Answer { Yes, No, Cancel };
+
     virtual ~Dialogs() = default;
     // A message with an "Aceptar" button; the title is "Zembra".
     virtual void ShowMessage(const QString &text) = 0;
-    // A question with "Sí" and "No"; true only for "Sí". The title is "Confirmación"; the
-    // default button is "No" when defaultYes is false (a "Sí" that can destroy data).
+    // A question with "Sí" and "No"; true only for "Sí". The title is "Confirmación". Return
+    // answers the default button, Escape answers "No". A question whose "Sí" can destroy
+    // data defaults to "No" (defaultYes false), so a hurried Return keeps the data.
     virtual bool MessageDlg(const QString &question, bool defaultYes = true) = 0;
-    // A question with "Sí", "No" and "Cancelar" (Escape); default "Sí".
-    enum class Answer { Yes, No, Cancel };
+    // A question with "Sí", "No" and "Cancelar"; the title is "Confirmación", the default
+    // "Sí", and Escape answers "Cancelar".
     virtual Answer MessageDlgYesNoCancel(const QString &question) = 0;
     // Asks for a text; gives back def when cancelled.
     virtual QString InputBox(const QString &caption, const QString &prompt, const QString &def) = 0;

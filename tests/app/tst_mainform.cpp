@@ -68,8 +68,7 @@ void TestMainForm::startupState()
     FormFixture f(false);
     TMainForm &w = *f.form;
     // The welcome message was shown while the window was still hidden.
-    QCOMPARE(f.dialogs.messages.size(), 1);
-    QVERIFY(f.dialogs.messages[0].contains("Zembra"));
+    QCOMPARE(f.dialogs.messages, QStringList{welcomeMessage});
     QVERIFY(w.windowTitle().startsWith("Zembra ("));
     QCOMPARE(w.arsal->text(), QString(101, u's'));
     QCOMPARE(w.session().nextUnnamedNumber(), 1);
@@ -503,6 +502,7 @@ void TestMainForm::personalListMissingOrUnreadable()
         own.write("zeta\r\nalfa\r\n");
         own.close();
         ScriptedDialogs dialogs;
+        dialogs.expectMessage(welcomeMessage);
         MainFormSetup setup;
         setup.dialogs = &dialogs;
         TMainForm w(setup);
@@ -515,6 +515,9 @@ void TestMainForm::personalListMissingOrUnreadable()
         TestHome home;
         QVERIFY(QDir().mkpath(home.dataFolder() + "/cmd.txt"));
         ScriptedDialogs dialogs;
+        dialogs.expectMessage(welcomeMessage);
+        dialogs.expectMessageStartingWith("No se pudo leer la lista de comandos personales «" +
+                                          home.dataFolder() + "/cmd.txt»: ");
         MainFormSetup setup;
         setup.dialogs = &dialogs;
         setup.screen = QSize(1024, 768);
@@ -532,6 +535,10 @@ void TestMainForm::personalListMissingOrUnreadable()
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         ScriptedDialogs dialogs;
+        dialogs.expectMessage(welcomeMessage);
+        dialogs.expectMessage("No se pudo crear la carpeta de datos «" + home.dataFolder() + "».");
+        dialogs.expectMessage("No se encontró la lista de comandos personales «" +
+                              home.dataFolder() + "/cmd.txt».");
         MainFormSetup setup;
         setup.dialogs = &dialogs;
         TMainForm w(setup);

@@ -200,6 +200,8 @@ void TestCommandLists::addCommand()
     FormFixture f(true, personalList(smallList));
     TMainForm &w = *f.form;
     f.dialogs.answerInputBox(answer);
+    if (!message.isEmpty())
+        f.dialogs.expectMessage(message);
     w.action("Agregarcomando1")->trigger();
     QCOMPARE(f.dialogs.inputs.size(), 1);
     QCOMPARE(f.dialogs.inputs[0].caption, u"Introduciendo un nuevo comando"_qs);
@@ -324,6 +326,8 @@ void TestCommandLists::missingListIsReportedAndTheListStays()
     QVERIFY(QFile::remove(w.DataFolder + "/clatex.txt"));
     keys::type("\\f");
     const qsizetype shown = f.dialogs.messages.size();
+    f.dialogs.expectMessage("No se encontró la lista de comandos LaTeX «" + w.DataFolder +
+                            "/clatex.txt».");
     QTest::keyClick(w.cds, Qt::Key_L, Qt::AltModifier);
     QCOMPARE(f.dialogs.messages.size(), shown + 1);
     QVERIFY(f.dialogs.messages.last().startsWith(u"No se encontró la lista de comandos LaTeX"));
@@ -336,6 +340,8 @@ void TestCommandLists::missingListIsReportedAndTheListStays()
     // Unreadable (a folder in its place): the system's reason.
     QVERIFY(QFile::remove(w.DataFolder + "/ctex.txt"));
     QVERIFY(QDir().mkpath(w.DataFolder + "/ctex.txt"));
+    f.dialogs.expectMessageStartingWith("No se pudo leer la lista de comandos TeX «" +
+                                        w.DataFolder + "/ctex.txt»: ");
     w.action("UsandocomandosTeX1")->trigger();
     QCOMPARE(f.dialogs.messages.size(), shown + 2);
     QVERIFY(f.dialogs.messages.last().startsWith(u"No se pudo leer la lista de comandos TeX"));
@@ -353,6 +359,8 @@ void TestCommandLists::unwritableDataFolderKeepsTheChangeInMemory()
     blocker.close();
 
     f.dialogs.answerInputBox(QStringLiteral("gamma"));
+    f.dialogs.expectMessageStartingWith("No se pudo guardar la lista de comandos en «" +
+                                        w.DataFolder + "/cmd.txt»: ");
     w.action("Agregarcomando1")->trigger();
     QCOMPARE(f.dialogs.messages.size(), 2);
     QVERIFY(f.dialogs.messages[1].startsWith(u"No se pudo guardar la lista de comandos"));
@@ -361,6 +369,7 @@ void TestCommandLists::unwritableDataFolderKeepsTheChangeInMemory()
 
     // Later changes build on it and are reported the same way.
     f.dialogs.answerInputBox(QStringLiteral("Gamma"));
+    f.dialogs.expectMessage(u"\\Gamma ya estaba en la lista"_qs);
     w.action("Agregarcomando1")->trigger();
     QCOMPARE(f.dialogs.messages.last(), u"\\Gamma ya estaba en la lista"_qs);
 }
@@ -420,6 +429,7 @@ void TestCommandLists::originalWithANulIsKeptBeforeTheFirstRewrite()
         entries = installedList(ListKind::LaTeX);
     }
 
+    f.dialogs.expectMessage(keptMessage(folder + "cmd.txt", folder + copy));
     f.dialogs.answerInputBox(QStringLiteral("\\nuevo"));
     w.action("Agregarcomando1")->trigger();
     QCOMPARE(fileBytes(folder + copy), listWithNul);
@@ -455,6 +465,10 @@ void TestCommandLists::originalThatCannotBeKeptLeavesTheFileAlone()
     const QStringList shown = f.dialogs.messages;
     {
         const FileSizeLimit limit(1024);
+        f.dialogs.expectMessageStartingWith(
+            QStringLiteral("«%1» tenía un byte nulo y solo se leyó hasta él, y no se pudo "
+                           "guardar una copia del archivo original: ")
+                .arg(path));
         f.dialogs.answerInputBox(QStringLiteral("beta"));
         w.action("Agregarcomando1")->trigger();
     }
@@ -473,6 +487,7 @@ void TestCommandLists::originalThatCannotBeKeptLeavesTheFileAlone()
              qPrintable(told));
 
     // Once the copy can be written, the next change keeps it and saves what the list holds.
+    f.dialogs.expectMessage(keptMessage(path, path + ".original"));
     f.dialogs.answerInputBox(QStringLiteral("gamma"));
     w.action("Agregarcomando1")->trigger();
     QCOMPARE(fileBytes(path + ".original"), bytes);

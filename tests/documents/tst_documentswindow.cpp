@@ -29,27 +29,14 @@
 
 namespace {
 
-// Scripted dialogs that also note the file each open dialog showed chosen.
-class RecordingDialogs : public ScriptedDialogs
-{
-public:
-    std::optional<QString> openFile(const QString &title, const QString &dir,
-                                    const QString &filter) override
-    {
-        openChosen.append(dir);
-        return ScriptedDialogs::openFile(title, dir, filter);
-    }
-    QStringList openChosen;
-};
-
 struct Docs
 {
-    RecordingDialogs dialogs;
-    FormFixture f{true, [this](FormFixture &ff) { ff.setup.dialogs = &dialogs; }};
+    FormFixture f;
+    ScriptedDialogs &dialogs = f.dialogs;
     TMainForm &w = *f.form;
     QTemporaryDir dir;
 
-    Docs() { dialogs.messages.clear(); } // the welcome message
+    Docs() { dialogs.messages.clear(); } // the welcome message, which the fixture expected
     QString path(const QString &name) const { return dir.path() + u'/' + name; }
     QString name() const { return w.currentFileName(); }
     QString text() const { return w.editor->toPlainText(); }
@@ -252,6 +239,7 @@ void TestDocumentsWindow::openAppendsTexAndReopensFromDisk()
     // Opened again while in the list and unchanged: one entry, the message, the text and
     // backup from disk.
     writeBytes(d.path("tesis.tex"), "segunda\n");
+    d.dialogs.expectMessage("Solo se permite una copia de " + d.path("tesis.tex") + ". Disculpe.");
     d.open(d.path("tesis.tex"));
     const QString once = "Solo se permite una copia de " + d.path("tesis.tex") + ". Disculpe.";
     QCOMPARE(d.dialogs.messages, QStringList{once});
@@ -266,6 +254,7 @@ void TestDocumentsWindow::openAppendsTexAndReopensFromDisk()
     d.type("cambio ");
     d.open(d.path("otro.tex"));
     writeBytes(d.path("tesis.tex"), "tercera\n");
+    d.dialogs.expectMessage(once);
     d.open(d.path("tesis.tex"));
     QCOMPARE(d.dialogs.messages, (QStringList{once, once}));
     QCOMPARE(d.list(), (QStringList{d.path("tesis.tex"), d.path("otro.tex")}));
@@ -292,7 +281,7 @@ void TestDocumentsWindow::saveWritesLastUsedAndLastUsedOpensIt()
     QFile::copy(d.w.DataFolder + "/ultimo.txt", later.w.DataFolder + "/ultimo.txt");
     later.dialogs.answerOpenFile(d.path("a.tex"));
     QTest::mouseClick(later.w.ua, Qt::LeftButton);
-    QCOMPARE(later.dialogs.openChosen, QStringList{d.path("a.tex")});
+    QCOMPARE(later.dialogs.fileDirs, QStringList{d.path("a.tex")});
     QCOMPARE(later.name(), d.path("a.tex"));
     QCOMPARE(later.text(), u"Xuno"_qs);
 }
@@ -301,6 +290,7 @@ void TestDocumentsWindow::lastUsedWithoutFile()
 {
     Docs d;
     d.type("abc");
+    d.dialogs.expectMessageStartingWith("No se pudo leer «" + d.w.DataFolder + "/ultimo.txt»: ");
     d.w.action("Ultimoarchivousado1")->trigger(); // no dialog may be asked for
     QCOMPARE(d.dialogs.messages.size(), 1);
     QVERIFY(d.dialogs.messages[0].contains("ultimo.txt"));
@@ -594,6 +584,7 @@ void TestDocumentsWindow::openFailureChangesNothing()
     d.open(d.path("a.tex"));
     d.type("1");
     const QString caption = d.w.windowTitle();
+    d.dialogs.expectMessageStartingWith("No se pudo abrir «" + d.path(target) + "»: ");
     d.open(d.path(target));
     QCOMPARE(d.dialogs.messages.size(), 1);
     QVERIFY(d.dialogs.messages[0].startsWith("No se pudo abrir «" + d.path(target) + "»: "));
@@ -618,6 +609,7 @@ void TestDocumentsWindow::saveFailureKeepsDocumentModified()
     // whoever runs the test.
     QVERIFY(QDir(d.dir.path()).rename("sub", "sub.aparte"));
     writeBytes(d.path("sub"), "estorbo");
+    d.dialogs.expectMessageStartingWith("No se pudo salvar «" + d.path("sub/a.tex") + "»: ");
     d.w.action("Salvar1")->trigger();
     QCOMPARE(d.dialogs.messages.size(), 1);
     QVERIFY(d.dialogs.messages[0].startsWith("No se pudo salvar «" + d.path("sub/a.tex") + "»"));
@@ -637,6 +629,7 @@ void TestDocumentsWindow::saveAsFailureKeepsOldName()
     d.type("1");
     const QString caption = d.w.windowTitle();
     d.dialogs.answerSaveFile(d.path("no/existe/b.tex"));
+    d.dialogs.expectMessageStartingWith("No se pudo salvar «" + d.path("no/existe/b.tex") + "»: ");
     d.w.action("Salvecomo1")->trigger();
     QCOMPARE(d.dialogs.messages.size(), 1);
     QVERIFY(d.dialogs.messages[0].startsWith("No se pudo salvar «" + d.path("no/existe/b.tex")));
@@ -836,6 +829,7 @@ void TestDocumentsWindow::commandLineOpensEachFile()
     writeBytes(d.path("cap1.tex"), "cap1");
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(d.dir.path()));
+    d.dialogs.expectMessageStartingWith("No se pudo abrir «" + d.path("falta.tex") + "»: ");
     d.w.openDocuments({"tesis.tex", d.path("falta.tex"), "cap1"});
     QDir::setCurrent(before);
     QCOMPARE(d.dialogs.messages.size(), 1);
@@ -885,8 +879,9 @@ void TestDocumentsWindow::switchingKeepsUndoCaretAndView()
 void TestDocumentsWindow::twoWindowsNeverShareABackup()
 {
     Docs d;
+    d.dialogs.expectMessage(welcomeMessage);
     TMainForm other(d.f.setup); // the same data folder
-    d.dialogs.messages.clear(); // its welcome
+    d.dialogs.messages.clear();
     other.show();
     QTest::keyClick(d.w.editor, 'a');
     QTest::keyClick(other.findChild<Editor *>("editor"), 'b');
@@ -915,10 +910,8 @@ void TestDocumentsWindow::crashLeavesBackupsToRecover()
     const QString question = u"Se encontraron copias de respaldo de una sesión anterior que no "
                              "terminó bien. ¿Desea recuperarlas?"_qs;
     // A copy of the program edits a.tex and an unnamed document and is killed.
-    RecordingDialogs dialogs;
     FormFixture f{
         true, [&](FormFixture &ff) {
-            ff.setup.dialogs = &dialogs;
             QProcess child;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -928,8 +921,9 @@ void TestDocumentsWindow::crashLeavesBackupsToRecover()
             QCOMPARE(child.readAllStandardOutput(), QByteArray("ready\n"));
             child.kill(); // SIGKILL: no exit steps run
             QVERIFY(child.waitForFinished(5000));
-            dialogs.answerMessageDlg(recover);
+            ff.dialogs.answerMessageDlg(recover);
         }};
+    ScriptedDialogs &dialogs = f.dialogs;
     TMainForm &w = *f.form;
     QCOMPARE(dialogs.questions, QStringList{question});
     const QString unnamedCopy = w.DataFolder + "/respaldo/Sin nombre 01.respaldo";
@@ -1024,6 +1018,8 @@ void TestDocumentsWindow::unwritableDataFolderBlocksNothing()
     // Nothing can be made in the data folder: a file stands where the backup folder goes.
     writeBytes(d.w.DataFolder + "/respaldo", "estorbo");
     writeBytes(d.path("a.tex"), "a");
+    d.dialogs.expectMessageStartingWith("No se pudo escribir la copia de respaldo «" +
+                                        d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo»");
     d.type("sin nombre");
     QCOMPARE(d.dialogs.messages.size(), 1);
     QVERIFY(d.dialogs.messages[0].startsWith("No se pudo escribir la copia de respaldo «" +
@@ -1088,7 +1084,7 @@ void TestDocumentsWindow::fileChangedOnDiskIsAskedAbout()
     d.dialogs.answerMessageDlg(false);
     QVERIFY(!d.w.Salvar1Click());
     QCOMPARE(d.dialogs.questions, QStringList{question});
-    QCOMPARE(d.dialogs.questionDefaults, QList<bool>{false});
+    QCOMPARE(d.dialogs.questionDefaults, QList<Dialogs::Answer>{Dialogs::Answer::No});
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("de otro programa"));
     QVERIFY(d.modified());
     // Switched to while changed on disk: a note says so.

@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -267,37 +266,24 @@ void TestMarkupWindow::listNumberBox()
     QFETCH(QString, message);
     FormFixture f;
     TMainForm &w = *f.form;
-    f.dialogs.messages.clear();
+    f.dialogs.messages.clear(); // the welcome
     f.dialogs.answerInputBox(answer);
+    if (!message.isEmpty())
+        f.dialogs.expectMessage(message);
     w.action("Vietas1")->trigger();
     const QString text = w.editor->toPlainText();
     QCOMPARE(text.count(u"\\item "_qs), items);
     QVERIFY(text.startsWith(u"\\begin{enumerate}% 1\n"_qs));
     QVERIFY(text.endsWith(u"\\end{enumerate}% 1\n"_qs));
-    // Other parts of the window may report on their own (a backup copy, say); only the
-    // list's messages count here.
-    const QStringList shown =
-        f.dialogs.messages.filter(QRegularExpression(QStringLiteral("número|viñetas")));
-    QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(f.dialogs.messages, message.isEmpty() ? QStringList() : QStringList{message});
     if (items == 0)
         QCOMPARE(w.editor->textCursor().position(), int(text.size()));
 }
 
 void TestMarkupWindow::headerFileInsertedWhole()
 {
-    // Scripted answers that also remember where the open dialog starts and what it offers.
-    struct OpenDialogs : ScriptedDialogs
-    {
-        QString dir, filter;
-        std::optional<QString> openFile(const QString &title, const QString &d,
-                                        const QString &f) override
-        {
-            dir = d;
-            filter = f;
-            return ScriptedDialogs::openFile(title, d, f);
-        }
-    } dialogs;
-    FormFixture f(true, [&dialogs](FormFixture &x) { x.setup.dialogs = &dialogs; });
+    FormFixture f;
+    ScriptedDialogs &dialogs = f.dialogs;
     TMainForm &w = *f.form;
     const QString path = w.DataFolder + u"/encabezado.Tex"_qs;
     QFile file(path);
@@ -311,8 +297,8 @@ void TestMarkupWindow::headerFileInsertedWhole()
     const QString header = u"\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}"_qs;
     QCOMPARE(withCaret(w.editor), u"a"_qs + header + u"|c"_qs);
     QCOMPARE(dialogs.fileTitles.last(), u"Buscando encabezados/texto"_qs);
-    QCOMPARE(dialogs.dir, w.DataFolder);
-    QCOMPARE(dialogs.filter, u"Archivos TeX (*.Tex);;Archivos Texto (*.txt)"_qs);
+    QCOMPARE(dialogs.fileDirs.last(), w.DataFolder);
+    QCOMPARE(dialogs.fileFilters.last(), u"Archivos TeX (*.Tex);;Archivos Texto (*.txt)"_qs);
     QCOMPARE(clipboardText(), header);
 
     // Cancelled, or a file that cannot be read: nothing inserted.
@@ -320,6 +306,8 @@ void TestMarkupWindow::headerFileInsertedWhole()
     dialogs.answerOpenFile(std::nullopt);
     w.action("EncabezadoTexto1")->trigger();
     dialogs.answerOpenFile(w.DataFolder + u"/no-existe.tex"_qs);
+    dialogs.expectMessageStartingWith("No se pudo leer el archivo «" + w.DataFolder +
+                                      "/no-existe.tex»: ");
     w.action("EncabezadoTexto1")->trigger();
     QCOMPARE(withCaret(w.editor), u"a⟨b⟩c"_qs);
     QCOMPARE(dialogs.messages.filter(u"no-existe.tex"_qs).size(), 1);

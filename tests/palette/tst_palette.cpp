@@ -249,6 +249,7 @@ void TestPalette::buttonsSurviveARestart()
 {
     TestHome home;
     const auto start = [&](ScriptedDialogs &dialogs) {
+        dialogs.expectMessage(welcomeMessage);
         MainFormSetup setup;
         setup.dialogs = &dialogs;
         setup.screen = QSize(1024, 768);
@@ -282,6 +283,10 @@ void TestPalette::unreadableFileIsReportedAndSkipped()
     FormFixture f(true, [](FormFixture &fx) {
         QVERIFY(QDir().mkpath(fx.home.dataFolder() + "/b7.txt"));
         writeBytes(fx.home.dataFolder() + "/m2.txt", "Dos\r\nsegundo\r\n");
+        fx.dialogs.expectMessageStartingWith(
+            "No se pudieron leer estos archivos de botones; esos botones conservan sus valores "
+            "de inicio:\n«" +
+            fx.home.dataFolder() + "/b7.txt»: ");
     });
     QCOMPARE(f.dialogs.messages.size(), 2);
     QVERIFY(f.dialogs.messages[1].contains("b7.txt"));
@@ -322,6 +327,10 @@ void TestPalette::unwritableFilesAreReportedAndTheProgramEnds()
     } else {
         QVERIFY(QDir().mkpath(data + "/m3.txt"));
     }
+    // The report names every file that failed, the first of them right after its heading.
+    f.dialogs.expectMessageStartingWith("No se pudieron guardar estos archivos de botones; los "
+                                        "cambios de esos botones se pierden:\n«" +
+                                        data + (wholeFolder ? "/b5.txt" : "/m3.txt") + "»: ");
     exitByMenu(*f.form);
     QCOMPARE(f.dialogs.messages.size(), 2);
     const QString report = f.dialogs.messages[1];

@@ -1,7 +1,8 @@
 #pragma once
 // One main window on its own data folder, with scripted dialogs, a fixed clock
-// (21/12/2000 10:15:30) and a 1024 x 768 screen. Answers for the start-up dialogs can be
-// scripted through the prepare callback, which runs before the window is built.
+// (21/12/2000 10:15:30) and a 1024 x 768 screen. The welcome message is expected here;
+// answers and messages of the rest of the start-up can be scripted on dialogs through the
+// prepare callback, which runs before the window is built.
 
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
@@ -12,6 +13,12 @@
 #include <functional>
 #include <memory>
 
+// The message every start of the window shows first.
+inline const QString welcomeMessage = QStringLiteral(
+    "Bienvenido a Zembra, el editor de LaTeX para quien escribe matemáticas: apuntes, "
+    "prácticas y exámenes.\n\nEscriba \\ para ver la lista de comandos; la columna de la "
+    "izquierda inserta símbolos. La ayuda está en el menú \"Ayuda\".");
+
 struct FormFixture
 {
     explicit FormFixture(bool show = true, const std::function<void(FormFixture &)> &prepare = {})
@@ -19,8 +26,12 @@ struct FormFixture
         setup.dialogs = &dialogs;
         setup.screen = QSize(1024, 768);
         setup.now = [this] { return clock; };
+        dialogs.expectMessage(welcomeMessage);
         if (prepare)
             prepare(*this);
+        // The welcome and the checks on what is left unused live in dialogs.
+        if (setup.dialogs != &dialogs)
+            qFatal("FormFixture: script f.dialogs rather than replacing them");
         form = std::make_unique<TMainForm>(setup);
         if (show) {
             form->show();

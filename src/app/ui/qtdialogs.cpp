@@ -52,6 +52,7 @@ Dialogs::Answer QtDialogs::MessageDlgYesNoCancel(const QString &question)
     case QMessageBox::No:
         return Answer::No;
     default:
+        // The window's close button too: leaving the box decides nothing.
         return Answer::Cancel;
     }
 }

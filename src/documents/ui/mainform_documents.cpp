@@ -455,14 +455,16 @@ void TMainForm::SalveClick(const QString &name)
     std::optional<QFileDevice::Permissions> permissions;
     if (!documents::isPlaceholder(e.name) && QFileInfo::exists(e.name))
         permissions = QFile(e.name).permissions();
+    auto inBackupFolder = [&](const QString &path) {
+        return QFileInfo(path).absolutePath() == QFileInfo(s.backupFolder()).absoluteFilePath();
+    };
     auto write = [&](const QString &path) {
-        if (QFileInfo(path).absolutePath() == QFileInfo(s.backupFolder()).absoluteFilePath() &&
-            !QDir().mkpath(s.backupFolder()))
+        if (inBackupFolder(path) && !QDir().mkpath(s.backupFolder()))
             return QStringLiteral("no se pudo crear la carpeta «%1»").arg(s.backupFolder());
         return platform::writeCopyAside(path, bytes, permissions);
     };
     QString error = write(e.backup);
-    if (!error.isEmpty() && !e.backupMoved) {
+    if (!error.isEmpty() && !inBackupFolder(e.backup)) {
         // Beside the document there is no room for it (a read-only folder, a file in the
         // way): the copy goes to the backup folder, under a name no other document uses.
         const QString moved = s.moveBackup(i);
