@@ -469,7 +469,7 @@ void TestTablePanel::headerRowAndNumbersStayInSight()
     QTest::keyClick(t.p.matriz, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(t.p.matriz->currentRow(), 40);
     QCOMPARE(t.p.matriz->currentColumn(), 40);
-    for (const QString &columns : {"r", "l", "p{1cm}"}) {
+    for (const QString &columns : QStringList{"r", "l", "p{1cm}"}) {
         QTest::keyClick(t.p.Edit2, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(t.p.Edit2, columns);
         QTest::keyClicks(t.p.Edit1, "celda " + columns);
