@@ -21,6 +21,8 @@ private slots:
     void decodeFindsEncodingAndLineEnds();
     void roundTripKeepsEveryByte_data();
     void roundTripKeepsEveryByte();
+    void textStartingWithFeffReadsBack_data();
+    void textStartingWithFeffReadsBack();
     void windows1252FallsBackToUtf8();
     void failedWriteLeavesTheOldFile();
     void unreadableFileGivesReason();
@@ -80,6 +82,10 @@ void TestPlatform::roundTripKeepsEveryByte_data()
     QTest::newRow("utf-8 with CR") << QByteArray("\xe2\x88\x9e\r\xce\xb1\r");
     QTest::newRow("utf-8 without final break") << QByteArray("\\frac{a}{b}\n\\pi");
     QTest::newRow("utf-8 with a byte-order mark") << QByteArray("\xef\xbb\xbfhola\r\nmundo\r\n");
+    QTest::newRow("mark, then U+FEFF as the first character")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfhola\r\n");
+    QTest::newRow("mark, then U+FEFF alone") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf");
+    QTest::newRow("U+FEFF inside the text") << QByteArray("a\xef\xbb\xbf\nb");
 }
 
 void TestPlatform::roundTripKeepsEveryByte()
@@ -87,6 +93,44 @@ void TestPlatform::roundTripKeepsEveryByte()
     QFETCH(QByteArray, bytes);
     const ReadResult r = decodeText(bytes);
     QCOMPARE(encodeText(r.text, r.format), bytes);
+    // The same through the files: read from disk, written back beside it.
+    TestHome home;
+    const QString in = home.path() + "/dentro.tex", out = home.path() + "/fuera.tex";
+    QCOMPARE(writeBytesAtomically(in, bytes), QString());
+    const ReadResult read = readTextFile(in);
+    QVERIFY(read.ok);
+    QCOMPARE(writeTextFile(out, read.text, read.format), QString());
+    QFile written(out);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), bytes);
+}
+
+void TestPlatform::textStartingWithFeffReadsBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextFormat>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    const QString feff(QChar(0xFEFF));
+    const QByteArray mark("\xef\xbb\xbf");
+    QTest::newRow("utf-8 without a mark gets one before the character")
+        << feff + "hola\n"
+        << TextFormat{} << mark + mark + "hola\n";
+    QTest::newRow("utf-8 with a mark keeps one before the character")
+        << feff + "x" << TextFormat{Encoding::Utf8, LineEnd::LF, true} << mark + mark + "x";
+    QTest::newRow("the character alone") << feff << TextFormat{} << mark + mark;
+    QTest::newRow("windows-1252 has no byte for it: utf-8 with a mark")
+        << feff + u"año\n"_qs << dataFileFormat << mark + mark + "a\xc3\xb1o\r\n";
+    QTest::newRow("later in the text it needs no mark")
+        << "x" + feff << TextFormat{} << QByteArray("x") + mark;
+}
+
+void TestPlatform::textStartingWithFeffReadsBack()
+{
+    QFETCH(QString, text);
+    QFETCH(TextFormat, format);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(encodeText(text, format), bytes);
+    QCOMPARE(decodeText(bytes).text, text);
 }
 
 void TestPlatform::windows1252FallsBackToUtf8()

@@ -9,6 +9,8 @@ namespace platform {
 
 namespace {
 
+const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
 // Characters of the bytes 0x80..0x9F; the rest of the code page is Latin-1.
 constexpr char16_t high1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
@@ -61,16 +63,18 @@ ReadResult decodeText(const QByteArray &bytes)
 {
     ReadResult r;
     r.ok = true;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoder keeps a leading mark as U+FEFF, so exactly one is taken off here: a
+    // second one right after it is a character of the text.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString raw = utf8.decode(bytes);
     if (utf8.hasError()) {
         raw = fromWindows1252(bytes);
         r.format.encoding = Encoding::Windows1252;
     } else {
         r.format.encoding = Encoding::Utf8;
-        // Qt's decoder drops a leading byte-order mark itself; the bytes tell it was there.
-        r.format.byteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
-        if (raw.startsWith(QChar(0xFEFF)))
+        r.format.byteOrderMark = bytes.startsWith(utf8Mark);
+        if (r.format.byteOrderMark)
             raw.remove(0, 1);
     }
 
@@ -113,9 +117,11 @@ QByteArray encodeText(const QString &text, const TextFormat &format)
         withEnds.replace(u'\n', u'\r');
     if (format.encoding == Encoding::Windows1252 && fitsWindows1252(withEnds))
         return toWindows1252(withEnds);
-    if (format.encoding == Encoding::Utf8 && format.byteOrderMark)
-        return QByteArray("\xEF\xBB\xBF") + withEnds.toUtf8();
-    return withEnds.toUtf8();
+    // A text that starts with U+FEFF needs a mark before it, whatever the format says:
+    // its bytes alone would read back as a mark, and the character would be lost.
+    const bool mark = (format.encoding == Encoding::Utf8 && format.byteOrderMark) ||
+                      withEnds.startsWith(QChar(0xFEFF));
+    return mark ? utf8Mark + withEnds.toUtf8() : withEnds.toUtf8();
 }
 
 ReadResult readTextFile(const QString &path)
