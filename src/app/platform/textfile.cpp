@@ -1,9 +1,12 @@
 #include "app/platform/textfile.h"
 
+#include "app/platform/systemreason.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
 
 namespace platform {
 
@@ -126,21 +129,21 @@ QByteArray encodeText(const QString &text, const TextFormat &format)
 
 ReadResult readTextFile(const QString &path)
 {
-    QFile file(path);
+    ReadResult r;
     if (QFileInfo(path).isDir()) {
-        ReadResult r;
-        r.error = QStringLiteral("es una carpeta, no un archivo");
+        r.error = systemReason(EISDIR);
         return r;
     }
+    QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        ReadResult r;
-        r.error = file.errorString();
+        r.error = fileReason(file, errno);
         return r;
     }
+    errno = 0;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        ReadResult r;
-        r.error = file.errorString();
+        r.error = fileReason(file, errno);
         return r;
     }
     return decodeText(bytes);
@@ -148,16 +151,25 @@ ReadResult readTextFile(const QString &path)
 
 QString writeBytesAtomically(const QString &path, const QByteArray &bytes)
 {
+    // QSaveFile would say so in words of its own, not the system's.
+    if (QFileInfo(path).isDir())
+        return systemReason(EISDIR);
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+        return fileReason(file, errno);
+    // write() may take part of the bytes and report no error (a full disk), and bytes it
+    // keeps in its buffer fail only when flushed, which commit() does not report but renames
+    // the short file over the old one. So both are checked before the commit.
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = fileReason(file, errno);
         file.cancelWriting();
         return reason;
     }
+    errno = 0;
     if (!file.commit())
-        return file.errorString();
+        return fileReason(file, errno);
     return {};
 }
 

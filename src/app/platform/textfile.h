@@ -26,7 +26,7 @@ struct ReadResult
     bool ok = false;
     QString text;      // lines ended by '\n'
     TextFormat format; // as found in the file
-    QString error;     // the system's reason, in Spanish where Qt gives it so, when !ok
+    QString error;     // the reason in Spanish (systemreason.h), when !ok
 };
 
 // Bytes to text: UTF-8 when valid (one leading byte-order mark is noted and left out of the
