@@ -2,12 +2,13 @@
 
 #include "statistics.h"
 
+#include "app/platform/systemreason.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -24,6 +25,12 @@ namespace fs = std::filesystem;
 namespace bench {
 
 namespace {
+
+// The program's own Spanish words for a system error.
+std::string reason(int errnum)
+{
+    return platform::systemReason(errnum).toStdString();
+}
 
 constexpr int hangSeconds = 120; // a probe that never gets ready is stopped, not waited for
 
@@ -73,8 +80,7 @@ fs::path makeTemporaryFolder(const std::string &program, const std::string &pref
 {
     std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data()))
-        fail(program,
-             "no se pudo crear una carpeta temporal: " + std::string(std::strerror(errno)));
+        fail(program, "no se pudo crear una carpeta temporal: " + reason(errno));
     return pattern;
 }
 
@@ -99,7 +105,7 @@ ProbeRun runProbe(const std::string &program, const fs::path &probe,
 
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
-        fail(program, "pipe: " + std::string(std::strerror(errno)));
+        fail(program, "pipe: " + reason(errno));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -112,7 +118,7 @@ ProbeRun runProbe(const std::string &program, const fs::path &probe,
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0)
-        fail(program, "no se pudo iniciar " + exe + ": " + std::strerror(spawned));
+        fail(program, "no se pudo iniciar " + exe + ": " + reason(spawned));
 
     // Read until the line "ready" arrives; what follows is drained until the probe ends.
     std::string seen;

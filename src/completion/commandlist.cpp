@@ -1,10 +1,12 @@
 #include "completion/commandlist.h"
 
+#include "app/platform/systemreason.h"
 #include "app/platform/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 
 namespace completion {
 
@@ -69,7 +71,7 @@ LoadResult loadCommandFile(const QString &path)
     LoadResult r;
     if (!QFileInfo::exists(path)) {
         r.missing = true;
-        r.error = QStringLiteral("el archivo no existe");
+        r.error = platform::systemReason(ENOENT);
         return r;
     }
     const platform::ReadResult file = platform::readTextFile(path);
@@ -180,7 +182,8 @@ QStringList installDefaultLists(const QString &dataFolder)
             continue;
         QFile source(QStringLiteral(":/lists/") + name);
         if (!source.open(QIODevice::ReadOnly)) {
-            failures += QStringLiteral("%1: %2").arg(source.fileName(), source.errorString());
+            failures +=
+                QStringLiteral("%1: %2").arg(source.fileName(), platform::fileReason(source));
             continue;
         }
         const QString reason = platform::writeBytesAtomically(target, source.readAll());

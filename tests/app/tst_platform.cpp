@@ -1,13 +1,22 @@
 // Text files, encodings and line ends; dates; the pure pieces of the shell.
 
 #include "app/platform/dates.h"
+#include "app/platform/systemreason.h"
 #include "app/platform/textfile.h"
 #include "app/shell.h"
 #include "completion/commandlist.h"
 #include "support/testenv.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTest>
+#include <QTranslator>
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace platform;
 
@@ -21,9 +30,15 @@ private slots:
     void decodeFindsEncodingAndLineEnds();
     void roundTripKeepsEveryByte_data();
     void roundTripKeepsEveryByte();
+    void textStartingWithFeffReadsBack_data();
+    void textStartingWithFeffReadsBack();
     void windows1252FallsBackToUtf8();
     void failedWriteLeavesTheOldFile();
-    void unreadableFileGivesReason();
+    void failedFileOperationsGiveSpanishReasons_data();
+    void failedFileOperationsGiveSpanishReasons();
+    void reasonsStaySpanishUnderQtsOwnTranslation();
+    void shortWriteFailsWithReasonAndKeepsTheOldFile_data();
+    void shortWriteFailsWithReasonAndKeepsTheOldFile();
     void datesHaveFixedSpanishForms();
     void serialCaption_data();
     void serialCaption();
@@ -80,6 +95,10 @@ void TestPlatform::roundTripKeepsEveryByte_data()
     QTest::newRow("utf-8 with CR") << QByteArray("\xe2\x88\x9e\r\xce\xb1\r");
     QTest::newRow("utf-8 without final break") << QByteArray("\\frac{a}{b}\n\\pi");
     QTest::newRow("utf-8 with a byte-order mark") << QByteArray("\xef\xbb\xbfhola\r\nmundo\r\n");
+    QTest::newRow("mark, then U+FEFF as the first character")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfhola\r\n");
+    QTest::newRow("mark, then U+FEFF alone") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf");
+    QTest::newRow("U+FEFF inside the text") << QByteArray("a\xef\xbb\xbf\nb");
 }
 
 void TestPlatform::roundTripKeepsEveryByte()
@@ -87,6 +106,44 @@ void TestPlatform::roundTripKeepsEveryByte()
     QFETCH(QByteArray, bytes);
     const ReadResult r = decodeText(bytes);
     QCOMPARE(encodeText(r.text, r.format), bytes);
+    // The same through the files: read from disk, written back beside it.
+    TestHome home;
+    const QString in = home.path() + "/dentro.tex", out = home.path() + "/fuera.tex";
+    QCOMPARE(writeBytesAtomically(in, bytes), QString());
+    const ReadResult read = readTextFile(in);
+    QVERIFY(read.ok);
+    QCOMPARE(writeTextFile(out, read.text, read.format), QString());
+    QFile written(out);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), bytes);
+}
+
+void TestPlatform::textStartingWithFeffReadsBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextFormat>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    const QString feff(QChar(0xFEFF));
+    const QByteArray mark("\xef\xbb\xbf");
+    QTest::newRow("utf-8 without a mark gets one before the character")
+        << feff + "hola\n"
+        << TextFormat{} << mark + mark + "hola\n";
+    QTest::newRow("utf-8 with a mark keeps one before the character")
+        << feff + "x" << TextFormat{Encoding::Utf8, LineEnd::LF, true} << mark + mark + "x";
+    QTest::newRow("the character alone") << feff << TextFormat{} << mark + mark;
+    QTest::newRow("windows-1252 has no byte for it: utf-8 with a mark")
+        << feff + u"año\n"_qs << dataFileFormat << mark + mark + "a\xc3\xb1o\r\n";
+    QTest::newRow("later in the text it needs no mark")
+        << "x" + feff << TextFormat{} << QByteArray("x") + mark;
+}
+
+void TestPlatform::textStartingWithFeffReadsBack()
+{
+    QFETCH(QString, text);
+    QFETCH(TextFormat, format);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(encodeText(text, format), bytes);
+    QCOMPARE(decodeText(bytes).text, text);
 }
 
 void TestPlatform::windows1252FallsBackToUtf8()
@@ -110,14 +167,96 @@ void TestPlatform::failedWriteLeavesTheOldFile()
     QCOMPARE(readTextFile(path).text, u"uno\n"_qs);
 }
 
-void TestPlatform::unreadableFileGivesReason()
+void TestPlatform::failedFileOperationsGiveSpanishReasons_data()
 {
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<QString>("path"); // inside the test's home
+    QTest::addColumn<QString>("reason");
+    const QString longName = QString(300, u'n') + ".tex";
+    QTest::newRow("reading a missing file") << false << "falta.tex"
+                                            << "no existe el archivo o la carpeta";
+    QTest::newRow("reading a folder") << false << "carpeta"
+                                      << "es una carpeta, no un archivo";
+    QTest::newRow("reading below a file") << false << "archivo.txt/doc.tex"
+                                          << "no es una carpeta";
+    QTest::newRow("writing into a missing folder") << true << "no/existe/doc.tex"
+                                                   << "no existe el archivo o la carpeta";
+    QTest::newRow("writing over a folder") << true << "carpeta"
+                                           << "es una carpeta, no un archivo";
+    QTest::newRow("writing below a file") << true << "archivo.txt/doc.tex"
+                                          << "no es una carpeta";
+    // A reason the table does not hold is the system's own text.
+    QTest::newRow("writing a name too long") << true << longName << qt_error_string(ENAMETOOLONG);
+}
+
+void TestPlatform::failedFileOperationsGiveSpanishReasons()
+{
+    QFETCH(bool, write);
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
     TestHome home;
-    for (const QString &path : {home.path() + "/falta.tex", home.path()}) {
-        const ReadResult r = readTextFile(path);
+    QVERIFY(QDir(home.path()).mkpath("carpeta"));
+    QCOMPARE(writeTextFile(home.path() + "/archivo.txt", u"x"_qs, {}), QString());
+    const QString full = home.path() + u'/' + path;
+    if (write) {
+        QCOMPARE(writeTextFile(full, u"dos\n"_qs, {}), reason);
+    } else {
+        const ReadResult r = readTextFile(full);
         QVERIFY(!r.ok);
-        QVERIFY2(!r.error.isEmpty(), qPrintable(path));
+        QCOMPARE(r.error, reason);
     }
+}
+
+void TestPlatform::reasonsStaySpanishUnderQtsOwnTranslation()
+{
+    // The program runs with Qt's Spanish translation, which words some system errors itself.
+    QTranslator qtbase;
+    if (!qtbase.load(QLocale(QLocale::Spanish, QLocale::Spain), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QSKIP("Qt's Spanish translation is not installed");
+    QCoreApplication::installTranslator(&qtbase);
+    TestHome home;
+    const QString missing = home.path() + "/falta.tex";
+    const ReadResult r = readTextFile(missing);
+    QFile file(missing);
+    QVERIFY(!file.open(QIODevice::ReadOnly));
+    const QString reason = fileReason(file);
+    QCoreApplication::removeTranslator(&qtbase);
+    QCOMPARE(r.error, u"no existe el archivo o la carpeta"_qs);
+    QCOMPARE(reason, u"no existe el archivo o la carpeta"_qs);
+}
+
+void TestPlatform::shortWriteFailsWithReasonAndKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    // Qt keeps small writes in its buffer until the commit; large ones go out at once and
+    // stop part way without an error of their own.
+    QTest::newRow("held in the buffer") << 5000;
+    QTest::newRow("written at once") << 100000;
+}
+
+void TestPlatform::shortWriteFailsWithReasonAndKeepsTheOldFile()
+{
+    QFETCH(int, size);
+    TestHome home;
+    const QString path = home.path() + "/doc.tex";
+    QCOMPARE(writeTextFile(path, u"uno\n"_qs, {}), QString());
+    QString reason;
+    {
+        // A limit on file sizes makes the disk run out part way, as a full one does, but
+        // with "file too large" and without root or a file system of its own.
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{1000, old.rlim_max};
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        reason = writeTextFile(path, QString(size, u'x'), {});
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    QCOMPARE(reason, systemReason(EFBIG));
+    QCOMPARE(readTextFile(path).text, u"uno\n"_qs);
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList{"doc.tex"});
 }
 
 void TestPlatform::datesHaveFixedSpanishForms()

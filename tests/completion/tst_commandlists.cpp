@@ -362,9 +362,12 @@ void TestCommandLists::unwritableDataFolderKeepsTheChangeInMemory()
     f.dialogs.expectMessageStartingWith("No se pudo guardar la lista de comandos en «" +
                                         w.DataFolder + "/cmd.txt»: ");
     w.action("Agregarcomando1")->trigger();
+    // The welcome message, then the failure with the system's reason in Spanish.
     QCOMPARE(f.dialogs.messages.size(), 2);
-    QVERIFY(f.dialogs.messages[1].startsWith(u"No se pudo guardar la lista de comandos"));
-    QVERIFY(f.dialogs.messages[1].contains(u"cmd.txt"));
+    QCOMPARE(f.dialogs.messages[1],
+             "No se pudo guardar la lista de comandos en «" + w.DataFolder +
+                 "/cmd.txt»: no es una carpeta.\n"
+                 "El cambio sigue en la lista mientras el programa esté abierto.");
     QCOMPARE(entriesOf(w.cds), QStringList({"alpha", "beta", "frac{}{}", "gamma", "large"}));
 
     // Later changes build on it and are reported the same way.

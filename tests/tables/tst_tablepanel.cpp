@@ -134,6 +134,10 @@ private slots:
     void centringOff_data();
     void centringOff();
     void growingColumnsInRuledTable();
+    void typedCountsAreBroughtIntoRangeOnLeaving_data();
+    void typedCountsAreBroughtIntoRangeOnLeaving();
+    void typedColumnCountAlignsEveryNewColumn_data();
+    void typedColumnCountAlignsEveryNewColumn();
     void alignmentCycle();
     void rulesSwitch();
     void gridAndEditsMirrorEachOther();
@@ -323,13 +327,99 @@ void TestTablePanel::growingColumnsInRuledTable()
         QVERIFY(!t.p.sp2->hasFocus());
     }
     QCOMPARE(t.headers(), (QStringList{"|c|", "|c||"}));
-    // Every change gives the new last column the alignment; a column that comes back in a
-    // larger typed step shows what it held before it was dropped.
+    // Every change gives the new last column the alignment, and a larger typed step every
+    // column it adds, also one that comes back with what it held before it was dropped.
     QTest::keyClick(t.p.sp2, Qt::Key_Down);
     QCOMPARE(t.headers(), (QStringList{"|c"}));
     QTest::keyClick(t.p.sp2, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(t.p.sp2, "3");
-    QCOMPARE(t.headers(), (QStringList{"|c", "|c||", "|c"}));
+    QCOMPARE(t.headers(), (QStringList{"|c", "|c", "|c"}));
+}
+
+void TestTablePanel::typedCountsAreBroughtIntoRangeOnLeaving_data()
+{
+    QTest::addColumn<bool>("columns"); // "Colmns", else "Filas"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("left"); // the value once the field is left
+    QTest::newRow("Filas: 50 while typing, 40 after") << false << "50" << 40;
+    QTest::newRow("Filas: 0 while typing, 1 after") << false << "0" << 1;
+    QTest::newRow("Filas: 17 stays") << false << "17" << 17;
+    QTest::newRow("Colmns: 50 while typing, 40 after") << true << "50" << 40;
+    QTest::newRow("Colmns: 0 while typing, 1 after") << true << "0" << 1;
+}
+
+void TestTablePanel::typedCountsAreBroughtIntoRangeOnLeaving()
+{
+    QFETCH(bool, columns);
+    QFETCH(QString, typed);
+    QFETCH(int, left);
+    PanelFixture t;
+    QSpinBox *sp = columns ? t.p.sp2 : t.p.sp1;
+    const auto count = [&] { return columns ? t.p.colCount() : t.p.rowCount(); };
+    t.click(sp);
+    QVERIFY(sp->hasFocus());
+    QTest::keyClick(sp, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(sp, typed);
+    // While typing, the number stands as typed and the grid follows it.
+    QCOMPARE(sp->text(), typed);
+    QCOMPARE(sp->value(), typed.toInt());
+    QCOMPARE(count(), typed.toInt() + 1);
+    t.click(t.p.Edit1);
+    QVERIFY(!sp->hasFocus());
+    QCOMPARE(sp->text(), QString::number(left));
+    QCOMPARE(sp->value(), left);
+    QCOMPARE(count(), left + 1);
+    if (columns)
+        QCOMPARE(t.headers(), QStringList(left, u" c"_qs));
+    else
+        QCOMPARE(t.p.cell(0, left), QString::number(left));
+    // The spin keys step within 1..40 from there.
+    t.click(sp);
+    QTest::keyClick(sp, Qt::Key_PageUp);
+    QCOMPARE(sp->value(), std::min(left + 10, 40));
+    QTest::keyClick(sp, Qt::Key_PageDown);
+    QTest::keyClick(sp, Qt::Key_PageDown);
+    QTest::keyClick(sp, Qt::Key_PageDown);
+    QTest::keyClick(sp, Qt::Key_PageDown);
+    QCOMPARE(sp->value(), 1);
+    QCOMPARE(t.f.dialogs.messages.mid(1), QStringList()); // nothing but the welcome
+}
+
+void TestTablePanel::typedColumnCountAlignsEveryNewColumn_data()
+{
+    QTest::addColumn<bool>("ruled");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("headers"); // once "Colmns" is left
+    QTest::addColumn<QString>("preamble");
+    QStringList plain(12, u" l"_qs);
+    QTest::newRow("left-aligned, 12 columns")
+        << false << "12" << plain << u"\\begin{tabular}{"_qs + plain.join("") + "}";
+    // The former last column keeps its closing rule, as with the spin buttons.
+    QTest::newRow("ruled, 4 columns") << true << "4" << QStringList{"|l|", "|l", "|l", "|l|"}
+                                      << u"\\begin{tabular}{|l||l|l|l|} \\hline"_qs;
+}
+
+void TestTablePanel::typedColumnCountAlignsEveryNewColumn()
+{
+    QFETCH(bool, ruled);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, headers);
+    QFETCH(QString, preamble);
+    PanelFixture t;
+    if (ruled)
+        t.click(t.p.cb1);
+    t.click(t.p.Centre);
+    QCOMPARE(t.p.alignment(), ruled ? u"|l"_qs : u" l"_qs);
+    t.click(t.p.sp2);
+    QTest::keyClick(t.p.sp2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(t.p.sp2, typed);
+    t.click(t.p.Edit1);
+    QCOMPARE(t.headers(), headers);
+    const QStringList lines = t.generate().split(u'\n');
+    QCOMPARE(lines.value(1), preamble);
+    // Every row has as many cells as the preamble has columns.
+    QCOMPARE(lines.value(2).count(u" & "_qs), headers.size() - 1);
+    QCOMPARE(t.f.dialogs.messages.mid(1), QStringList()); // nothing but the welcome
 }
 
 void TestTablePanel::alignmentCycle()
@@ -469,7 +559,7 @@ void TestTablePanel::headerRowAndNumbersStayInSight()
     QTest::keyClick(t.p.matriz, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(t.p.matriz->currentRow(), 40);
     QCOMPARE(t.p.matriz->currentColumn(), 40);
-    for (const QString &columns : {"r", "l", "p{1cm}"}) {
+    for (const QString &columns : QStringList{"r", "l", "p{1cm}"}) {
         QTest::keyClick(t.p.Edit2, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(t.p.Edit2, columns);
         QTest::keyClicks(t.p.Edit1, "celda " + columns);

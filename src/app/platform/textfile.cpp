@@ -1,13 +1,18 @@
 #include "app/platform/textfile.h"
 
+#include "app/platform/systemreason.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
 
 namespace platform {
 
 namespace {
+
+const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // Characters of the bytes 0x80..0x9F; the rest of the code page is Latin-1.
 constexpr char16_t high1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -61,16 +66,18 @@ ReadResult decodeText(const QByteArray &bytes)
 {
     ReadResult r;
     r.ok = true;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoder keeps a leading mark as U+FEFF, so exactly one is taken off here: a
+    // second one right after it is a character of the text.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString raw = utf8.decode(bytes);
     if (utf8.hasError()) {
         raw = fromWindows1252(bytes);
         r.format.encoding = Encoding::Windows1252;
     } else {
         r.format.encoding = Encoding::Utf8;
-        // Qt's decoder drops a leading byte-order mark itself; the bytes tell it was there.
-        r.format.byteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
-        if (raw.startsWith(QChar(0xFEFF)))
+        r.format.byteOrderMark = bytes.startsWith(utf8Mark);
+        if (r.format.byteOrderMark)
             raw.remove(0, 1);
     }
 
@@ -113,28 +120,30 @@ QByteArray encodeText(const QString &text, const TextFormat &format)
         withEnds.replace(u'\n', u'\r');
     if (format.encoding == Encoding::Windows1252 && fitsWindows1252(withEnds))
         return toWindows1252(withEnds);
-    if (format.encoding == Encoding::Utf8 && format.byteOrderMark)
-        return QByteArray("\xEF\xBB\xBF") + withEnds.toUtf8();
-    return withEnds.toUtf8();
+    // A text that starts with U+FEFF needs a mark before it, whatever the format says:
+    // its bytes alone would read back as a mark, and the character would be lost.
+    const bool mark = (format.encoding == Encoding::Utf8 && format.byteOrderMark) ||
+                      withEnds.startsWith(QChar(0xFEFF));
+    return mark ? utf8Mark + withEnds.toUtf8() : withEnds.toUtf8();
 }
 
 ReadResult readTextFile(const QString &path)
 {
-    QFile file(path);
+    ReadResult r;
     if (QFileInfo(path).isDir()) {
-        ReadResult r;
-        r.error = QStringLiteral("es una carpeta, no un archivo");
+        r.error = systemReason(EISDIR);
         return r;
     }
+    QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        ReadResult r;
-        r.error = file.errorString();
+        r.error = fileReason(file, errno);
         return r;
     }
+    errno = 0;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        ReadResult r;
-        r.error = file.errorString();
+        r.error = fileReason(file, errno);
         return r;
     }
     return decodeText(bytes);
@@ -142,16 +151,25 @@ ReadResult readTextFile(const QString &path)
 
 QString writeBytesAtomically(const QString &path, const QByteArray &bytes)
 {
+    // QSaveFile would say so in words of its own, not the system's.
+    if (QFileInfo(path).isDir())
+        return systemReason(EISDIR);
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+        return fileReason(file, errno);
+    // write() may take part of the bytes and report no error (a full disk), and bytes it
+    // keeps in its buffer fail only when flushed, which commit() does not report but renames
+    // the short file over the old one. So both are checked before the commit.
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = fileReason(file, errno);
         file.cancelWriting();
         return reason;
     }
+    errno = 0;
     if (!file.commit())
-        return file.errorString();
+        return fileReason(file, errno);
     return {};
 }
 

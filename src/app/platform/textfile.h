@@ -26,15 +26,16 @@ struct ReadResult
     bool ok = false;
     QString text;      // lines ended by '\n'
     TextFormat format; // as found in the file
-    QString error;     // the system's reason, in Spanish where Qt gives it so, when !ok
+    QString error;     // the reason in Spanish (systemreason.h), when !ok
 };
 
-// Bytes to text: UTF-8 when valid (a byte-order mark is noted and left out of the text),
-// else Windows-1252. Any of CR LF, LF
-// or CR ends a line; the first line end found gives the style (LF when there is none).
+// Bytes to text: UTF-8 when valid (one leading byte-order mark is noted and left out of the
+// text; a U+FEFF after it stays), else Windows-1252. Any of CR LF, LF or CR ends a line; the
+// first line end found gives the style (LF when there is none).
 ReadResult decodeText(const QByteArray &bytes);
 // Text to bytes. Windows-1252 falls back to UTF-8 for the whole text when one of its
-// characters has no Windows-1252 byte, so nothing is ever dropped.
+// characters has no Windows-1252 byte, so nothing is ever dropped. UTF-8 output of a text
+// that starts with U+FEFF always begins with a mark, so that decodeText gives the text back.
 QByteArray encodeText(const QString &text, const TextFormat &format);
 
 ReadResult readTextFile(const QString &path);

@@ -223,6 +223,62 @@ FixedCellsGrid *fixedGrid(QTableWidget *matriz)
     return static_cast<FixedCellsGrid *>(matriz);
 }
 
+// A count of rows or columns. Its value is the number typed, taken as it stands while the
+// user types (0 and numbers past the range too; a field left empty counts as the lowest),
+// and brought into the range when the field is left, which changes the value once more.
+// Three digits at most: a longer number would only build a grid that leaving the field
+// cuts back at once. The spin buttons and arrow keys step within the range.
+class CountSpinBox : public QSpinBox
+{
+public:
+    CountSpinBox(int low, int high, QWidget *parent) : QSpinBox(parent), m_low(low), m_high(high)
+    {
+        // The widget's own bounds are what may be typed; the count's are kept here.
+        setRange(0, 999);
+        setValue(low);
+    }
+    // Runs when the focus leaves the field for another control, after the value has been
+    // brought into the range.
+    std::function<void()> left;
+
+    void stepBy(int steps) override
+    {
+        QSpinBox::stepBy(qBound(m_low, value() + steps, m_high) - value());
+    }
+
+protected:
+    QValidator::State validate(QString &text, int &pos) const override
+    {
+        return text.trimmed().isEmpty() ? QValidator::Acceptable : QSpinBox::validate(text, pos);
+    }
+    int valueFromText(const QString &text) const override
+    {
+        return text.trimmed().isEmpty() ? m_low : QSpinBox::valueFromText(text);
+    }
+    StepEnabled stepEnabled() const override
+    {
+        StepEnabled e = StepNone;
+        if (value() < m_high)
+            e |= StepUpEnabled;
+        if (value() > m_low)
+            e |= StepDownEnabled;
+        return e;
+    }
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        QSpinBox::focusOutEvent(e);
+        // Switching to another window or opening a menu is not leaving the field.
+        if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+            return;
+        setValue(qBound(m_low, value(), m_high));
+        if (left)
+            left();
+    }
+
+private:
+    int m_low, m_high;
+};
+
 } // namespace
 
 TablePanel::TablePanel(InsertText insert, QWidget *parent)
@@ -267,10 +323,8 @@ TablePanel::TablePanel(InsertText insert, QWidget *parent)
     salgo = push(QStringLiteral("salgo"), QStringLiteral("Salir"));
 
     auto spin = [this](const QString &name, const QString &label) {
-        auto *s = new QSpinBox(Panel4);
+        auto *s = new CountSpinBox(1, 40, Panel4);
         s->setObjectName(name);
-        s->setRange(1, 40);
-        s->setValue(1);
         s->setAccessibleName(label);
         auto *l = new QLabel(label, Panel4);
         l->setBuddy(s);
@@ -281,7 +335,7 @@ TablePanel::TablePanel(InsertText insert, QWidget *parent)
     sp1 = rows;
     sp2 = cols;
     sp2->setAccessibleName(QStringLiteral("Columnas"));
-    sp2->installEventFilter(this);
+    cols->left = [this] { sp2Exit(); };
 
     auto check = [this](const QString &name, const QString &caption) {
         auto *c = new QCheckBox(caption, Panel4);
@@ -486,8 +540,11 @@ void TablePanel::setCounts(int rows, int cols)
         }
     }
     // A current cell that went away gives way to the nearest data cell, and the edits
-    // show that one.
-    if (oldRow >= rows || oldCol >= cols || matriz->currentRow() < 1 || matriz->currentColumn() < 1)
+    // show that one. A count typed as 0 leaves no data cell to be current for the moment.
+    if (rows < 2 || cols < 2)
+        matriz->setCurrentCell(-1, -1);
+    else if (oldRow >= rows || oldCol >= cols || matriz->currentRow() < 1 ||
+             matriz->currentColumn() < 1)
         matriz->setCurrentCell(qBound(1, oldRow, rows - 1), qBound(1, oldCol, cols - 1));
     if (matriz->currentRow() != oldRow || matriz->currentColumn() != oldCol)
         matrizClick();
@@ -556,10 +613,14 @@ void TablePanel::sp1Change()
 
 void TablePanel::sp2Change()
 {
+    const int oldLast = colCount() - 1;
     setCounts(rowCount(), sp2->value() + 1);
-    // Only the new last column takes the current alignment; columns added in one larger
-    // step keep what they held before.
-    setCell(colCount() - 1, 0, alignment());
+    // The new last column takes the current alignment, and so does every column that one
+    // larger step (a typed number) adds: a header cell left as it was, empty if never
+    // written, would give the preamble fewer columns than the rows have.
+    const int last = colCount() - 1;
+    for (int c = std::max(1, std::min(oldLast + 1, last)); c <= last; ++c)
+        setCell(c, 0, alignment());
 }
 
 void TablePanel::sp2Exit()
@@ -688,17 +749,11 @@ void TablePanel::salClick()
 }
 
 // ---------------------------------------------------------------------------------------
-// Events: leaving sp2, keys in the grid, the grid's fixed cells, the circle
+// Events: keys in the grid, the grid's fixed cells, the circle
 
 bool TablePanel::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == sp2 && e->type() == QEvent::FocusOut) {
-        // Leaving means going to another control; switching to another window or opening
-        // a menu is not leaving.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            sp2Exit();
-    } else if (watched == matriz && e->type() == QEvent::KeyRelease) {
+    if (watched == matriz && e->type() == QEvent::KeyRelease) {
         // While a cell's editor is open it has the keys, and the panel follows its typing.
         if (matriz->hasFocus())
             matrizKeyUp();
