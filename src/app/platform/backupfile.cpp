@@ -1,10 +1,11 @@
 #include "app/platform/backupfile.h"
 
+#include "app/platform/systemreason.h"
+
 #include <QFile>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace platform {
 
@@ -13,10 +14,12 @@ QString writeCopyAside(const QString &path, const QByteArray &bytes,
 {
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     file.setAutoRemove(false);
+    errno = 0;
     if (!file.open())
-        return file.errorString();
+        return fileReason(file, errno);
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
+        const QString reason = fileReason(file, errno);
         file.remove();
         return reason;
     }
@@ -26,7 +29,7 @@ QString writeCopyAside(const QString &path, const QByteArray &bytes,
     file.close();
     if (std::rename(QFile::encodeName(file.fileName()).constData(),
                     QFile::encodeName(path).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const QString reason = systemReason(errno);
         file.remove();
         return reason;
     }
