@@ -254,7 +254,6 @@ int main(int argc, char *argv[])
 
     // (b) The large document, the caret at the start of the line in the middle.
     const QString doc = latexDocument(largeSize);
-    dialogs.allowMessage(BenchDialogs::sizeNotice()); // every key in it shows the notice
     editor->setPlainText(doc);
     QTextCursor c = editor->textCursor();
     c.setPosition(editor->document()->findBlock(int(doc.size() / 2)).position());

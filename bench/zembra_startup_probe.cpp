@@ -22,7 +22,6 @@ int main(int argc, char *argv[])
     bench::showMaximised(MainForm);
     QStringList files = QApplication::arguments();
     files.removeFirst();
-    dialogs.allowMessage(BenchDialogs::sizeNotice());
     MainForm.openDocuments(files);
     reportReadyWhenIdle();
     const int status = app.exec();

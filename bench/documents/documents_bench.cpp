@@ -1,14 +1,15 @@
 // Large documents in the real window: saving a 5 MB document beside cp copying the same
-// bytes, switching between two 5 MB documents through the list, and the change handler's
-// cost per keystroke in an empty and in a 5 MB document (real key events, and the handler
-// alone).
+// bytes, switching between two 5 MB documents through the list, the memory one and two of
+// them take, and typing real keys into an empty, a 200 KB and a 5 MB document (and the change
+// handler alone). No dialog may open: any message stops the benchmark.
 //
-// Usage: documents_bench [repetitions, default 10]
+// Usage: documents_bench [repetitions, default 10] [keys, default 2000]
 
 #include "app/platform/textfile.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
 #include "benchdialogs.h"
+#include "documents/session.h"
 #include "benchwindow.h"
 #include "classnotes.h"
 #include "statistics.h"
@@ -19,6 +20,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <cstdio>
 #include <vector>
@@ -27,16 +30,36 @@ namespace {
 
 constexpr qsizetype largeSize = 5 * 1024 * 1024;
 
-// Mean microseconds per key over real key presses, every pending event processed after each.
-double typingUs(Editor *editor, int keys)
+// Microseconds per key over real key presses, every pending event processed after each.
+bench::Summary typingUs(Editor *editor, int keys)
 {
+    std::vector<double> us;
+    us.reserve(size_t(keys));
     QElapsedTimer t;
-    t.start();
     for (int i = 0; i < keys; ++i) {
-        QTest::keyClick(editor, char('a' + i % 26));
+        t.start();
+        QTest::keyClick(editor, i % 40 == 39 ? ' ' : char('a' + i % 26));
         QCoreApplication::processEvents();
+        us.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
-    return double(t.nsecsElapsed()) / 1000.0 / keys;
+    return bench::summarise(us);
+}
+
+// The resident memory of this process now, in MB.
+double residentMB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
+}
+
+void writeFile(const QString &path, const std::string &text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray::fromStdString(text)) < 0)
+        std::exit(1);
 }
 
 // Mean microseconds of the change handler alone.
@@ -55,6 +78,7 @@ int main(int argc, char *argv[])
 {
     const bench::PreparedApplication app("documents_bench", argc, argv);
     const int reps = bench::countArgument(argc, argv, 1, 10);
+    const int keys = bench::countArgument(argc, argv, 2, 2000);
 
     BenchDialogs dialogs;
     TMainForm form(bench::windowSetup(dialogs));
@@ -63,23 +87,35 @@ int main(int argc, char *argv[])
     bench::settle();
 
     // Typing and the handler in the empty, unnamed document first.
-    const int keys = 500;
-    const double emptyTyping = typingUs(form.editor, keys);
+    const bench::Summary emptyTyping = typingUs(form.editor, keys);
     const double emptyHandler = handlerUs(form, 20000);
 
     const QString a = app.homePath() + QStringLiteral("/a.tex");
     const QString b = app.homePath() + QStringLiteral("/b.tex");
+    const QString mid = app.homePath() + QStringLiteral("/medio.tex");
     const QString copy = app.homePath() + QStringLiteral("/copia.tex");
-    for (const auto &[path, seed] : {std::pair{a, 1u}, std::pair{b, 2u}}) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) ||
-            f.write(QByteArray::fromStdString(bench::classNotes(size_t(largeSize), seed, false))) <
-                0)
-            return 1;
-    }
-    dialogs.allowMessage(BenchDialogs::sizeNotice()); // each change to a 5 MB document
-    form.openDocuments({a, b});
+    writeFile(a, bench::classNotes(size_t(largeSize), 1u, false));
+    writeFile(b, bench::classNotes(size_t(largeSize), 2u, false));
+    writeFile(mid, bench::classNotes(size_t(200 * 1024), 3u, false));
+
+    // A 200 KB document: past the size advice, typed into in its middle.
+    form.openDocuments({mid});
     bench::settle();
+    form.editor->moveCursor(QTextCursor::Start);
+    for (int i = 0; i < form.editor->document()->blockCount() / 2; ++i)
+        form.editor->moveCursor(QTextCursor::NextBlock);
+    const bench::Summary midTyping = typingUs(form.editor, keys);
+    form.SalveClick(mid);
+
+    // Memory with one and with two 5 MB documents open.
+    bench::settle();
+    const double before = residentMB();
+    form.openDocuments({a});
+    bench::settle();
+    const double one = residentMB();
+    form.openDocuments({b});
+    bench::settle();
+    const double two = residentMB();
 
     // Save: a keystroke makes it modified, then Save writes the file and its backup copy.
     // The platform's atomic write of the same bytes (aside, forced to disk, renamed) shows
@@ -95,22 +131,38 @@ int main(int argc, char *argv[])
         atomic.push_back(bench::elapsedMs([&] { platform::writeBytesAtomically(copy, bBytes); }));
     }
 
-    // Switching: each pick writes the left document's backup copy and loads the other's.
-    std::vector<double> sw;
-    for (int i = 0; i < reps; ++i) {
-        const int to = form.larch->currentIndex() == 0 ? 1 : 0;
+    // Switching between the two 5 MB documents, a key typed into each before it is left, so
+    // every switch also writes the backup copy of the document left.
+    const int ia = int(form.session().indexOf(a)), ib = int(form.session().indexOf(b));
+    std::vector<double> sw, swTyped;
+    for (int i = 0; i < 2 * reps; ++i) {
+        const int to = form.larch->currentIndex() == ia ? ib : ia;
         sw.push_back(bench::elapsedMs([&] {
             form.larchClick();
             form.larchChange(to);
             bench::settle();
         }));
     }
+    for (int i = 0; i < 2 * reps; ++i) {
+        QTest::keyClick(form.editor, 'y');
+        bench::settle();
+        const int to = form.larch->currentIndex() == ia ? ib : ia;
+        swTyped.push_back(bench::elapsedMs([&] {
+            form.larchClick();
+            form.larchChange(to);
+            bench::settle();
+        }));
+    }
 
-    const double largeTyping = typingUs(form.editor, keys);
+    // Typing in the middle of a 5 MB document.
+    form.editor->moveCursor(QTextCursor::Start);
+    for (int i = 0; i < form.editor->document()->blockCount() / 2; ++i)
+        form.editor->moveCursor(QTextCursor::NextBlock);
+    const bench::Summary largeTyping = typingUs(form.editor, keys);
     const double largeHandler = handlerUs(form, 20000);
 
-    std::printf("Documentos grandes (5 MB), %d repeticiones, QT_QPA_PLATFORM=%s\n\n", reps,
-                qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf("Documentos grandes (5 MB), %d repeticiones, %d teclas, QT_QPA_PLATFORM=%s\n\n",
+                reps, keys, qgetenv("QT_QPA_PLATFORM").constData());
     const double saveMs = bench::median(save), cpMs = bench::median(cp);
     std::printf("Salvar 5 MB (archivo + copia de respaldo), mediana: %8.1f ms\n", saveMs);
     std::printf("cp de los mismos bytes, mediana:                %8.1f ms\n", cpMs);
@@ -119,14 +171,32 @@ int main(int argc, char *argv[])
     std::printf("Salvar / cp: %.2f   meta <= 3: %s\n\n", saveMs / cpMs,
                 bench::verdict(saveMs / cpMs, 3));
     const bench::Summary switching = bench::summarise(sw);
+    const bench::Summary switchingTyped = bench::summarise(swTyped);
     std::printf("Cambio entre dos documentos de 5 MB por la lista, mediana: %.1f ms (mín. %.1f, "
-                "máx. %.1f)\n\n",
-                switching.median, switching.min, switching.worst);
-    std::printf("%-36s %14s %14s\n", "por pulsación (µs)", "vacío", "5 MB");
-    std::printf("%-36s %14.1f %14.1f\n", "tecla real, eventos procesados", emptyTyping,
-                largeTyping);
-    std::printf("%-36s %14.2f %14.2f\n", "manejador de cambios solo", emptyHandler, largeHandler);
-    std::printf("(mensajes de tamaño respondidos: %d)\n",
-                int(dialogs.messages.count(BenchDialogs::sizeNotice())));
+                "máx. %.1f)   meta < 16 ms: %s\n",
+                switching.median, switching.min, switching.worst,
+                switching.median < 16 ? "cumple" : "no cumple");
+    std::printf("  con una tecla escrita antes de cada cambio (copia de respaldo escrita): "
+                "mediana %.1f ms (mín. %.1f, máx. %.1f)\n\n",
+                switchingTyped.median, switchingTyped.min, switchingTyped.worst);
+    std::printf("Memoria residente: antes %.1f MB, un documento de 5 MB %.1f MB (+%.1f), los dos "
+                "%.1f MB (+%.1f)\n",
+                before, one, one - before, two, two - one);
+    std::printf("  el segundo / el primero: %.2f   meta <= 1 (el segundo no cuesta más que su "
+                "texto): %s\n\n",
+                (two - one) / (one - before), bench::verdict((two - one) / (one - before), 1));
+    std::printf("%-36s %12s %12s %12s\n", "por pulsación (µs)", "vacío", "200 KB", "5 MB");
+    std::printf("%-36s %12.1f %12.1f %12.1f\n", "tecla real, media", emptyTyping.mean,
+                midTyping.mean, largeTyping.mean);
+    std::printf("%-36s %12.1f %12.1f %12.1f\n", "tecla real, mediana", emptyTyping.median,
+                midTyping.median, largeTyping.median);
+    std::printf("%-36s %12.1f %12.1f %12.1f\n", "tecla real, peor", emptyTyping.worst,
+                midTyping.worst, largeTyping.worst);
+    std::printf("%-36s %12.2f %12s %12.2f\n", "manejador de cambios solo", emptyHandler, "",
+                largeHandler);
+    std::printf("200 KB / vacío (medianas): %.2f; 5 MB / vacío (medianas): %.2f\n",
+                midTyping.median / emptyTyping.median, largeTyping.median / emptyTyping.median);
+    std::printf("(mensajes mostrados, además de la bienvenida: %d)\n",
+                int(dialogs.messages.size()) - 1);
     return 0;
 }

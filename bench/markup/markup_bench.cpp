@@ -77,7 +77,6 @@ int main(int argc, char **argv)
     TMainForm w(bench::windowSetup(dialogs, QSize(1024, 768)));
     w.show();
     QApplication::processEvents();
-    dialogs.allowMessage(BenchDialogs::sizeNotice()); // the text is longer than a document keeps
 
     auto selectAll = [&](const QString &content) {
         w.editor->setPlainText(content);

@@ -1,6 +1,6 @@
 #pragma once
 // Dialogs for the benchmarks: the welcome message is answered at once, so it costs nothing,
-// and so is a message the benchmark names beforehand (the size notice of a large document).
+// and so is a message the benchmark names beforehand.
 // Any other message means something went wrong and its figures would mislead; any other
 // dialog would wait for a person. Either stops the benchmark and names it.
 
@@ -14,11 +14,6 @@
 class BenchDialogs : public Dialogs
 {
 public:
-    // What the window shows while a document is longer than it can keep.
-    static QString sizeNotice()
-    {
-        return QStringLiteral("El tamaño del texto es demasiado grande. Debe partirlo");
-    }
     // A message the benchmark meets on purpose: answered at once, as often as it comes.
     void allowMessage(const QString &text) { m_allowed.append(text); }
 

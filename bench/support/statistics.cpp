@@ -20,7 +20,10 @@ Summary summarise(std::vector<double> values)
     if (values.empty())
         return {};
     std::sort(values.begin(), values.end());
-    return {median(values), values.front(), values.back()};
+    double sum = 0;
+    for (const double v : values)
+        sum += v;
+    return {median(values), values.front(), values.back(), sum / double(values.size())};
 }
 
 const char *verdict(bool met)

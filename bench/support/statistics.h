@@ -11,7 +11,7 @@ namespace bench {
 // slowest of a series of measurements.
 struct Summary
 {
-    double median = 0, min = 0, worst = 0;
+    double median = 0, min = 0, worst = 0, mean = 0;
 };
 
 double median(std::vector<double> values);
