@@ -13,6 +13,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -226,6 +227,10 @@ void TestSingleInstance::twoDataFoldersDoNotMeet()
     QTemporaryDir otherData;
     QProcessEnvironment env = childEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), otherData.path());
+    // The child is killed, so its socket stays behind unless removed.
+    const auto removeSocket = qScopeGuard([&otherData] {
+        QLocalServer::removeServer(SingleInstance::serverName(otherData.path() + "/Zembra"));
+    });
 
     Zembra other({copy.path("a.tex")}, copy.path(""), env);
     // It becomes the running copy of its own folder and stays, rather than handing over.
