@@ -1,11 +1,14 @@
 // The program: Spanish standard buttons, the welcome message, then the maximised window
-// with the files named on the command line.
+// with the files named on the command line. When a copy already runs for this user and data
+// folder, the files go to it instead and this start ends without a window.
 
 #include "app/ui/application.h"
 #include "app/ui/mainform.h"
 #include "app/ui/qtdialogs.h"
+#include "app/ui/singleinstance.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
 
 int main(int argc, char *argv[])
@@ -13,19 +16,29 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     ui::prepareApplication(app);
 
+    // Files named on the command line (a file manager passes them so), made absolute here:
+    // the running copy works in a folder of its own.
+    QStringList files = QApplication::arguments();
+    files.removeFirst();
+    for (QString &file : files)
+        file = QFileInfo(file).absoluteFilePath();
+
+    // Decided before the window is built, so a start that hands over shows nothing.
+    ui::SingleInstance instance(TMainForm::defaultDataFolder());
+    if (instance.start(files) == ui::SingleInstance::Start::HandedOver)
+        return 0;
+
     QtDialogs dialogs;
     MainFormSetup setup;
     setup.dialogs = &dialogs;
     TMainForm MainForm(setup);
     dialogs.setParentWidget(&MainForm);
+    ui::openHandedFiles(instance, MainForm);
     // Without a window manager nobody maximises the window: it takes the screen itself.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         MainForm.setGeometry(screen->availableGeometry());
     MainForm.showMaximized();
-    MainForm.activateWindow(); // the keyboard goes to the editor, also with no window manager
-    // Files named on the command line (a file manager passes them so) open one after another.
-    QStringList files = QApplication::arguments();
-    files.removeFirst();
-    MainForm.openDocuments(files);
+    MainForm.activateWindow();     // the keyboard goes to the editor, also with no window manager
+    MainForm.openDocuments(files); // one after another
     return app.exec();
 }

@@ -696,6 +696,12 @@ void TMainForm::FormCreate()
     recoverSession();
 }
 
+QString TMainForm::defaultDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Zembra");
+}
+
 void TMainForm::inicioClick()
 {
     const int W = m_screen.width();
@@ -735,8 +741,7 @@ void TMainForm::inicioClick()
 
     place(Panel6, layout.panel6);
 
-    DataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                 QStringLiteral("/Zembra");
+    DataFolder = defaultDataFolder();
     if (!QDir().mkpath(DataFolder))
         dialogs().ShowMessage(
             QStringLiteral("No se pudo crear la carpeta de datos «%1».").arg(DataFolder));

@@ -78,6 +78,8 @@ public:
     void applyEdit(const app::Edit &e);
 
     // ---- start-up ----
+    // The folder inicioClick makes DataFolder: "Zembra" in the user's data location.
+    static QString defaultDataFolder();
     void FormCreate();
     void inicioClick();
 
