@@ -9,9 +9,9 @@
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
 #include "benchdialogs.h"
-#include "documents/session.h"
 #include "benchwindow.h"
 #include "classnotes.h"
+#include "documents/session.h"
 #include "statistics.h"
 
 #include <QApplication>

@@ -688,6 +688,10 @@ void TestDocumentsWindow::fileThatIsNotText()
     d.dialogs.answerMessageDlg(false);
     d.w.action("Salvar1")->trigger();
     QCOMPARE(d.dialogs.questions.size(), 3);
+    // The question says what writing it as text does, and its default is No.
+    QVERIFY(d.dialogs.questions[2].contains("finales de línea"));
+    QCOMPARE(d.dialogs.questionDefaults.mid(1),
+             (QList<Dialogs::Answer>{Dialogs::Answer::No, Dialogs::Answer::No}));
     QCOMPARE(readBytes(d.path("x.tex")), binary);
     QVERIFY(d.modified());
 

@@ -803,8 +803,10 @@ bool TMainForm::Salvar1Click()
         return Salvecomo1Click();
     const documents::Document doc = s.currentDocument();
     if (doc.notText &&
-        !dialogs().MessageDlg(QStringLiteral("«%1» no parecía un archivo de texto al abrirlo. "
-                                             "¿Desea escribirlo de todos modos?")
+        !dialogs().MessageDlg(QStringLiteral("«%1» no parecía un archivo de texto al abrirlo: "
+                                             "al escribirlo como texto, sus finales de línea "
+                                             "quedarán todos iguales y pueden cambiar otros "
+                                             "bytes. ¿Desea escribirlo de todos modos?")
                                   .arg(name),
                               false))
         return false;
