@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -124,14 +125,10 @@ TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    editor = new Editor(client);
-    editor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    editor->setTabChangesFocus(false);
-    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont editorFont(QStringLiteral("Times New Roman"));
-    editorFont.setPixelSize(16);
-    editor->setFont(editorFont);
-    editor->setAccessibleName(QStringLiteral("Documento"));
+    // One editor per open document, the current one shown: switching then lays out nothing.
+    m_editors = new QStackedWidget(client);
+    m_editors->setObjectName(QStringLiteral("editores"));
+    editor = newEditor();
 
     buildToolbars();
     buildSymbolColumn();
@@ -145,7 +142,7 @@ TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(Panel10);
-    row->addWidget(editor, 1);
+    row->addWidget(m_editors, 1);
     column->addLayout(row, 1);
 
     SB = new StatusText(this);
@@ -158,11 +155,6 @@ TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
     buildMenus();
     setupActions();
 
-    connect(editor, &Editor::keyDown, this, &TMainForm::editorKeyDown);
-    connect(editor, &Editor::keyUp, this, &TMainForm::editorKeyUp);
-    connect(editor, &Editor::mouseDown, this, &TMainForm::editorMouseDown);
-    connect(editor, &Editor::mouseMove, this, &TMainForm::editorMouseMove);
-    connect(editor, &Editor::mouseUp, this, &TMainForm::editorMouseUp);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TMainForm::captureClipboard);
     qApp->installEventFilter(this);
@@ -624,7 +616,39 @@ void TMainForm::buildMenus()
     QAction *header = action(QStringLiteral("EncabezadoTexto1"));
     header->setShortcut({});
     header->setText(header->text() + QStringLiteral("\tAlt+E"));
-    editor->setMenuShortcuts(menuKeys);
+    m_menuKeys = menuKeys;
+    for (Editor *e : editors())
+        e->setMenuShortcuts(menuKeys);
+}
+
+QList<Editor *> TMainForm::editors() const
+{
+    return m_editors->findChildren<Editor *>(Qt::FindDirectChildrenOnly);
+}
+
+Editor *TMainForm::newEditor()
+{
+    auto *e = new Editor(m_editors);
+    e->setLineWrapMode(editor ? editor->lineWrapMode() : QPlainTextEdit::WidgetWidth);
+    e->setTabChangesFocus(false);
+    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont editorFont(QStringLiteral("Times New Roman"));
+    editorFont.setPixelSize(16);
+    e->setFont(editorFont);
+    e->setAccessibleName(QStringLiteral("Documento"));
+    e->setMenuShortcuts(m_menuKeys);
+    m_editors->addWidget(e);
+    connect(e, &Editor::keyDown, this, &TMainForm::editorKeyDown);
+    connect(e, &Editor::keyUp, this, &TMainForm::editorKeyUp);
+    connect(e, &Editor::mouseDown, this, &TMainForm::editorMouseDown);
+    connect(e, &Editor::mouseMove, this, &TMainForm::editorMouseMove);
+    connect(e, &Editor::mouseUp, this, &TMainForm::editorMouseUp);
+    // Only the editor shown reports its changes (a hidden one changes only by the program).
+    connect(e, &QPlainTextEdit::textChanged, this, [this, e] {
+        if (e == editor)
+            editorChange();
+    });
+    return e;
 }
 
 void TMainForm::setupActions()

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -17,6 +19,7 @@
 
 class Editor;
 class QTextDocument;
+class QStackedWidget;
 namespace documents {
 class Session;
 }
@@ -277,6 +280,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // ---- the editors: one per open document, the current one is `editor` ----
+    QStackedWidget *m_editors = nullptr;
+    QList<QKeySequence> m_menuKeys;
+    Editor *newEditor();
+    QList<Editor *> editors() const;
     // ---- documents ----
     struct DocumentsState; // the session and one text document per open document
     std::shared_ptr<DocumentsState> m_docs;
@@ -286,8 +294,9 @@ private:
     void endDocuments();   // at the window's end
     void showSession();    // the caption, larch, arsal and SpeedButton3 follow the session
     void writeSessionRecord();
+    Editor *editorOf(quint64 id); // the editor of that document, made when first needed
     QTextDocument *textOf(quint64 id);
-    void showText(quint64 id); // the editor shows that document, its caret and view kept
+    void showText(quint64 id); // its editor becomes the one shown, its caret and view kept
     void dropText(quint64 id);
     Dialogs::Answer askToSave();
     void closeCurrentDocument();

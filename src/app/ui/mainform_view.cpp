@@ -81,7 +81,8 @@ void TMainForm::WordWrap1Click()
 {
     // The entry's own switch is overruled: its mark follows the editor.
     const bool wrap = editor->lineWrapMode() == QPlainTextEdit::NoWrap;
-    editor->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    for (Editor *e : editors())
+        e->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     action(QStringLiteral("WordWrap1"))->setChecked(wrap);
 }
 

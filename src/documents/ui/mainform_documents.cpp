@@ -20,11 +20,11 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPlainTextDocumentLayout>
-#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -56,17 +56,13 @@ QString folderOf(const QString &name)
 struct TMainForm::DocumentsState
 {
     std::unique_ptr<documents::Session> session;
-    // One text document per open document, by the session's id; the editor shows one.
-    QHash<quint64, QTextDocument *> texts;
-    struct View
-    {
-        int anchor = 0, position = 0, vertical = 0, horizontal = 0;
-    };
-    QHash<quint64, View> views; // where the caret and the view stood when it was left
-    QSet<quint64> backupDirty;  // changed since its backup copy was last written
-    quint64 shown = 0;          // the id the editor shows
-    bool showing = false;       // the editor is being given another text document
-    QString startCaption;       // "Zembra (" and the credit text
+    // One editor, with its text document, per open document, by the session's id.
+    QHash<quint64, Editor *> editors;
+    bool firstTaken = false;   // the window's first editor belongs to a document
+    QSet<quint64> backupDirty; // changed since its backup copy was last written
+    quint64 shown = 0;         // the id of the document shown
+    bool showing = false;      // the program itself fills the editor shown
+    QString startCaption;      // "Zembra (" and the credit text
     std::unique_ptr<QPrinter> printer;
     // The text as Save just wrote it, taken by the backup copy that follows.
     std::optional<QByteArray> justSaved;
@@ -112,7 +108,6 @@ void TMainForm::setupDocumentsActions()
         larchChange(index);
         editor->setFocus(); // the next keys are for the document, not for the list
     });
-    connect(editor, &QPlainTextEdit::textChanged, this, &TMainForm::editorChange);
     m_docs->idle.setSingleShot(true);
     m_docs->idle.setInterval(2000);
     connect(&m_docs->idle, &QTimer::timeout, this, [this] {
@@ -190,57 +185,50 @@ void TMainForm::showSession()
     writeSessionRecord();
 }
 
+Editor *TMainForm::editorOf(quint64 id)
+{
+    Editor *&e = m_docs->editors[id];
+    if (!e) {
+        // The first document has the editor made with the window.
+        const bool first = m_docs->editors.size() == 1 && !m_docs->firstTaken;
+        e = first ? editor : newEditor();
+        m_docs->firstTaken = true;
+    }
+    return e;
+}
+
 QTextDocument *TMainForm::textOf(quint64 id)
 {
-    QTextDocument *&doc = m_docs->texts[id];
-    if (!doc) {
-        doc = new QTextDocument(this);
-        doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
-        doc->setDefaultFont(editor->font());
-    }
-    return doc;
+    return editorOf(id)->document();
 }
 
 void TMainForm::dropText(quint64 id)
 {
     DocumentsState &d = *m_docs;
-    QTextDocument *doc = d.texts.take(id);
-    d.views.remove(id);
+    Editor *e = d.editors.take(id);
     d.backupDirty.remove(id);
-    if (doc && doc != editor->document())
-        doc->deleteLater();
+    if (e && e != editor) {
+        m_editors->removeWidget(e);
+        e->deleteLater();
+    }
 }
 
 void TMainForm::showText(quint64 id)
 {
     DocumentsState &d = *m_docs;
-    QTextDocument *doc = textOf(id);
-    if (editor->document() == doc) {
-        d.shown = id;
-        return;
-    }
-    if (d.shown && d.texts.contains(d.shown)) {
-        const QTextCursor c = editor->textCursor();
-        d.views[d.shown] = {c.anchor(), c.position(), editor->verticalScrollBar()->value(),
-                            editor->horizontalScrollBar()->value()};
-    }
-    // The editor deletes a document of its own when it is given another.
-    const QPointer<QTextDocument> old = editor->document();
-    d.showing = true;
-    editor->setDocument(doc);
-    d.showing = false;
+    Editor *e = editorOf(id);
     d.shown = id;
-    // A text document of ours that left the editor and no longer belongs to any document.
-    if (old && old->parent() == this && !d.texts.values().contains(old))
-        old->deleteLater();
-    const DocumentsState::View v = d.views.value(id);
-    QTextCursor c(doc);
-    c.setPosition(qMin(v.anchor, doc->characterCount() - 1));
-    c.setPosition(qMin(v.position, doc->characterCount() - 1), QTextCursor::KeepAnchor);
-    editor->setTextCursor(c);
-    editor->verticalScrollBar()->setValue(v.vertical);
-    editor->horizontalScrollBar()->setValue(v.horizontal);
-    editor->startUndoStep();
+    if (e == editor)
+        return;
+    const bool focused = editor->hasFocus();
+    // The editor shown is the one the window's controls, and the user, know as "editor".
+    editor->setObjectName(QString());
+    e->setObjectName(QStringLiteral("editor"));
+    m_editors->setCurrentWidget(e);
+    editor = e;
+    if (focused)
+        e->setFocus();
+    e->startUndoStep();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -383,7 +371,7 @@ void TMainForm::recoverSession()
                 s.skipUnnamedNumbersUpTo(number);
         }
         const quint64 id = s.recovered(f.name, f.backup, format, disk);
-        textOf(id)->setPlainText(copy.text);
+        editorOf(id)->setPlainText(copy.text);
     }
     if (s.isEmpty())
         return;
@@ -741,22 +729,19 @@ void TMainForm::openChosen(const QString &path)
         // Read again from the disk, into the document it already has.
         id = s.at(known).id;
         s.reloaded(known, read->format, notText, disk);
-        QTextDocument *doc = textOf(id);
-        d.showing = editor->document() == doc;
-        doc->setPlainText(read->text);
-        d.views.remove(id); // the caret starts at the top, as in any newly read text
-        if (d.showing)
-            editor->moveCursor(QTextCursor::Start);
+        d.showing = true;
+        editorOf(id)->setPlainText(read->text); // the caret at its start, as in any text read
         d.showing = false;
+        showText(id);
     } else {
         const quint64 left = s.current() < 0 ? s.currentDocument().id : 0;
         id = s.opened(name, read->format, notText, disk);
-        textOf(id)->setPlainText(read->text);
+        editorOf(id)->setPlainText(read->text);
+        showText(id);
         if (left)
             dropText(left);
     }
     d.backupDirty.insert(id);
-    showText(id);
     ActArchClick();
     s.showOpenCaption();
     showSession();
