@@ -140,6 +140,7 @@ private slots:
     void cancelAtExitKeepsEverything();
     void fileChangedOnDiskIsAskedAbout();
     void aDocumentNamedLikeABackupKeepsItsText();
+    void fileDialogsStartInTheDocumentsFolder();
 };
 
 void TestDocumentsWindow::firstKeystrokeNamesTheDocument()
@@ -1129,6 +1130,38 @@ void TestDocumentsWindow::aDocumentNamedLikeABackupKeepsItsText()
     d.w.action("Salvar1")->trigger();
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("12A"));
     QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("R1A"));
+}
+
+void TestDocumentsWindow::fileDialogsStartInTheDocumentsFolder()
+{
+    Docs d;
+    QDir(d.dir.path()).mkpath("uno");
+    QDir(d.dir.path()).mkpath("dos");
+    writeBytes(d.path("uno/a.tex"), "a");
+    // Nothing open and nothing used yet: the home folder, never the working folder.
+    d.dialogs.answerOpenFile(std::nullopt);
+    d.w.action("Abrir1")->trigger();
+    QCOMPARE(d.dialogs.fileDirs.last(), QDir::homePath());
+    d.type("x");
+    d.dialogs.answerSaveFile(d.path("dos/b.tex"));
+    d.w.action("Salvar1")->trigger();
+    QCOMPARE(d.dialogs.fileDirs.last(), QDir::homePath());
+    // A document with a file: its folder (the file itself where the dialog showed it).
+    d.dialogs.answerOpenFile(d.path("uno/a.tex"));
+    d.w.action("Abrir1")->trigger();
+    QCOMPARE(d.dialogs.fileDirs.last(), d.path("dos"));
+    d.dialogs.answerOpenFile(std::nullopt);
+    d.w.action("Abrir1")->trigger();
+    QCOMPARE(d.dialogs.fileDirs.last(), d.path("uno/a.tex"));
+    // An unnamed document: the folder last used in that dialog.
+    d.newDocument();
+    d.type("y");
+    d.dialogs.answerOpenFile(std::nullopt);
+    d.w.action("Abrir1")->trigger();
+    QCOMPARE(d.dialogs.fileDirs.last(), d.path("uno"));
+    d.dialogs.answerSaveFile(std::nullopt);
+    d.w.action("Salvecomo1")->trigger();
+    QCOMPARE(d.dialogs.fileDirs.last(), d.path("dos"));
 }
 
 QTEST_MAIN(TestDocumentsWindow)
