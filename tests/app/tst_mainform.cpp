@@ -1,6 +1,7 @@
 // The main window through its real widgets: start-up state, menus, insertion and the
 // clipboard, the caret display, shortcuts and the view toggles.
 
+#include "app/ui/application.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
 #include "support/formfixture.h"
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -36,14 +38,27 @@ QString clipboardText()
     return QGuiApplication::clipboard()->text();
 }
 
+// The help window, when one is shown.
+QTextBrowser *shownHelp()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *b = qobject_cast<QTextBrowser *>(top); b && b->isVisible())
+            return b;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestMainForm : public QObject
 {
     Q_OBJECT
 private slots:
+    // The window runs under the program's own application settings.
+    void initTestCase() { ui::prepareApplication(*qApp); }
     void init() { QGuiApplication::clipboard()->clear(); }
     void startupState();
+    void captionsReachTheWindowSystemAsBuilt();
     void menuEntriesInMenuOrder();
     void everyVisibleControlHasAnAccessibleName();
     void insertionThroughIns_data();
@@ -109,6 +124,24 @@ void TestMainForm::startupState()
         QVERIFY2(shown->isVisibleTo(&w), qPrintable(shown->objectName()));
     QVERIFY(w.editor->toPlainText().isEmpty());
     QVERIFY(w.miclip.isEmpty());
+}
+
+void TestMainForm::captionsReachTheWindowSystemAsBuilt()
+{
+    // On X11 and Wayland Qt appends " — " and the application's display name to every
+    // title that does not end with it; with no display name the titles stay as built.
+    QVERIFY2(QGuiApplication::applicationDisplayName().isEmpty(),
+             qPrintable(QGuiApplication::applicationDisplayName()));
+    FormFixture f;
+    TMainForm &w = *f.form;
+    QCOMPARE(w.windowHandle()->title(), u"Zembra (editor de LaTeX para matemáticas"_qs);
+    QTest::keyClicks(w.editor, "x");
+    QCOMPARE(w.windowHandle()->title(), u"Zembra: Sin nombre 01"_qs);
+    w.action("Ayuda1")->trigger();
+    QWidget *help = shownHelp();
+    QVERIFY(help);
+    QCOMPARE(help->windowHandle()->title(), u"Ayuda de Zembra"_qs);
+    QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
 void TestMainForm::menuEntriesInMenuOrder()
@@ -544,11 +577,7 @@ void TestMainForm::helpOpensTheHelpPage()
 {
     FormFixture f;
     f.form->action("Ayuda1")->trigger();
-    QTextBrowser *help = nullptr;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *b = qobject_cast<QTextBrowser *>(top); b && b->isVisible())
-            help = b;
-    }
+    QTextBrowser *help = shownHelp();
     QVERIFY(help);
     QCOMPARE(help->windowTitle(), u"Ayuda de Zembra"_qs);
     const QString page = help->toPlainText();
