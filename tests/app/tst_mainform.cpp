@@ -4,11 +4,14 @@
 #include "app/ui/application.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
+#include "app/ui/statustext.h"
 #include "support/formfixture.h"
+#include "tables/ui/tablepanel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -38,6 +41,13 @@ QString clipboardText()
     return QGuiApplication::clipboard()->text();
 }
 
+// What a screen reader reads as the control's name.
+QString spokenName(QObject *control)
+{
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control);
+    return a ? a->text(QAccessible::Name) : QStringLiteral("(sin interfaz)");
+}
+
 // The help window, when one is shown.
 QTextBrowser *shownHelp()
 {
@@ -61,6 +71,7 @@ private slots:
     void captionsReachTheWindowSystemAsBuilt();
     void menuEntriesInMenuOrder();
     void everyVisibleControlHasAnAccessibleName();
+    void screenReaderHearsWhatTheControlsShow();
     void insertionThroughIns_data();
     void insertionThroughIns();
     void typingAfterAnInsertionIsAnUndoStepOfItsOwn();
@@ -275,6 +286,39 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
     QCOMPARE(f.form->BitBtn(5)->accessibleName(), u"Fracción"_qs);
     QCOMPARE(f.form->BitBtn2->accessibleDescription(), u"Centrar"_qs);
     QCOMPARE(f.form->SpeedButton2->toolTip(), u"Abrir"_qs);
+}
+
+void TestMainForm::screenReaderHearsWhatTheControlsShow()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    // The caret position is a label whose name is the text shown, whatever moved the caret.
+    QAccessibleInterface *position = QAccessible::queryAccessibleInterface(w.SB);
+    QVERIFY(position);
+    QCOMPARE(position->role(), QAccessible::StaticText);
+    QTest::keyClicks(w.editor, "ab");
+    QCOMPARE(position->text(QAccessible::Name), u"Línea: 1  Columna: 3"_qs);
+    QTest::keyClick(w.editor, Qt::Key_Home);
+    QCOMPARE(position->text(QAccessible::Name), w.statusText());
+    QCOMPARE(position->text(QAccessible::Name), u"Línea: 1  Columna: 1"_qs);
+    QCOMPARE(position->text(QAccessible::Description), u"Posición del cursor"_qs);
+
+    // The program's "Salir" and the panels' are told apart.
+    QCOMPARE(spokenName(w.SpeedButton7), u"Salir del programa"_qs);
+    for (QAbstractButton *closer : std::initializer_list<QAbstractButton *>{
+             w.tablePanel->salgo, w.Salir, w.Button12, w.Button13, w.Button16}) {
+        QCOMPARE(closer->text(), u"Salir"_qs);
+        QCOMPARE(spokenName(closer), u"Cerrar el panel"_qs);
+    }
+
+    // Each symbol button's name is also its tooltip.
+    for (int n = 4; n <= 26; ++n) {
+        QToolButton *b = w.BitBtn(n);
+        QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->objectName()));
+        QCOMPARE(b->toolTip(), spokenName(b));
+    }
+    QCOMPARE(w.BitBtn(17)->toolTip(), u"Menor o igual que"_qs);
+    QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
 void TestMainForm::insertionThroughIns_data()

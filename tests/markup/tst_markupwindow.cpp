@@ -395,6 +395,7 @@ void TestMarkupWindow::quickButtonRedefinedByRightClick()
     QCOMPARE(f.dialogs.inputs[1].def, u"ñ"_qs);
     QCOMPARE(ui::hint(b6), u"\\textbf{}"_qs);
     QCOMPARE(b6->text(), u"B"_qs);
+    QCOMPARE(b6->accessibleName(), u"B"_qs);    // a screen reader says what the button shows
     QVERIFY(w.editor->toPlainText().isEmpty()); // the right button inserts nothing
 
     setWithCaret(w.editor, u"⟨hola⟩"_qs);
