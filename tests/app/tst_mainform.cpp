@@ -26,11 +26,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QWindow>
 
@@ -505,23 +508,42 @@ void TestMainForm::statusFollowsTheCaret()
 {
     FormFixture f;
     TMainForm &w = *f.form;
+    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 1"_qs); // from the start
     QTest::keyClicks(w.editor, "ab");
     QTest::keyClick(w.editor, Qt::Key_Return);
     QTest::keyClicks(w.editor, "cde");
     QCOMPARE(w.statusText(), u"Línea: 2  Columna: 4"_qs);
     QTest::keyClick(w.editor, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(w.statusText(), u"Línea: 1  Columna: 1"_qs);
+    // A key held down: each press moves the caret and the text follows before the release.
+    QTest::keyPress(w.editor, Qt::Key_Right);
+    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 2"_qs);
+    QTest::keyRelease(w.editor, Qt::Key_Right);
 
-    // A command that moves the caret leaves the text until the next release or move.
+    // Whatever moves the caret shows at once: a command, a click, a generated table.
     w.InsClick(u"\\frac{}{}"_qs);
-    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 1"_qs);
-    QTest::mouseMove(w.editor->viewport(), QPoint(5, 5));
-    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 7"_qs);
+    QCOMPARE(withCaret(w.editor), u"a\\frac{|}{}b\ncde"_qs);
+    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 8"_qs);
+    const QRect lastLine = w.editor->cursorRect(QTextCursor(w.editor->document()->lastBlock()));
+    QTest::mouseClick(w.editor->viewport(), Qt::LeftButton, {}, lastLine.center());
+    QCOMPARE(w.statusText(), u"Línea: 2  Columna: 1"_qs);
+    w.action("Matriz1")->trigger();
+    QTest::mouseClick(w.tablePanel->sal, Qt::LeftButton); // "Generar": six more lines
+    QCOMPARE(w.statusText(), u"Línea: 7  Columna: 1"_qs);
 
     // A long wrapped paragraph is one line; a selection shows its end.
     setWithCaret(w.editor, QString(3000, u'x') + u"\n⟨ab⟩c"_qs);
-    QTest::keyRelease(w.editor, Qt::Key_Shift);
     QCOMPARE(w.statusText(), u"Línea: 2  Columna: 3"_qs);
+
+    // Another document shown in the editor: the text still follows the caret.
+    auto *other = new QTextDocument(w.editor);
+    other->setDocumentLayout(new QPlainTextDocumentLayout(other));
+    other->setPlainText(u"uno\ndos"_qs);
+    w.editor->setDocument(other);
+    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 1"_qs);
+    QTest::keyClick(w.editor, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(w.statusText(), u"Línea: 2  Columna: 4"_qs);
+    QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
 void TestMainForm::viewTogglesAndOptions()

@@ -159,10 +159,11 @@ TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
     setupActions();
 
     connect(editor, &Editor::keyDown, this, &TMainForm::editorKeyDown);
-    connect(editor, &Editor::keyUp, this, &TMainForm::editorKeyUp);
     connect(editor, &Editor::mouseDown, this, &TMainForm::editorMouseDown);
-    connect(editor, &Editor::mouseMove, this, &TMainForm::editorMouseMove);
     connect(editor, &Editor::mouseUp, this, &TMainForm::editorMouseUp);
+    // The editor's own signal, which follows whichever document it shows.
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &TMainForm::updateCaretText);
+    updateCaretText();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TMainForm::captureClipboard);
     qApp->installEventFilter(this);

@@ -15,6 +15,7 @@
 
 void TMainForm::updateCaretText()
 {
+    // Run at every move of the caret, so no key release or mouse move has to refresh it.
     // The selection's end, by logical line; findBlock is a tree lookup, never a scan.
     const QTextCursor c = editor->textCursor();
     const int end = c.selectionEnd();
@@ -25,16 +26,6 @@ void TMainForm::updateCaretText()
 QString TMainForm::statusText() const
 {
     return SB->text();
-}
-
-void TMainForm::editorKeyUp(QKeyEvent *)
-{
-    updateCaretText();
-}
-
-void TMainForm::editorMouseMove(QMouseEvent *)
-{
-    updateCaretText();
 }
 
 void TMainForm::editorMouseDown(QMouseEvent *)
