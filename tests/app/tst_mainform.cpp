@@ -88,6 +88,7 @@ private slots:
     void viewTogglesAndOptions();
     void personalListMissingOrUnreadable();
     void helpOpensTheHelpPage();
+    void helpBelongsToTheMainWindow();
     void exitClosesTheWindow();
 };
 
@@ -649,6 +650,29 @@ void TestMainForm::helpOpensTheHelpPage()
     const QString page = help->toPlainText();
     QVERIFY(page.contains("Encabezado/Texto"));
     QVERIFY(page.contains(".local/share/Zembra"));
+}
+
+void TestMainForm::helpBelongsToTheMainWindow()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    w.action("Ayuda1")->trigger();
+    QTextBrowser *help = shownHelp();
+    QVERIFY(help);
+    QTRY_COMPARE(QApplication::activeWindow(), help); // it takes the keyboard
+    QTest::keyClick(help, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    QVERIFY(w.isVisible());
+
+    // "Sa&lir" with the help open: Qt ends the program when its last window closes, and no
+    // window is left open.
+    w.action("Ayuda1")->trigger();
+    QVERIFY(help->isVisible());
+    w.action("Salir1")->trigger();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
+    QCOMPARE(help->parentWidget(), &w); // and it goes with the main window
+    QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
 void TestMainForm::exitClosesTheWindow()

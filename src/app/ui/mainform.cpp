@@ -175,7 +175,6 @@ TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
-    delete m_help;
 }
 
 QDateTime TMainForm::now() const
@@ -789,5 +788,7 @@ void TMainForm::closeEvent(QCloseEvent *e)
             return;
         }
     }
+    if (m_help)
+        m_help->close();
     QMainWindow::closeEvent(e);
 }

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextBrowser>
 
@@ -84,12 +85,17 @@ void TMainForm::WindowArrange() {}
 void TMainForm::Ayuda1Click()
 {
     if (!m_help) {
-        m_help = new QTextBrowser;
+        // A window of the main window's own: it stays above it, closes with it and never
+        // keeps the program running on its own.
+        m_help = new QTextBrowser(this);
+        m_help->setWindowFlag(Qt::Window);
         m_help->setObjectName(QStringLiteral("Ayuda"));
         m_help->setWindowTitle(QStringLiteral("Ayuda de Zembra"));
         m_help->setOpenExternalLinks(false);
         m_help->setSource(QUrl(QStringLiteral("qrc:/help/help.html")));
         m_help->resize(720, 600);
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_help);
+        connect(escape, &QShortcut::activated, m_help, &QWidget::close);
     }
     m_help->show();
     m_help->raise();
