@@ -671,7 +671,7 @@ void TestMainForm::helpBelongsToTheMainWindow()
     w.action("Salir1")->trigger();
     for (QWidget *top : QApplication::topLevelWidgets())
         QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
-    QCOMPARE(help->parentWidget(), &w); // and it goes with the main window
+    QCOMPARE(help->parentWidget(), &w);     // and it goes with the main window
     QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
