@@ -1,14 +1,18 @@
 // The main window through its real widgets: start-up state, menus, insertion and the
 // clipboard, the caret display, shortcuts and the view toggles.
 
+#include "app/ui/application.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
+#include "app/ui/statustext.h"
 #include "documents/session.h"
 #include "support/formfixture.h"
+#include "tables/ui/tablepanel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -23,12 +27,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -37,16 +45,37 @@ QString clipboardText()
     return QGuiApplication::clipboard()->text();
 }
 
+// What a screen reader reads as the control's name.
+QString spokenName(QObject *control)
+{
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control);
+    return a ? a->text(QAccessible::Name) : QStringLiteral("(sin interfaz)");
+}
+
+// The help window, when one is shown.
+QTextBrowser *shownHelp()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *b = qobject_cast<QTextBrowser *>(top); b && b->isVisible())
+            return b;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestMainForm : public QObject
 {
     Q_OBJECT
 private slots:
+    // The window runs under the program's own application settings.
+    void initTestCase() { ui::prepareApplication(*qApp); }
     void init() { QGuiApplication::clipboard()->clear(); }
     void startupState();
+    void captionsReachTheWindowSystemAsBuilt();
     void menuEntriesInMenuOrder();
     void everyVisibleControlHasAnAccessibleName();
+    void screenReaderHearsWhatTheControlsShow();
     void insertionThroughIns_data();
     void insertionThroughIns();
     void typingAfterAnInsertionIsAnUndoStepOfItsOwn();
@@ -60,6 +89,7 @@ private slots:
     void viewTogglesAndOptions();
     void personalListMissingOrUnreadable();
     void helpOpensTheHelpPage();
+    void helpBelongsToTheMainWindow();
     void exitClosesTheWindow();
 };
 
@@ -109,6 +139,24 @@ void TestMainForm::startupState()
         QVERIFY2(shown->isVisibleTo(&w), qPrintable(shown->objectName()));
     QVERIFY(w.editor->toPlainText().isEmpty());
     QVERIFY(w.miclip.isEmpty());
+}
+
+void TestMainForm::captionsReachTheWindowSystemAsBuilt()
+{
+    // On X11 and Wayland Qt appends " — " and the application's display name to every
+    // title that does not end with it; with no display name the titles stay as built.
+    QVERIFY2(QGuiApplication::applicationDisplayName().isEmpty(),
+             qPrintable(QGuiApplication::applicationDisplayName()));
+    FormFixture f;
+    TMainForm &w = *f.form;
+    QCOMPARE(w.windowHandle()->title(), u"Zembra (editor de LaTeX para matemáticas"_qs);
+    QTest::keyClicks(w.editor, "x");
+    QCOMPARE(w.windowHandle()->title(), u"Zembra: Sin nombre 01"_qs);
+    w.action("Ayuda1")->trigger();
+    QWidget *help = shownHelp();
+    QVERIFY(help);
+    QCOMPARE(help->windowHandle()->title(), u"Ayuda de Zembra"_qs);
+    QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
 void TestMainForm::menuEntriesInMenuOrder()
@@ -242,6 +290,39 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
     QCOMPARE(f.form->BitBtn(5)->accessibleName(), u"Fracción"_qs);
     QCOMPARE(f.form->BitBtn2->accessibleDescription(), u"Centrar"_qs);
     QCOMPARE(f.form->SpeedButton2->toolTip(), u"Abrir"_qs);
+}
+
+void TestMainForm::screenReaderHearsWhatTheControlsShow()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    // The caret position is a label whose name is the text shown, whatever moved the caret.
+    QAccessibleInterface *position = QAccessible::queryAccessibleInterface(w.SB);
+    QVERIFY(position);
+    QCOMPARE(position->role(), QAccessible::StaticText);
+    QTest::keyClicks(w.editor, "ab");
+    QCOMPARE(position->text(QAccessible::Name), u"Línea: 1  Columna: 3"_qs);
+    QTest::keyClick(w.editor, Qt::Key_Home);
+    QCOMPARE(position->text(QAccessible::Name), w.statusText());
+    QCOMPARE(position->text(QAccessible::Name), u"Línea: 1  Columna: 1"_qs);
+    QCOMPARE(position->text(QAccessible::Description), u"Posición del cursor"_qs);
+
+    // The program's "Salir" and the panels' are told apart.
+    QCOMPARE(spokenName(w.SpeedButton7), u"Salir del programa"_qs);
+    for (QAbstractButton *closer : std::initializer_list<QAbstractButton *>{
+             w.tablePanel->salgo, w.Salir, w.Button12, w.Button13, w.Button16}) {
+        QCOMPARE(closer->text(), u"Salir"_qs);
+        QCOMPARE(spokenName(closer), u"Cerrar el panel"_qs);
+    }
+
+    // Each symbol button's name is also its tooltip.
+    for (int n = 4; n <= 26; ++n) {
+        QToolButton *b = w.BitBtn(n);
+        QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->objectName()));
+        QCOMPARE(b->toolTip(), spokenName(b));
+    }
+    QCOMPARE(w.BitBtn(17)->toolTip(), u"Menor o igual que"_qs);
+    QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
 void TestMainForm::insertionThroughIns_data()
@@ -428,23 +509,42 @@ void TestMainForm::statusFollowsTheCaret()
 {
     FormFixture f;
     TMainForm &w = *f.form;
+    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 1"_qs); // from the start
     QTest::keyClicks(w.editor, "ab");
     QTest::keyClick(w.editor, Qt::Key_Return);
     QTest::keyClicks(w.editor, "cde");
     QCOMPARE(w.statusText(), u"Línea: 2  Columna: 4"_qs);
     QTest::keyClick(w.editor, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(w.statusText(), u"Línea: 1  Columna: 1"_qs);
+    // A key held down: each press moves the caret and the text follows before the release.
+    QTest::keyPress(w.editor, Qt::Key_Right);
+    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 2"_qs);
+    QTest::keyRelease(w.editor, Qt::Key_Right);
 
-    // A command that moves the caret leaves the text until the next release or move.
+    // Whatever moves the caret shows at once: a command, a click, a generated table.
     w.InsClick(u"\\frac{}{}"_qs);
-    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 1"_qs);
-    QTest::mouseMove(w.editor->viewport(), QPoint(5, 5));
-    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 7"_qs);
+    QCOMPARE(withCaret(w.editor), u"a\\frac{|}{}b\ncde"_qs);
+    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 8"_qs);
+    const QRect lastLine = w.editor->cursorRect(QTextCursor(w.editor->document()->lastBlock()));
+    QTest::mouseClick(w.editor->viewport(), Qt::LeftButton, {}, lastLine.center());
+    QCOMPARE(w.statusText(), u"Línea: 2  Columna: 1"_qs);
+    w.action("Matriz1")->trigger();
+    QTest::mouseClick(w.tablePanel->sal, Qt::LeftButton); // "Generar": six more lines
+    QCOMPARE(w.statusText(), u"Línea: 7  Columna: 1"_qs);
 
     // A long wrapped paragraph is one line; a selection shows its end.
     setWithCaret(w.editor, QString(3000, u'x') + u"\n⟨ab⟩c"_qs);
-    QTest::keyRelease(w.editor, Qt::Key_Shift);
     QCOMPARE(w.statusText(), u"Línea: 2  Columna: 3"_qs);
+
+    // Another document shown in the editor: the text still follows the caret.
+    auto *other = new QTextDocument(w.editor);
+    other->setDocumentLayout(new QPlainTextDocumentLayout(other));
+    other->setPlainText(u"uno\ndos"_qs);
+    w.editor->setDocument(other);
+    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 1"_qs);
+    QTest::keyClick(w.editor, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(w.statusText(), u"Línea: 2  Columna: 4"_qs);
+    QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
 void TestMainForm::viewTogglesAndOptions()
@@ -552,16 +652,35 @@ void TestMainForm::helpOpensTheHelpPage()
 {
     FormFixture f;
     f.form->action("Ayuda1")->trigger();
-    QTextBrowser *help = nullptr;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (auto *b = qobject_cast<QTextBrowser *>(top); b && b->isVisible())
-            help = b;
-    }
+    QTextBrowser *help = shownHelp();
     QVERIFY(help);
     QCOMPARE(help->windowTitle(), u"Ayuda de Zembra"_qs);
     const QString page = help->toPlainText();
     QVERIFY(page.contains("Encabezado/Texto"));
     QVERIFY(page.contains(".local/share/Zembra"));
+}
+
+void TestMainForm::helpBelongsToTheMainWindow()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    w.action("Ayuda1")->trigger();
+    QTextBrowser *help = shownHelp();
+    QVERIFY(help);
+    QTRY_COMPARE(QApplication::activeWindow(), help); // it takes the keyboard
+    QTest::keyClick(help, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    QVERIFY(w.isVisible());
+
+    // "Sa&lir" with the help open: Qt ends the program when its last window closes, and no
+    // window is left open.
+    w.action("Ayuda1")->trigger();
+    QVERIFY(help->isVisible());
+    w.action("Salir1")->trigger();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
+    QCOMPARE(help->parentWidget(), &w);     // and it goes with the main window
+    QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
 void TestMainForm::exitClosesTheWindow()

@@ -20,6 +20,7 @@ private slots:
     void init() { QGuiApplication::clipboard()->clear(); }
     void keysAfterBackslash_data();
     void keysAfterBackslash();
+    void typingAfterACompletionIsAnUndoStepOfItsOwn();
     void chosenCommandStaysOnTheClipboard();
     void reopeningKeepsTheLastChoice();
     void doubleClickInsertsAndLeavingTheListHidesIt();
@@ -89,6 +90,21 @@ void TestCompletionPopup::keysAfterBackslash()
         w.Deshacer1Click();
         QCOMPARE(w.editor->toPlainText(), withBackslash);
     }
+}
+
+void TestCompletionPopup::typingAfterACompletionIsAnUndoStepOfItsOwn()
+{
+    FormFixture f(true, personalList(smallList));
+    TMainForm &w = *f.form;
+    keys::type("x = \\b");
+    keys::enter();
+    QCOMPARE(withCaret(w.editor), u"x = \\beta|"_qs);
+    QTest::keyClick(w.editor, '^', Qt::ShiftModifier); // Shift goes down first, as on a keyboard
+    keys::type("2");
+    QCOMPARE(withCaret(w.editor), u"x = \\beta^2|"_qs);
+    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"x = \\beta|"_qs);
+    QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
 void TestCompletionPopup::chosenCommandStaysOnTheClipboard()

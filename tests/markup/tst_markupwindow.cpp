@@ -89,6 +89,8 @@ private slots:
     void commentAndUncomment();
     void oneUndoRestoresTheText_data();
     void oneUndoRestoresTheText();
+    void typingAfterACommandIsAnUndoStepOfItsOwn_data();
+    void typingAfterACommandIsAnUndoStepOfItsOwn();
 };
 
 void TestMarkupWindow::displayMathStampsEachLine()
@@ -381,6 +383,7 @@ void TestMarkupWindow::quickButtonRedefinedByRightClick()
     QCOMPARE(f.dialogs.inputs[1].def, u"ñ"_qs);
     QCOMPARE(ui::hint(b6), u"\\textbf{}"_qs);
     QCOMPARE(b6->text(), u"B"_qs);
+    QCOMPARE(b6->accessibleName(), u"B"_qs);    // a screen reader says what the button shows
     QVERIFY(w.editor->toPlainText().isEmpty()); // the right button inserts nothing
 
     setWithCaret(w.editor, u"⟨hola⟩"_qs);
@@ -590,6 +593,67 @@ void TestMarkupWindow::oneUndoRestoresTheText()
     QVERIFY(w.editor->toPlainText() != original);
     QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.editor->toPlainText(), original);
+}
+
+void TestMarkupWindow::typingAfterACommandIsAnUndoStepOfItsOwn_data()
+{
+    QTest::addColumn<QString>("typed");   // typed, then all of it selected
+    QTest::addColumn<QString>("control"); // a button's object name, a menu entry's, or "F1"
+    QTest::addColumn<bool>("arrows");     // Left and Right before typing, else a shifted letter
+    const QList<std::tuple<const char *, const char *, const char *>> commands = {
+        {"bold", "hola", "Button1"},
+        {"$", "hola", "SpeedButton15"},
+        {"T", "hola", "texto"},
+        {"(..)", "hola", "l1"},
+        {"quotes", "hola", "Entrecomillar1"},
+        {"page break", "hola", "Saltodepgina1"},
+        {"quick button", "hola", "Button5"},
+        {"quite", "hola}", "quite"},
+        {"comment", "hola", "Comentario1"},
+        {"accent key", "hola", "F1"},
+        {"paste", "hola", "Pegar1"},
+    };
+    for (const auto &[row, typed, control] : commands) {
+        for (const bool arrows : {false, true})
+            QTest::addRow("%s, then %s", row, arrows ? "arrows" : "Shift")
+                << QString::fromUtf8(typed) << QString::fromLatin1(control) << arrows;
+    }
+}
+
+void TestMarkupWindow::typingAfterACommandIsAnUndoStepOfItsOwn()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, control);
+    QFETCH(bool, arrows);
+    FormFixture f;
+    TMainForm &w = *f.form;
+    QTest::keyClicks(w.editor, typed);
+    QTest::keyClick(w.editor, Qt::Key_A, Qt::ControlModifier);
+    if (control == u"F1")
+        QTest::keyClick(w.editor, Qt::Key_F1);
+    else if (auto *b = w.findChild<QToolButton *>(control))
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        w.action(control)->trigger();
+    const QString afterCommand = withCaret(w.editor);
+    QVERIFY(afterCommand != typed + u'|');
+
+    // Modifier keys and caret moves change nothing, so the next change typed still starts
+    // a step of its own.
+    if (arrows) {
+        QTest::keyClick(w.editor, Qt::Key_Left);
+        QTest::keyClick(w.editor, Qt::Key_Right);
+        QTest::keyClicks(w.editor, "xyz");
+    } else {
+        QTest::keyClick(w.editor, 'X', Qt::ShiftModifier);
+        QTest::keyClicks(w.editor, "yz");
+    }
+    QCOMPARE(withCaret(w.editor).remove(arrows ? u"xyz"_qs : u"Xyz"_qs), afterCommand);
+    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), afterCommand);
+    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor->toPlainText(), typed);
+    QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
 QTEST_MAIN(TestMarkupWindow)

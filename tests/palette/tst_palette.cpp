@@ -47,6 +47,12 @@ palette::ButtonText defaultOf(int n)
                  : palette::ButtonText{QStringLiteral("M%1").arg(n - 4), instruction};
 }
 
+// What a screen reader calls button n before any caption of its own.
+QString builtInName(int n)
+{
+    return n < 5 ? quickCaptions[n] : QStringLiteral("Memoria %1").arg(n - 4);
+}
+
 palette::ButtonText shown(TMainForm &w, int n)
 {
     return {ui::caption(fileButton(w, n)), ui::hint(fileButton(w, n))};
@@ -236,10 +242,15 @@ void TestPalette::buttonFilesAreRead()
     QCOMPARE(shown(*f.form, button), (palette::ButtonText{caption, hint}));
     // The label shows the caption as written ("&&" is how a button shows one "&").
     QCOMPARE(fileButton(*f.form, button)->text(), QString(caption).replace("&", "&&"));
+    // A screen reader says the caption read (an empty one leaves the built-in name).
+    QCOMPARE(fileButton(*f.form, button)->accessibleName(),
+             caption.isEmpty() ? builtInName(button) : caption);
     // The other nine keep their start-up values.
     for (int n = 0; n < 10; ++n) {
-        if (n != button)
+        if (n != button) {
             QCOMPARE(shown(*f.form, n), defaultOf(n));
+            QCOMPARE(fileButton(*f.form, n)->accessibleName(), builtInName(n));
+        }
     }
     exitByMenu(*f.form);
     QTEST(readBytes(f.home.dataFolder() + u'/' + file), "written");

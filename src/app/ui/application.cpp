@@ -10,7 +10,10 @@ namespace ui {
 void prepareApplication(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("Zembra"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zembra"));
+    // On X11 and Wayland Qt adds " — " and the display name to every window title that does
+    // not already end with it. The program builds its captions whole ("Zembra: tesis.tex",
+    // a dialog's own caption), so the display name is empty and nothing is appended.
+    QApplication::setApplicationDisplayName(QString());
     QApplication::setOrganizationName(QStringLiteral("Zembra"));
     QApplication::setDesktopFileName(QStringLiteral("zembra"));
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));

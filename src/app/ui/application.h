@@ -5,8 +5,9 @@ class QApplication;
 
 namespace ui {
 
-// Title and names of the program, and Qt's Spanish translation so that the standard
-// buttons read "Sí", "No", "Aceptar", "Cancelar" whatever the machine's locale.
+// Names of the program (and no display name, which Qt would append to every window title),
+// and Qt's Spanish translation so that the standard buttons read "Sí", "No", "Aceptar",
+// "Cancelar" whatever the machine's locale.
 void prepareApplication(QApplication &app);
 
 } // namespace ui

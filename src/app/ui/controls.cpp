@@ -20,6 +20,10 @@ QString hint(const QWidget *w)
 
 void setCaption(QAbstractButton *b, const QString &caption)
 {
+    // A screen reader says what the button shows. Until the caption changes the button keeps
+    // its built-in name, which may say more ("Memoria 1" for "M1").
+    if (!caption.isEmpty() && caption != ui::caption(b))
+        b->setAccessibleName(caption);
     b->setProperty("caption", caption);
     QString shown = caption;
     b->setText(shown.replace(u'&', QStringLiteral("&&")));

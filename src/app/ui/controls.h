@@ -14,7 +14,7 @@ void setHint(QWidget *w, const QString &hint);
 QString hint(const QWidget *w);
 
 // A user-defined button label, shown as written: an "&" in it is a character, not the mark
-// of a keyboard shortcut.
+// of a keyboard shortcut. A new caption is also the button's accessible name.
 void setCaption(QAbstractButton *b, const QString &caption);
 QString caption(const QAbstractButton *b);
 

@@ -1,6 +1,6 @@
 #include "app/ui/editor.h"
 
-#include <QInputMethodEvent>
+#include <QAbstractUndoItem>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextCursor>
@@ -41,29 +41,26 @@ void Editor::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
-    asOwnUndoStep([this, e] { QPlainTextEdit::keyPressEvent(e); });
+    QPlainTextEdit::keyPressEvent(e);
 }
 
-void Editor::inputMethodEvent(QInputMethodEvent *e)
-{
-    asOwnUndoStep([this, e] { QPlainTextEdit::inputMethodEvent(e); });
-}
+namespace {
 
-template <typename Handle> void Editor::asOwnUndoStep(Handle handle)
+// An undo entry that does nothing either way. Qt folds typed text into the insertion just
+// before it, even across the end of an edit block; the last entry of a command being no
+// insertion, nothing typed after it can join it.
+class StepEnd : public QAbstractUndoItem
 {
-    if (!m_freshUndoStep) {
-        handle();
-        return;
-    }
-    // An edit block of its own keeps the change apart from the step before it. A key that
-    // changes nothing (an arrow) leaves the next change still due to start a step.
-    const int revision = document()->revision();
-    QTextCursor step(document());
-    step.beginEditBlock();
-    handle();
-    step.endEditBlock();
-    if (document()->revision() != revision)
-        m_freshUndoStep = false;
+public:
+    void undo() override {}
+    void redo() override {}
+};
+
+} // namespace
+
+void Editor::startUndoStep()
+{
+    document()->appendUndoItem(new StepEnd);
 }
 
 void Editor::keyReleaseEvent(QKeyEvent *e)

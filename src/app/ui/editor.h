@@ -19,9 +19,11 @@ public:
     // Called from a keyDown handler: the handler has dealt with the key (typed its own
     // text, say), so the editor does not act on it as well.
     void takeKey() { m_keyTaken = true; }
-    // The next change typed starts an undo step of its own. Qt folds typing into the insertion
-    // just before it, so one undo would take back a command and the words typed after it.
-    void startUndoStep() { m_freshUndoStep = true; }
+    // Called by a command inside its edit block, after its change: the next change typed
+    // starts an undo step of its own. Qt would fold typing into the command's last insertion,
+    // so one undo would take back the command and the words typed after it. Keys that change
+    // nothing (Shift, Ctrl, an arrow) leave the undo steps as they are.
+    void startUndoStep();
 
     // Plain text with '\n' line breaks, however the editor stores them.
     static QString plain(const QString &fromCursor);
@@ -37,7 +39,6 @@ protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
-    void inputMethodEvent(QInputMethodEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
@@ -45,7 +46,4 @@ protected:
 private:
     QList<QKeySequence> m_menuKeys;
     bool m_keyTaken = false;
-    bool m_freshUndoStep = false;
-    // Runs the editor's own handling of an event as an undo step of its own when one is due.
-    template <typename Handle> void asOwnUndoStep(Handle handle);
 };

@@ -147,7 +147,7 @@ TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
 
     SB = new StatusText(this);
     SB->setObjectName(QStringLiteral("SB"));
-    SB->setAccessibleName(QStringLiteral("Posición del cursor"));
+    SB->setAccessibleDescription(QStringLiteral("Posición del cursor")); // its name is its text
     statusBar()->addWidget(SB, 1);
     statusBar()->setSizeGripEnabled(false);
 
@@ -155,6 +155,7 @@ TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
     buildMenus();
     setupActions();
 
+    updateCaretText();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TMainForm::captureClipboard);
     qApp->installEventFilter(this);
@@ -167,7 +168,6 @@ TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
     endDocuments();
-    delete m_help;
 }
 
 QDateTime TMainForm::now() const
@@ -265,7 +265,8 @@ void TMainForm::buildToolbars()
         memoryButtons[i]->setAccessibleName(QStringLiteral("Memoria %1").arg(i + 1));
     }
     bar1->addStretch(1);
-    SpeedButton7 = iconButton("SpeedButton7", Tool::Exit, "Exit|", "Salir");
+    // Told apart from the panels' "Salir", which close the panel alone.
+    SpeedButton7 = iconButton("SpeedButton7", Tool::Exit, "Exit|", "Salir del programa");
 
     Panel5 = new QFrame(centralWidget());
     Panel5->setObjectName(QStringLiteral("Panel5"));
@@ -378,8 +379,9 @@ void TMainForm::buildSymbolColumn()
         const int n = s.number;
         // The tall buttons stand one per row; the small ones are laid out by inicioClick.
         const QSize size = n <= 10 ? QSize(25, n == 10 ? 22 : 20) : QSize(12, 12);
-        QToolButton *b = makeButton(Panel10, QStringLiteral("BitBtn%1").arg(n), {}, size, {},
-                                    QString::fromUtf16(s.spokenName));
+        const QString name = QString::fromUtf16(s.spokenName);
+        QToolButton *b = makeButton(Panel10, QStringLiteral("BitBtn%1").arg(n), {}, size, {}, name);
+        b->setToolTip(name); // the picture alone is hard to tell at 12 pixels
         b->setIcon(icons::symbol(n, size));
         b->setIconSize(size - QSize(2, 2));
         if (n <= 10)
@@ -444,6 +446,7 @@ void TMainForm::buildPanels()
         Button11 = makePush(Panel6, "Button11", "Reemplazar");
         todas = makePush(Panel6, "todas", "Todas");
         Button13 = makePush(Panel6, "Button13", "Salir");
+        Button13->setAccessibleName(QStringLiteral("Cerrar el panel"));
         for (QPushButton *b : {Button10, Button11, todas, Button13})
             h->addWidget(b);
         g->addLayout(h);
@@ -461,6 +464,7 @@ void TMainForm::buildPanels()
         Image1->setScaledContents(true);
         Image1->setAccessibleName(QStringLiteral("Gráfica"));
         Button12 = makePush(Panel8, "Button12", "Salir");
+        Button12->setAccessibleName(QStringLiteral("Cerrar el panel"));
         Editar = makePush(Panel8, "Editar", "Editar");
         Button14 = makePush(Panel8, "Button14", "Clipboard");
         ui::setHint(Button14, QStringLiteral("Copiar nombre en el clipboard"));
@@ -480,6 +484,7 @@ void TMainForm::buildPanels()
         re1->setAccessibleName(QStringLiteral("Vista previa"));
         Button15 = makePush(Panel9, "Button15", "Insertar");
         Button16 = makePush(Panel9, "Button16", "Salir");
+        Button16->setAccessibleName(QStringLiteral("Cerrar el panel"));
         Button17 = makePush(Panel9, "Button17", "Salvar");
         for (QPushButton *b : {Button15, Button16, Button17})
             b->resize(75, 25);
@@ -639,10 +644,12 @@ Editor *TMainForm::newEditor()
     e->setMenuShortcuts(m_menuKeys);
     m_editors->addWidget(e);
     connect(e, &Editor::keyDown, this, &TMainForm::editorKeyDown);
-    connect(e, &Editor::keyUp, this, &TMainForm::editorKeyUp);
     connect(e, &Editor::mouseDown, this, &TMainForm::editorMouseDown);
-    connect(e, &Editor::mouseMove, this, &TMainForm::editorMouseMove);
     connect(e, &Editor::mouseUp, this, &TMainForm::editorMouseUp);
+    connect(e, &QPlainTextEdit::cursorPositionChanged, this, [this, e] {
+        if (e == editor)
+            updateCaretText();
+    });
     // Only the editor shown reports its changes (a hidden one changes only by the program).
     connect(e, &QPlainTextEdit::textChanged, this, [this, e] {
         if (e == editor)
@@ -813,5 +820,7 @@ void TMainForm::closeEvent(QCloseEvent *e)
             return;
         }
     }
+    if (m_help)
+        m_help->close();
     QMainWindow::closeEvent(e);
 }

@@ -102,10 +102,10 @@ public:
 
     // ---- caret display and editor events ----
     void editorKeyDown(QKeyEvent *e);
-    void editorKeyUp(QKeyEvent *e);
-    void editorMouseMove(QMouseEvent *e);
     void editorMouseDown(QMouseEvent *e);
     void editorMouseUp(QMouseEvent *e);
+    // The status text from the caret's position, at every move of the caret, whatever moved
+    // it: a key, the mouse, a command, a loaded document.
     void updateCaretText();
     QString statusText() const;
     void vdClick(); // the picture of the caret's line

@@ -21,12 +21,14 @@ void TMainForm::applyEdit(const app::Edit &e)
 {
     QTextCursor c = editor->textCursor();
     const int start = c.selectionStart();
+    const bool changes = c.hasSelection() || !e.text.isEmpty();
     c.beginEditBlock();
     c.insertText(e.text); // replaces the selection
+    if (changes)          // an edit that changed nothing leaves the undo steps alone
+        editor->startUndoStep();
     c.endEditBlock();
     c.setPosition(start + int(e.caret));
     editor->setTextCursor(c);
-    editor->startUndoStep();
 }
 
 void TMainForm::InsClick(const QString &t)
@@ -102,7 +104,14 @@ void TMainForm::Pegar1Click()
     // Paste pastes the text the user last put on the clipboard, here or in another program.
     if (!miclip.isEmpty())
         QGuiApplication::clipboard()->setText(miclip);
-    editor->paste();
+    if (editor->canPaste()) {
+        // One undo step, and what is typed next is a step of its own.
+        QTextCursor step(editor->document());
+        step.beginEditBlock();
+        editor->paste();
+        editor->startUndoStep();
+        step.endEditBlock();
+    }
     CambiarcaracteresdeespaolaTeX1Click();
 }
 

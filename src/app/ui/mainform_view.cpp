@@ -10,11 +10,13 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextBrowser>
 
 void TMainForm::updateCaretText()
 {
+    // Run at every move of the caret, so no key release or mouse move has to refresh it.
     // The selection's end, by logical line; findBlock is a tree lookup, never a scan.
     const QTextCursor c = editor->textCursor();
     const int end = c.selectionEnd();
@@ -25,16 +27,6 @@ void TMainForm::updateCaretText()
 QString TMainForm::statusText() const
 {
     return SB->text();
-}
-
-void TMainForm::editorKeyUp(QKeyEvent *)
-{
-    updateCaretText();
-}
-
-void TMainForm::editorMouseMove(QMouseEvent *)
-{
-    updateCaretText();
 }
 
 void TMainForm::editorMouseDown(QMouseEvent *)
@@ -94,12 +86,17 @@ void TMainForm::WindowArrange() {}
 void TMainForm::Ayuda1Click()
 {
     if (!m_help) {
-        m_help = new QTextBrowser;
+        // A window of the main window's own: it stays above it, closes with it and never
+        // keeps the program running on its own.
+        m_help = new QTextBrowser(this);
+        m_help->setWindowFlag(Qt::Window);
         m_help->setObjectName(QStringLiteral("Ayuda"));
         m_help->setWindowTitle(QStringLiteral("Ayuda de Zembra"));
         m_help->setOpenExternalLinks(false);
         m_help->setSource(QUrl(QStringLiteral("qrc:/help/help.html")));
         m_help->resize(720, 600);
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_help);
+        connect(escape, &QShortcut::activated, m_help, &QWidget::close);
     }
     m_help->show();
     m_help->raise();

@@ -1,6 +1,7 @@
 #pragma once
 // The status bar's text. A plain label would ask the status bar to lay itself out again at
 // every change, which costs more than the key press that caused it; this one only repaints.
+// To a screen reader it is a label whose name is its text, and it announces every change.
 
 #include <QWidget>
 

@@ -30,6 +30,7 @@ CommandListPanel::CommandListPanel(QWidget *parent) : QFrame(parent)
     };
     Salvar = button(QStringLiteral("Salvar"));
     Salir = button(QStringLiteral("Salir"));
+    Salir->setAccessibleName(QStringLiteral("Cerrar el panel")); // not the program's "Salir"
     h->addWidget(Salvar);
     h->addWidget(Salir);
     h->addStretch(1);

@@ -228,7 +228,7 @@ void TMainForm::showText(quint64 id)
     editor = e;
     if (focused)
         e->setFocus();
-    e->startUndoStep();
+    updateCaretText();
 }
 
 // ---------------------------------------------------------------------------------------

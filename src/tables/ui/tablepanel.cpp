@@ -321,6 +321,7 @@ TablePanel::TablePanel(InsertText insert, QWidget *parent)
     sal = push(QStringLiteral("sal"), QStringLiteral("Generar"));
     ui::setHint(sal, QStringLiteral("Generar el código de la tabla/matriz"));
     salgo = push(QStringLiteral("salgo"), QStringLiteral("Salir"));
+    salgo->setAccessibleName(QStringLiteral("Cerrar el panel")); // not the program's "Salir"
 
     auto spin = [this](const QString &name, const QString &label) {
         auto *s = new CountSpinBox(1, 40, Panel4);
