@@ -35,4 +35,16 @@ QString caption(const QAbstractButton *b)
     return stored.isValid() ? stored.toString() : b->text();
 }
 
+EventWatcher::EventWatcher(QEvent::Type type, std::function<bool(QEvent *)> handle, QObject *parent)
+    : QObject(parent), m_type(type), m_handle(std::move(handle))
+{
+}
+
+bool EventWatcher::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == m_type && m_handle(e))
+        return true;
+    return QObject::eventFilter(watched, e);
+}
+
 } // namespace ui

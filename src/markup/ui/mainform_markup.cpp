@@ -22,29 +22,7 @@
 
 namespace {
 
-// Hands events of one type on a control to a handler, which a tool button or a combo box
-// would otherwise ignore (right presses) or take for something else (a double-click opens
-// the list).
-class EventWatcher : public QObject
-{
-public:
-    EventWatcher(QEvent::Type type, std::function<bool(QEvent *)> handle, QObject *parent)
-        : QObject(parent), m_type(type), m_handle(std::move(handle))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *e) override
-    {
-        if (e->type() == m_type && m_handle(e))
-            return true;
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    QEvent::Type m_type;
-    std::function<bool(QEvent *)> m_handle; // true: the event is used up
-};
+using ui::EventWatcher;
 
 void watchRightPress(QWidget *w, std::function<void(Qt::MouseButton)> pressed)
 {

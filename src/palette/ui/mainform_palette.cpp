@@ -13,39 +13,20 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-namespace {
-
-// Reports presses on a memory button, which a tool button ignores unless they are left ones.
-class PressWatcher : public QObject
-{
-public:
-    PressWatcher(std::function<void(Qt::MouseButton)> pressed, QObject *parent)
-        : QObject(parent), m_pressed(std::move(pressed))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *e) override
-    {
-        if (e->type() == QEvent::MouseButtonPress)
-            m_pressed(static_cast<QMouseEvent *>(e)->button());
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    std::function<void(Qt::MouseButton)> m_pressed;
-};
-
-} // namespace
-
 void TMainForm::setupPaletteActions()
 {
     connect(action(QStringLiteral("Matriz1")), &QAction::triggered, this, &TMainForm::Matriz1Click);
     for (int i = 0; i < int(memoryButtons.size()); ++i) {
         QToolButton *b = memoryButtons[i];
         connect(b, &QToolButton::clicked, this, [this, i] { mClick(i); });
-        b->installEventFilter(
-            new PressWatcher([this, i](Qt::MouseButton pressed) { mMouseDown(i, pressed); }, b));
+        // A tool button reports no presses but left ones: every press is watched here.
+        b->installEventFilter(new ui::EventWatcher(
+            QEvent::MouseButtonPress,
+            [this, i](QEvent *e) {
+                mMouseDown(i, static_cast<QMouseEvent *>(e)->button());
+                return false;
+            },
+            b));
     }
 }
 
