@@ -37,6 +37,29 @@ Session::Session(QString dataFolder, QString backupFolder, QString startCaption)
     m_caption = m_startCaption;
 }
 
+Session::~Session()
+{
+    if (m_claims)
+        *m_claims -= m_mine;
+}
+
+void Session::shareClaims(std::shared_ptr<QSet<QString>> claims)
+{
+    m_claims = std::move(claims);
+    updateClaims();
+}
+
+void Session::updateClaims()
+{
+    if (!m_claims)
+        return;
+    *m_claims -= m_mine;
+    m_mine.clear();
+    for (const Document &d : m_entries)
+        m_mine.insert(d.backup);
+    *m_claims += m_mine;
+}
+
 qsizetype Session::indexOf(const QString &name) const
 {
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
@@ -78,6 +101,8 @@ QString Session::flags() const
 bool Session::pathTaken(const QString &path, qsizetype except) const
 {
     if (m_reserved.contains(path))
+        return true;
+    if (m_claims && m_claims->contains(path) && !m_mine.contains(path))
         return true;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (i == except)
@@ -146,6 +171,7 @@ qsizetype Session::enter()
     m_current = m_entries.size() - 1;
     keepBackupsOffName(d.name, m_current);
     m_unnamed = Document{};
+    updateClaims();
     return m_current;
 }
 
@@ -195,6 +221,7 @@ quint64 Session::opened(const QString &name, const platform::TextFormat &format,
     keepBackupsOffName(name, m_current);
     m_unnamed = Document{};
     showOpenCaption();
+    updateClaims();
     return d.id;
 }
 
@@ -223,6 +250,7 @@ quint64 Session::recovered(const QString &name, const QString &backup,
     d.modified = true;
     m_entries.append(d);
     coverFlags();
+    updateClaims();
     return d.id;
 }
 
@@ -263,6 +291,7 @@ quint64 Session::renamed(const QString &name, const platform::TextFormat &format
         coverFlags();
         m_current = at;
         keepBackupsOffName(name, at);
+        updateClaims();
         return 0;
     }
     // Saved over another open document: that entry now stands for this text. The letter of
@@ -274,6 +303,7 @@ quint64 Session::renamed(const QString &name, const platform::TextFormat &format
     d.backup = m_entries[other].backup;
     m_entries[other] = d;
     m_current = other;
+    updateClaims();
     return dropped;
 }
 
@@ -286,6 +316,7 @@ qsizetype Session::closeCurrent()
         m_flagLength = qMax(qsizetype(0), m_flagLength - 1);
     }
     coverFlags();
+    updateClaims();
     m_unnamed = Document{};
     m_current = -1;
     if (m_entries.isEmpty())
@@ -309,6 +340,7 @@ QString Session::moveBackup(qsizetype i)
         path = m_backupFolder + u'/' + file + QStringLiteral(".%1").arg(n) + backupSuffix;
     d.backup = path;
     d.backupMoved = true;
+    updateClaims();
     return path;
 }
 

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <memory>
 
 namespace documents {
 
@@ -48,6 +49,12 @@ public:
     // documents whose own folder takes none (dataFolder + "/respaldo" unless another copy of
     // the program holds that one). startCaption is "Zembra (" and the credit text.
     Session(QString dataFolder, QString backupFolder, QString startCaption);
+    ~Session();
+    Session(const Session &) = default;
+    Session &operator=(const Session &) = default;
+    // The backup paths every session of the process holds: no session takes another's (two
+    // windows with one document open each keep two copies).
+    void shareClaims(std::shared_ptr<QSet<QString>> claims);
 
     const QString &dataFolder() const { return m_dataFolder; }
     const QString &backupFolder() const { return m_backupFolder; }
@@ -135,6 +142,7 @@ private:
     // moves to a free path.
     void keepBackupsOffName(const QString &name, qsizetype except);
     void coverFlags();
+    void updateClaims(); // after every change of the entries or their backup paths
 
     QString m_dataFolder, m_backupFolder, m_startCaption;
     QList<Document> m_entries;
@@ -145,6 +153,8 @@ private:
     int m_nextUnnamed = 1;
     quint64 m_nextId = 1;
     QSet<QString> m_reserved;
+    std::shared_ptr<QSet<QString>> m_claims; // shared with the other sessions
+    QSet<QString> m_mine;                    // what this one has put there
 };
 
 } // namespace documents

@@ -897,6 +897,20 @@ void TestDocumentsWindow::twoWindowsNeverShareABackup()
     // Each one's documents are its own.
     QCOMPARE(other.findChild<QComboBox *>("larch")->count(), 1);
     QCOMPARE(d.text(), u"a"_qs);
+    // One file open in both windows: two copies, each of its own window's text.
+    writeBytes(d.path("c.tex"), "c");
+    writeBytes(d.path("x.tex"), "x");
+    Editor *otherEditor = nullptr;
+    for (TMainForm *w : {&d.w, &other}) {
+        d.dialogs.answerOpenFile(d.path("c.tex"));
+        w->action("Abrir1")->trigger();
+        otherEditor = w->findChild<Editor *>("editor");
+        QTest::keyClick(otherEditor, w == &other ? 'o' : 'd');
+        d.dialogs.answerOpenFile(d.path("x.tex")); // leaving c.tex writes its copy
+        w->action("Abrir1")->trigger();
+    }
+    QCOMPARE(readBytes(d.path("c.respaldo")), QByteArray("dc"));
+    QCOMPARE(readBytes(d.path("c.tex.respaldo")), QByteArray("oc"));
 }
 
 void TestDocumentsWindow::crashLeavesBackupsToRecover_data()

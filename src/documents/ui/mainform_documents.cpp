@@ -272,6 +272,9 @@ void TMainForm::startDocuments()
     DocumentsState &d = *m_docs;
     const QString folder = claimBackupFolder(DataFolder, d.lock);
     d.session = std::make_unique<documents::Session>(DataFolder, folder, d.startCaption);
+    // The windows of this process never share a backup copy, also of one file open in both.
+    static const auto claims = std::make_shared<QSet<QString>>();
+    d.session->shareClaims(claims);
     showText(d.session->currentDocument().id);
     showSession();
 }
