@@ -43,8 +43,7 @@ void selectAllAnd(QPlainTextEdit *editor, Qt::Key key)
 void requireOnClipboard(const QString &text, const char *who)
 {
     if (QGuiApplication::clipboard()->text() != text) {
-        std::fprintf(stderr, "%s: el portapapeles no tiene el texto copiado (%s)\n", program,
-                     who);
+        std::fprintf(stderr, "%s: el portapapeles no tiene el texto copiado (%s)\n", program, who);
         std::exit(1);
     }
 }
@@ -91,8 +90,7 @@ void printFigures(const char *what, const Figures &fig, bool goal)
                 fig.floor.median, fig.floor.worst);
     const double ratio = fig.program.median / fig.floor.median;
     if (goal)
-        std::printf("%9.2f   meta <= %.1f: %s\n", ratio, copyGoal,
-                    bench::verdict(ratio, copyGoal));
+        std::printf("%9.2f   meta <= %.1f: %s\n", ratio, copyGoal, bench::verdict(ratio, copyGoal));
     else
         std::printf("%9.2f\n", ratio);
 }

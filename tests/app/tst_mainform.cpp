@@ -52,6 +52,9 @@ private slots:
     void insertionLeavesClipboardTextAndPicture();
     void symbolButtonsInsertTheirText();
     void cutCopyPasteUseTheSavedText();
+    void cutAndCopyPutThePlainSelection_data();
+    void cutAndCopyPutThePlainSelection();
+    void scratchCopyStaysMarkedWhenTheClipboardTakesItOver();
     void pasteGoesToFileBrowserWhileShown();
     void pasteViaClipboardWithEmptyText();
     void shortcutsReachTheirEntries();
@@ -363,6 +366,79 @@ void TestMainForm::cutCopyPasteUseTheSavedText()
     w.Copiar1Click();
     QCOMPARE(clipboardText(), u"otro"_qs);
     QCOMPARE(w.miclip, u"otro"_qs);
+}
+
+// How the user copies: the toolbar button, the menu's shortcuts, or the editor's own copy
+// (its context menu) that no menu entry sees.
+void TestMainForm::cutAndCopyPutThePlainSelection_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("left"); // the editor's text afterwards
+    const QString text = u"%⟨ línea uno\n\tdos\u00A0tres $x$\n⟩fin"_qs;
+    QTest::newRow("Copy button") << "SpeedButton10" << QString(text).remove(u'⟨').remove(u'⟩');
+    QTest::newRow("Ctrl+C") << "Ctrl+C" << QString(text).remove(u'⟨').remove(u'⟩');
+    QTest::newRow("Ctrl+X") << "Ctrl+X" << u"%fin"_qs;
+    QTest::newRow("the editor's own copy") << "editor" << QString(text).remove(u'⟨').remove(u'⟩');
+}
+
+void TestMainForm::cutAndCopyPutThePlainSelection()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, left);
+    FormFixture f;
+    TMainForm &w = *f.form;
+    // Line breaks, a tab and a no-break space, as typed.
+    setWithCaret(w.editor, u"%⟨ línea uno\n\tdos\u00A0tres $x$\n⟩fin"_qs);
+    const QString selected = u" línea uno\n\tdos\u00A0tres $x$\n"_qs;
+    if (how == u"SpeedButton10")
+        QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+    else if (how == u"Ctrl+C")
+        QTest::keyClick(w.editor, Qt::Key_C, Qt::ControlModifier);
+    else if (how == u"Ctrl+X")
+        QTest::keyClick(w.editor, Qt::Key_X, Qt::ControlModifier);
+    else
+        w.editor->copy();
+
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->formats(), QStringList{u"text/plain"_qs});
+    QCOMPARE(data->text(), selected);
+    QCOMPARE(w.miclip, selected);
+    // The raw text: toPlainText() would show the no-break space as a plain one.
+    QCOMPARE(Editor::plain(w.editor->document()->toRawText()), left);
+    QCOMPARE(f.dialogs.messages.size(), 1); // the welcome alone
+
+    // Another program's text, put on the clipboard after the copy, is what Paste pastes.
+    QGuiApplication::clipboard()->setText(u"de otro programa"_qs);
+    setWithCaret(w.editor, u"[|]"_qs);
+    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"[de otro programa|]"_qs);
+    QCOMPARE(f.dialogs.messages.size(), 1);
+}
+
+void TestMainForm::scratchCopyStaysMarkedWhenTheClipboardTakesItOver()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    setWithCaret(w.editor, u"⟨hola⟩"_qs);
+    w.Copiar1Click();
+    setWithCaret(w.editor, u"x|"_qs);
+    w.PasteViaClipboard(u"\\frac{}{}"_qs);
+    QCOMPARE(w.miclip, u"hola"_qs);
+
+    // A clipboard manager keeps the data alive by taking it over: the same formats, in data
+    // of its own. The scratch copy is still the program's, not the user's text.
+    const QMimeData *scratch = QGuiApplication::clipboard()->mimeData();
+    auto *kept = new QMimeData;
+    for (const QString &format : scratch->formats())
+        kept->setData(format, scratch->data(format));
+    QGuiApplication::clipboard()->setMimeData(kept);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"\\frac{}{}"_qs);
+    QCOMPARE(w.miclip, u"hola"_qs);
+    setWithCaret(w.editor, u"|"_qs);
+    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"hola|"_qs);
+    QCOMPARE(f.dialogs.messages.size(), 1);
 }
 
 void TestMainForm::pasteGoesToFileBrowserWhileShown()

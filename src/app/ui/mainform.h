@@ -25,7 +25,6 @@ class StatusText;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QMimeData;
 class QMouseEvent;
 class QPlainTextEdit;
 class QPushButton;
@@ -78,9 +77,11 @@ public:
     void InsClick(const QString &t);
     void PasteViaClipboard(const QString &t);
     void mclipClick();
+    // Takes the clipboard's text as the user's, unless it is a scratch copy of the program's
+    // own; runs whenever the clipboard changes.
     void captureClipboard();
-    // Puts text on the clipboard as a scratch copy of the program's own, which is not
-    // taken for the user's clipboard text.
+    // Puts text on the clipboard as a scratch copy of the program's own, marked by a private
+    // format of its own, which is not taken for the user's clipboard text.
     void setScratchClipboard(const QString &text);
     void Deshacer1Click();
     void Cortar1Click();
@@ -270,12 +271,16 @@ private:
     void buildPanels();
     void setupActions();
     void loadPersonalCommands();
+    // Cut or Copy in one of the text controls, keeping what it copied as the saved text.
+    void copyToClipboard(QPlainTextEdit *from, void (QPlainTextEdit::*copy)());
 
     Dialogs *m_dialogs;
     QSize m_screen;
     std::function<QDateTime()> m_now;
     std::array<QToolButton *, 23> m_symbols{};
-    const QMimeData *m_scratchMime = nullptr;
+    // While Cut or Copy runs: the selection they put on the clipboard, which becomes the
+    // saved clipboard text when the clipboard takes it, without reading the clipboard back.
+    std::optional<QString> m_copying;
     QPointer<QTextBrowser> m_help;
     QHash<QString, QAction *> m_actions; // menu entries by object name
     QCalendarWidget *m_cal = nullptr;
