@@ -3,6 +3,7 @@
 
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
+#include "completion/ui/commandpopup.h"
 #include "support/formfixture.h"
 
 #include <QAbstractButton>
@@ -18,7 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -212,7 +213,7 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
     int checked = 0;
     for (QWidget *w : widgets) {
         const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) ||
-                             qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QListWidget *>(w);
+                             qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QListView *>(w);
         // Qt's own parts of composite widgets (the calendar's buttons) name themselves.
         if (!control || !w->isVisibleTo(f.form.get()) || w->objectName().startsWith("qt_"))
             continue;
@@ -566,8 +567,11 @@ void TestMainForm::personalListMissingOrUnreadable()
         FormFixture f(false);
         QCOMPARE(f.dialogs.messages.size(), 1);
         QVERIFY(QFile::exists(f.home.dataFolder() + "/cmd.txt"));
-        QVERIFY(f.form->cds->count() > 20);
-        QVERIFY(!f.form->cds->findItems("frac{}{}", Qt::MatchExactly).isEmpty());
+        const QAbstractItemModel *shown = f.form->cds->model();
+        QVERIFY(shown->rowCount() > 20);
+        QVERIFY(
+            !shown->match(shown->index(0, 0), Qt::DisplayRole, u"frac{}{}"_qs, 1, Qt::MatchExactly)
+                 .isEmpty());
     }
     {
         // A user's list is never overwritten.
@@ -581,8 +585,8 @@ void TestMainForm::personalListMissingOrUnreadable()
         MainFormSetup setup;
         setup.dialogs = &dialogs;
         TMainForm w(setup);
-        QCOMPARE(w.cds->count(), 2);
-        QCOMPARE(w.cds->item(0)->text(), u"alfa"_qs);
+        QCOMPARE(w.cds->model()->rowCount(), 2);
+        QCOMPARE(w.cds->model()->index(0, 0).data().toString(), u"alfa"_qs);
     }
     {
         // Unreadable (a folder stands in its place): a message, an empty list, and
@@ -596,7 +600,7 @@ void TestMainForm::personalListMissingOrUnreadable()
         TMainForm w(setup);
         QCOMPARE(dialogs.messages.size(), 2);
         QVERIFY(dialogs.messages[1].contains("cmd.txt"));
-        QCOMPARE(w.cds->count(), 0);
+        QCOMPARE(w.cds->model()->rowCount(), 0);
         QCOMPARE(w.Panel1->geometry(), QRect(256, 192, 512, 384));
         QCOMPARE(w.matriz->item(0, 1)->text(), u" c"_qs);
     }
@@ -612,7 +616,7 @@ void TestMainForm::personalListMissingOrUnreadable()
         TMainForm w(setup);
         QCOMPARE(dialogs.messages.size(), 3);
         QVERIFY(dialogs.messages[1].contains("carpeta de datos"));
-        QCOMPARE(w.cds->count(), 0);
+        QCOMPARE(w.cds->model()->rowCount(), 0);
     }
 }
 

@@ -32,6 +32,9 @@ class QSpinBox;
 class QTableWidget;
 class QTextBrowser;
 class QToolButton;
+namespace completion {
+class CommandPopup;
+}
 
 // What the window needs from outside; tests give their own.
 struct MainFormSetup
@@ -229,7 +232,7 @@ public:
     Editor *editor = nullptr;
     QFrame *SpeedBar = nullptr, *Panel5 = nullptr, *Panel7 = nullptr, *Panel10 = nullptr;
     StatusText *SB = nullptr; // the status bar's text
-    QListWidget *cds = nullptr;
+    completion::CommandPopup *cds = nullptr;
     QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr,
            *Panel9 = nullptr;
     QPlainTextEdit *ec = nullptr, *re1 = nullptr;
