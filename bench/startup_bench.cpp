@@ -1,13 +1,21 @@
 // Starts the program's start-up probe and the floor probe in turn and compares them: the
 // wall time from spawning a probe until it prints "ready", and its peak resident memory.
 // Every run gets a new, empty home and data folder, so the program's first-run work counts.
+// The program is also started with a personal command list "cmd.txt" of 100,000 entries in
+// its data folder, once in the list's own order (as the program saves it) and once in no
+// order (as a hand-edited file may be), to show what a long list adds.
 //
 // Usage: startup_bench [runs of each probe, default 15]
 
 #include "proberunner.h"
 #include "statistics.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <random>
+#include <set>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -15,12 +23,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char *program = "startup_bench";
-constexpr double timeGoal = 1.3;
+constexpr double timeGoal = 1.25;
 constexpr double memoryGoal = 1.2;
+constexpr int longListEntries = 100000;
+constexpr double longListGoalMs = 20;
 
 void printRow(const std::vector<std::string> &cells)
 {
-    std::string line = bench::pad(cells[0], 22, true);
+    std::string line = bench::pad(cells[0], 38, true);
     for (size_t i = 1; i < cells.size(); ++i)
         line += bench::pad(cells[i], 16, false);
     std::printf("%s\n", line.c_str());
@@ -30,6 +40,44 @@ void printProbe(const char *name, const bench::ProbeSummary &s)
 {
     using bench::fixed;
     printRow({name, fixed(s.medianMs), fixed(s.minMs), fixed(s.medianMB)});
+}
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// Command-like names of 3 to 14 letters, some capitals, a third with a "{}" argument, no two
+// alike without regard to case; in the order they were made up.
+std::vector<std::string> commandNames(int count)
+{
+    std::mt19937 random(17);
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    while (int(names.size()) < count) {
+        std::string name;
+        const int length = 3 + int(random() % 12);
+        for (int i = 0; i < length; ++i)
+            name += char((random() % 5 == 0 ? 'A' : 'a') + random() % 26);
+        if (random() % 3 == 0)
+            name += "{}";
+        if (seen.insert(lower(name)).second)
+            names.push_back(name);
+    }
+    return names;
+}
+
+// A data folder holding only "Zembra/cmd.txt" with these entries, CR LF after each.
+fs::path personalListFolder(const fs::path &parent, const std::string &name,
+                            const std::vector<std::string> &entries)
+{
+    const fs::path folder = parent / name;
+    fs::create_directories(folder / "Zembra");
+    std::ofstream out(folder / "Zembra" / "cmd.txt", std::ios::binary);
+    for (const std::string &e : entries)
+        out << e << "\r\n";
+    return folder;
 }
 
 } // namespace
@@ -43,7 +91,23 @@ int main(int argc, char *argv[])
     bench::requireProbe(program, zembra);
     bench::requireProbe(program, floor);
 
-    const auto [z, f] = bench::compareProbes(program, zembra, floor, runs);
+    // The list's order: without regard to case, ties in code order, as the program sorts.
+    std::vector<std::string> unsorted = commandNames(longListEntries);
+    std::vector<std::string> sorted = unsorted;
+    std::sort(sorted.begin(), sorted.end(), [](const std::string &a, const std::string &b) {
+        const std::string la = lower(a), lb = lower(b);
+        return la != lb ? la < lb : a < b;
+    });
+    const fs::path seeds = bench::makeTemporaryFolder(program, "zembra-lists");
+    const fs::path sortedSeed = personalListFolder(seeds, "ordenada", sorted);
+    const fs::path unsortedSeed = personalListFolder(seeds, "desordenada", unsorted);
+
+    const std::vector<bench::ProbeSummary> s = bench::alternateProbes(
+        program,
+        {{zembra, {}, {}}, {floor, {}, {}}, {zembra, {}, sortedSeed}, {zembra, {}, unsortedSeed}},
+        runs);
+    fs::remove_all(seeds);
+    const bench::ProbeSummary &z = s[0], &f = s[1], &zSorted = s[2], &zUnsorted = s[3];
 
     std::printf(
         "Arranque: %d ejecuciones de cada programa, alternadas, QT_QPA_PLATFORM=offscreen,\n"
@@ -52,12 +116,22 @@ int main(int argc, char *argv[])
     printRow({"programa", "mediana ms", "mínimo ms", "RSS mediana MB"});
     printProbe("zembra_startup_probe", z);
     printProbe("floor_startup_probe", f);
+    printProbe("zembra, cmd.txt de 100.000 en orden", zSorted);
+    printProbe("zembra, cmd.txt de 100.000 sin orden", zUnsorted);
     std::printf("\n");
     const double timeRatio = z.medianMs / f.medianMs;
     const double memoryRatio = z.medianMB / f.medianMB;
-    std::printf("Zembra/floor, tiempo (medianas):  %.2f   meta <= %.1f: %s\n", timeRatio, timeGoal,
+    std::printf("Zembra/floor, tiempo (medianas):  %.2f   meta <= %.2f: %s\n", timeRatio, timeGoal,
                 bench::verdict(timeRatio, timeGoal));
     std::printf("Zembra/floor, memoria (medianas): %.2f   meta <= %.1f: %s\n", memoryRatio,
                 memoryGoal, bench::verdict(memoryRatio, memoryGoal));
+    std::printf(
+        "\nLo que añaden 100.000 entradas en cmd.txt a las listas instaladas (medianas):\n");
+    for (const auto &[name, with] : {std::pair{"en orden, como la guarda el programa", zSorted},
+                                     std::pair{"sin orden, editada a mano", zUnsorted}}) {
+        const double ms = with.medianMs - z.medianMs;
+        std::printf("  %-38s %+7.1f ms %+7.1f MB   meta <= +%.0f ms: %s\n", name, ms,
+                    with.medianMB - z.medianMB, longListGoalMs, bench::verdict(ms, longListGoalMs));
+    }
     return 0;
 }

@@ -10,12 +10,12 @@
 #include "benchdialogs.h"
 #include "benchwindow.h"
 #include "completion/commandlist.h"
+#include "completion/ui/commandpopup.h"
 #include "statistics.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QListWidget>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
     std::vector<double> saveMs, addMs;
     for (int i = 0; i < repetitions; ++i) {
         saveMs.push_back(
-            bench::elapsedMs([&] { completion::saveCommandFile(path, form.commandEntries()); }));
+            bench::elapsedMs([&] { completion::saveCommandFile(path, form.cds->commands()); }));
         dialogs.next = QStringLiteral("mm%1nuevo{}").arg(i);
         addMs.push_back(bench::elapsedMs([&] { form.Agregarcomando1Click(); }));
     }
@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
     print("agregar un comando (insertar en orden y guardar)", add);
     std::printf("  agregar / guardar: %.2f, %+.2f ms (meta: no más que guardar una vez)\n",
                 add.median / save.median, add.median - save.median);
-    if (form.cds->count() != loaded.size() + repetitions)
+    if (form.cds->commands().size() != loaded.size() + repetitions)
         std::fprintf(stderr, "la lista no creció como se esperaba\n");
 
     // Opening: a real "\" key into the editor, the pop-up shown and painted; then Escape,
@@ -149,7 +149,7 @@ int main(int argc, char *argv[])
     };
     const bench::Summary first = opening();
     print("abrir el desplegable, nada elegido", first);
-    form.cds->setCurrentRow(form.cds->count() * 2 / 3);
+    form.cds->setCurrentIndex(form.cds->model()->index(form.cds->model()->rowCount() * 2 / 3, 0));
     const bench::Summary chosen = opening();
     print("abrir el desplegable, elegida la entrada 2/3", chosen);
     std::printf("  meta: abrir en menos de un cuadro (%.0f ms): %s\n", frameMs,

@@ -87,8 +87,21 @@ fs::path makeTemporaryFolder(const std::string &program, const std::string &pref
 ProbeRun runProbe(const std::string &program, const fs::path &probe,
                   const std::vector<std::string> &arguments)
 {
+    return runProbe(program, ProbeLaunch{probe, arguments, {}});
+}
+
+ProbeRun runProbe(const std::string &program, const ProbeLaunch &launch)
+{
+    const fs::path &probe = launch.probe;
+    const std::vector<std::string> &arguments = launch.arguments;
     const fs::path home = makeTemporaryFolder(program, "zembra-bench");
     fs::create_directory(home / "data");
+    if (!launch.dataSeed.empty()) {
+        std::error_code failed;
+        fs::copy(launch.dataSeed, home / "data", fs::copy_options::recursive, failed);
+        if (failed)
+            fail(program, "no se pudo preparar la carpeta de datos: " + failed.message());
+    }
     const fs::path errors = home / "stderr.txt";
 
     std::vector<std::string> env = probeEnvironment(home);
@@ -167,18 +180,29 @@ ProbeRun runProbe(const std::string &program, const fs::path &probe,
     return run;
 }
 
+std::vector<ProbeSummary> alternateProbes(const std::string &program,
+                                          const std::vector<ProbeLaunch> &launches, int runs)
+{
+    for (const ProbeLaunch &launch : launches)
+        runProbe(program, launch);
+    std::vector<std::vector<ProbeRun>> measured(launches.size());
+    for (int i = 0; i < runs; ++i) {
+        for (size_t l = 0; l < launches.size(); ++l)
+            measured[l].push_back(runProbe(program, launches[l]));
+    }
+    std::vector<ProbeSummary> summaries;
+    for (const std::vector<ProbeRun> &runsOfOne : measured)
+        summaries.push_back(summariseRuns(runsOfOne));
+    return summaries;
+}
+
 ProbeComparison compareProbes(const std::string &program, const fs::path &probe,
                               const fs::path &floor, int runs,
                               const std::vector<std::string> &arguments)
 {
-    runProbe(program, probe, arguments);
-    runProbe(program, floor, arguments);
-    std::vector<ProbeRun> programRuns, floorRuns;
-    for (int i = 0; i < runs; ++i) {
-        programRuns.push_back(runProbe(program, probe, arguments));
-        floorRuns.push_back(runProbe(program, floor, arguments));
-    }
-    return {summariseRuns(programRuns), summariseRuns(floorRuns)};
+    const std::vector<ProbeSummary> s =
+        alternateProbes(program, {{probe, arguments, {}}, {floor, arguments, {}}}, runs);
+    return {s[0], s[1]};
 }
 
 fs::path executableFolder()

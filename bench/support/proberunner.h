@@ -23,10 +23,25 @@ struct ProbeSummary
 // Prints "<program>: <what>" on stderr and ends the benchmark with status 1.
 [[noreturn]] void fail(const std::string &program, const std::string &what);
 
+// One start-up to measure: the probe, its arguments, and a folder whose contents are copied
+// into the run's new data folder (XDG_DATA_HOME) before it starts, untimed; none if empty.
+struct ProbeLaunch
+{
+    std::filesystem::path probe;
+    std::vector<std::string> arguments;
+    std::filesystem::path dataSeed;
+};
+
 // One measured run of the probe with the given arguments; a probe that fails, or never gets
 // ready, ends the benchmark with its stderr shown.
+ProbeRun runProbe(const std::string &program, const ProbeLaunch &launch);
 ProbeRun runProbe(const std::string &program, const std::filesystem::path &probe,
                   const std::vector<std::string> &arguments = {});
+
+// Several launches in turn: one unmeasured run of each to fill the disk cache for all alike,
+// then `runs` rounds of one run of each; the summaries in the order of the launches.
+std::vector<ProbeSummary> alternateProbes(const std::string &program,
+                                          const std::vector<ProbeLaunch> &launches, int runs);
 
 // The program's probe and the floor probe with the same arguments: one unmeasured run of
 // each to fill the disk cache for both alike, then `runs` runs of each, alternating.

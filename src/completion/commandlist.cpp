@@ -7,17 +7,67 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace completion {
 
 namespace {
 
+// Compares as QStringView::compare(Qt::CaseInsensitive) does, folding the case of ASCII
+// letters itself while both texts are ASCII: command names mostly are, and checking that a
+// list of 100,000 is in order then takes no call into Qt's general case folding.
+int compareIgnoringCase(QStringView a, QStringView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80) // Qt folds the rest, from here on: nothing before differs
+            return a.sliced(i).compare(b.sliced(i), Qt::CaseInsensitive);
+        if (x >= u'A' && x <= u'Z')
+            x += u'a' - u'A';
+        if (y >= u'A' && y <= u'Z')
+            y += u'a' - u'A';
+        if (x != y)
+            return int(x) - int(y);
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
 // The list's collation: without regard to case first, then code order, so the order is
 // total and the same on every run.
-bool sortsBefore(const QString &a, const QString &b)
+bool sortsBefore(QStringView a, QStringView b)
 {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
+    const int c = compareIgnoringCase(a, b);
+    return c != 0 ? c < 0 : a.compare(b, Qt::CaseSensitive) < 0;
+}
+
+bool sortsBeforeIgnoringCase(QStringView a, QStringView b)
+{
+    return compareIgnoringCase(a, b) < 0;
+}
+
+// Four characters of s from `from` as one number, each folded as the collation folds it,
+// the first in the highest bits: keys in numeric order are texts in the collation's order as
+// far as they reach. Past the end of s the characters count as 0, below every character. A
+// surrogate keeps its own value and ends the key (the collation folds a pair as one
+// character), so texts alike up to there get equal keys and are compared in full.
+quint64 foldedKey(QStringView s, qsizetype from, bool &ended)
+{
+    quint64 key = 0;
+    for (qsizetype i = from; i < from + 4; ++i) {
+        char16_t unit = 0;
+        if (!ended && i < s.size()) {
+            unit = s[i].unicode();
+            if (unit >= u'A' && unit <= u'Z')
+                unit += u'a' - u'A';
+            else if (QChar::isSurrogate(unit))
+                ended = true;
+            else if (unit >= 0x80)
+                unit = char16_t(QChar::toCaseFolded(unit));
+        }
+        key = key << 16 | unit;
+    }
+    return key;
 }
 
 } // namespace
@@ -48,22 +98,159 @@ QString listDescription(ListKind kind)
     return {};
 }
 
+CommandList CommandList::parse(QString text)
+{
+    CommandList list;
+    qsizetype end = text.indexOf(QChar(0));
+    if (end < 0)
+        end = text.size();
+    if (end == 0)
+        return list;
+    if (text[end - 1] == u'\n')
+        --end;
+    // One span per line, the positions only: the characters stay where they were read.
+    list.m_spans.reserve(QStringView(text).first(end).count(u'\n') + 1);
+    const QChar *chars = text.constData();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (chars[i] == u'\n') {
+            list.m_spans.append({start, i - start});
+            start = i + 1;
+        }
+    }
+    list.m_spans.append({start, end - start});
+    list.m_text = std::move(text);
+    return list;
+}
+
+CommandList CommandList::fromEntries(const QStringList &entries)
+{
+    CommandList list;
+    qsizetype size = 0;
+    for (const QString &e : entries)
+        size += e.size();
+    list.m_text.reserve(size);
+    list.m_spans.reserve(entries.size());
+    for (const QString &e : entries) {
+        list.m_spans.append({list.m_text.size(), e.size()});
+        list.m_text += e;
+    }
+    return list;
+}
+
+QStringList CommandList::entries() const
+{
+    QStringList entries;
+    entries.reserve(size());
+    for (qsizetype row = 0; row < size(); ++row)
+        entries.append(at(row).toString());
+    return entries;
+}
+
+void CommandList::sort()
+{
+    const QStringView text(m_text);
+    const auto entry = [text](const Span &s) { return text.sliced(s.start, s.length); };
+    if (std::is_sorted(m_spans.begin(), m_spans.end(), [&](const Span &a, const Span &b) {
+            return sortsBefore(entry(a), entry(b));
+        }))
+        return;
+
+    // Out of order, as a list edited by hand may be. The first eight characters of every
+    // entry, folded into two numbers, settle most comparisons without reading the text (a
+    // long list's text is larger than the processor's caches); entries that start alike are
+    // compared in full, and entries equal in full keep their order.
+    struct Keyed
+    {
+        quint64 high, low;
+        qsizetype row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(m_spans.size()));
+    for (qsizetype row = 0; row < m_spans.size(); ++row) {
+        const QStringView e = entry(m_spans[row]);
+        bool ended = false;
+        const quint64 high = foldedKey(e, 0, ended);
+        keyed.push_back({high, foldedKey(e, 4, ended), row});
+    }
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        const QStringView x = entry(m_spans[a.row]), y = entry(m_spans[b.row]);
+        if (sortsBefore(x, y))
+            return true;
+        if (sortsBefore(y, x))
+            return false;
+        return a.row < b.row;
+    });
+    QList<Span> sorted;
+    sorted.reserve(m_spans.size());
+    for (const Keyed &k : keyed)
+        sorted.append(m_spans[k.row]);
+    m_spans = std::move(sorted);
+}
+
+qsizetype CommandList::insertionRow(QStringView entry) const
+{
+    qsizetype low = 0, high = size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (sortsBefore(entry, at(middle)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+qsizetype CommandList::findIgnoringCase(QStringView text) const
+{
+    // Entries equal without regard to case stand together, at the first that is not less.
+    qsizetype low = 0, high = size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (sortsBeforeIgnoringCase(at(middle), text))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low == size() || compareIgnoringCase(at(low), text) != 0)
+        return -1;
+    return low;
+}
+
+void CommandList::insert(qsizetype row, const QString &entry)
+{
+    // The characters go at the end of the text, so no other span moves.
+    m_spans.insert(row, {m_text.size(), entry.size()});
+    m_text += entry;
+}
+
+QString CommandList::fileText() const
+{
+    qsizetype size = 0;
+    for (const Span &s : m_spans)
+        size += s.length + 1;
+    QString text;
+    text.reserve(size);
+    for (qsizetype row = 0; row < this->size(); ++row) {
+        text += at(row);
+        text += u'\n';
+    }
+    return text;
+}
+
 QStringList parseCommands(const QString &text)
 {
-    QString t = text;
-    const qsizetype nul = t.indexOf(QChar(0));
-    if (nul >= 0)
-        t.truncate(nul);
-    if (t.isEmpty())
-        return {};
-    if (t.endsWith(u'\n'))
-        t.chop(1);
-    return t.split(u'\n');
+    return CommandList::parse(text).entries();
 }
 
 void sortCommands(QStringList &commands)
 {
-    std::stable_sort(commands.begin(), commands.end(), sortsBefore);
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const QString &a, const QString &b) { return sortsBefore(a, b); });
 }
 
 LoadResult loadCommandFile(const QString &path)
@@ -74,14 +261,14 @@ LoadResult loadCommandFile(const QString &path)
         r.error = platform::systemReason(ENOENT);
         return r;
     }
-    const platform::ReadResult file = platform::readTextFile(path);
+    platform::ReadResult file = platform::readTextFile(path);
     if (!file.ok) {
         r.error = file.error;
         return r;
     }
     r.ok = true;
-    r.commands = parseCommands(file.text);
-    sortCommands(r.commands);
+    r.commands = CommandList::parse(std::move(file.text));
+    r.commands.sort();
     return r;
 }
 
@@ -99,25 +286,14 @@ QString commandFileText(const QStringList &commands)
     return text;
 }
 
+QString saveCommandFile(const QString &path, const CommandList &commands)
+{
+    return platform::writeTextFile(path, commands.fileText(), platform::dataFileFormat);
+}
+
 QString saveCommandFile(const QString &path, const QStringList &commands)
 {
     return platform::writeTextFile(path, commandFileText(commands), platform::dataFileFormat);
-}
-
-qsizetype insertionRow(const QStringList &sorted, const QString &entry)
-{
-    return std::upper_bound(sorted.begin(), sorted.end(), entry, sortsBefore) - sorted.begin();
-}
-
-qsizetype findIgnoringCase(const QStringList &sorted, const QString &text)
-{
-    // Entries equal without regard to case stand together, at the first that is not less.
-    const auto it = std::lower_bound(
-        sorted.begin(), sorted.end(), text,
-        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    if (it == sorted.end() || it->compare(text, Qt::CaseInsensitive) != 0)
-        return -1;
-    return it - sorted.begin();
 }
 
 QString withoutLeadingBackslash(const QString &command)

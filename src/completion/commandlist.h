@@ -13,16 +13,60 @@ enum class ListKind { Personal, LaTeX, TeX };
 QString listFileName(ListKind kind);    // "cmd.txt", "clatex.txt", "ctex.txt"
 QString listDescription(ListKind kind); // "personales", "LaTeX", "TeX", as the messages say it
 
+// The entries of one list as spans of a single text: a list of 100,000 commands is one
+// string and an array of positions, not 100,000 string objects. The completion pop-up shows
+// it through a model that makes a string only for the rows it paints.
+class CommandList
+{
+public:
+    CommandList() = default;
+    // The entries of a list file's text (lines ended by '\n'), in the file's order: an empty
+    // line is an empty entry; the text ends at a NUL character; a final line end opens no
+    // further entry.
+    static CommandList parse(QString text);
+    static CommandList fromEntries(const QStringList &entries);
+
+    qsizetype size() const { return m_spans.size(); }
+    bool isEmpty() const { return m_spans.isEmpty(); }
+    // Valid until the list is next changed.
+    QStringView at(qsizetype row) const
+    {
+        return QStringView(m_text).sliced(m_spans[row].start, m_spans[row].length);
+    }
+    QStringList entries() const;
+
+    // Puts the entries in the list's order: alphabetically without regard to case, ties in
+    // code order, equal entries as they came. A list already in order (as every list the
+    // program saves is) is only read through once.
+    void sort();
+    // Where an entry goes in the sorted list: after every entry that sorts before it or equal.
+    qsizetype insertionRow(QStringView entry) const;
+    // The row of an entry equal to text without regard to case, or -1. The list must be sorted.
+    qsizetype findIgnoringCase(QStringView text) const;
+    void insert(qsizetype row, const QString &entry);
+    void removeAt(qsizetype row) { m_spans.removeAt(row); }
+
+    // The file's text: every entry followed by a line end, the last one included.
+    QString fileText() const;
+
+private:
+    struct Span
+    {
+        qsizetype start, length;
+    };
+    QString m_text; // every entry's characters, and those of entries since removed
+    QList<Span> m_spans;
+};
+
 struct LoadResult
 {
     bool ok = false;
     bool missing = false; // the file does not exist (ok is false too)
-    QStringList commands; // sorted alphabetically without regard to case
+    CommandList commands; // sorted alphabetically without regard to case
     QString error;        // the reason, when !ok
 };
 
-// Splits a list's text into entries: any line end; an empty line is an empty entry; the
-// text ends at a NUL character; a final line end opens no further entry.
+// The entries of a list's text as CommandList::parse reads them.
 QStringList parseCommands(const QString &text);
 // Sorts alphabetically without regard to case, ties in code order.
 void sortCommands(QStringList &commands);
@@ -32,12 +76,9 @@ LoadResult loadCommandFile(const QString &path);
 QString commandFileText(const QStringList &commands);
 // Writes the list in the program's data-file format (Windows-1252, CR LF; UTF-8 when an
 // entry holds a character Windows-1252 lacks), atomically. Empty on success, else the reason.
+QString saveCommandFile(const QString &path, const CommandList &commands);
 QString saveCommandFile(const QString &path, const QStringList &commands);
 
-// Where an entry goes in a sorted list: after every entry that sorts before it or equal.
-qsizetype insertionRow(const QStringList &sorted, const QString &entry);
-// The row of an entry equal to text without regard to case, or -1. The list must be sorted.
-qsizetype findIgnoringCase(const QStringList &sorted, const QString &text);
 // A command as the user types it, without its one leading backslash ("\\newline" keeps one).
 QString withoutLeadingBackslash(const QString &command);
 

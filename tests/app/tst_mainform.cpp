@@ -6,6 +6,7 @@
 #include "app/ui/mainform.h"
 #include "app/ui/statustext.h"
 #include "documents/session.h"
+#include "completion/ui/commandpopup.h"
 #include "support/formfixture.h"
 #include "tables/ui/tablepanel.h"
 
@@ -23,7 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -82,6 +83,9 @@ private slots:
     void insertionLeavesClipboardTextAndPicture();
     void symbolButtonsInsertTheirText();
     void cutCopyPasteUseTheSavedText();
+    void cutAndCopyPutThePlainSelection_data();
+    void cutAndCopyPutThePlainSelection();
+    void scratchCopyStaysMarkedWhenTheClipboardTakesItOver();
     void pasteGoesToFileBrowserWhileShown();
     void pasteViaClipboardWithEmptyText();
     void shortcutsReachTheirEntries();
@@ -257,7 +261,7 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
     int checked = 0;
     for (QWidget *w : widgets) {
         const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) ||
-                             qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QListWidget *>(w);
+                             qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QListView *>(w);
         // Qt's own parts of composite widgets (the calendar's buttons) name themselves.
         if (!control || !w->isVisibleTo(f.form.get()) || w->objectName().startsWith("qt_"))
             continue;
@@ -446,6 +450,79 @@ void TestMainForm::cutCopyPasteUseTheSavedText()
     QCOMPARE(w.miclip, u"otro"_qs);
 }
 
+// How the user copies: the toolbar button, the menu's shortcuts, or the editor's own copy
+// (its context menu) that no menu entry sees.
+void TestMainForm::cutAndCopyPutThePlainSelection_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("left"); // the editor's text afterwards
+    const QString text = u"%⟨ línea uno\n\tdos\u00A0tres $x$\n⟩fin"_qs;
+    QTest::newRow("Copy button") << "SpeedButton10" << QString(text).remove(u'⟨').remove(u'⟩');
+    QTest::newRow("Ctrl+C") << "Ctrl+C" << QString(text).remove(u'⟨').remove(u'⟩');
+    QTest::newRow("Ctrl+X") << "Ctrl+X" << u"%fin"_qs;
+    QTest::newRow("the editor's own copy") << "editor" << QString(text).remove(u'⟨').remove(u'⟩');
+}
+
+void TestMainForm::cutAndCopyPutThePlainSelection()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, left);
+    FormFixture f;
+    TMainForm &w = *f.form;
+    // Line breaks, a tab and a no-break space, as typed.
+    setWithCaret(w.editor, u"%⟨ línea uno\n\tdos\u00A0tres $x$\n⟩fin"_qs);
+    const QString selected = u" línea uno\n\tdos\u00A0tres $x$\n"_qs;
+    if (how == u"SpeedButton10")
+        QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+    else if (how == u"Ctrl+C")
+        QTest::keyClick(w.editor, Qt::Key_C, Qt::ControlModifier);
+    else if (how == u"Ctrl+X")
+        QTest::keyClick(w.editor, Qt::Key_X, Qt::ControlModifier);
+    else
+        w.editor->copy();
+
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->formats(), QStringList{u"text/plain"_qs});
+    QCOMPARE(data->text(), selected);
+    QCOMPARE(w.miclip, selected);
+    // The raw text: toPlainText() would show the no-break space as a plain one.
+    QCOMPARE(Editor::plain(w.editor->document()->toRawText()), left);
+    QCOMPARE(f.dialogs.messages.size(), 1); // the welcome alone
+
+    // Another program's text, put on the clipboard after the copy, is what Paste pastes.
+    QGuiApplication::clipboard()->setText(u"de otro programa"_qs);
+    setWithCaret(w.editor, u"[|]"_qs);
+    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"[de otro programa|]"_qs);
+    QCOMPARE(f.dialogs.messages.size(), 1);
+}
+
+void TestMainForm::scratchCopyStaysMarkedWhenTheClipboardTakesItOver()
+{
+    FormFixture f;
+    TMainForm &w = *f.form;
+    setWithCaret(w.editor, u"⟨hola⟩"_qs);
+    w.Copiar1Click();
+    setWithCaret(w.editor, u"x|"_qs);
+    w.PasteViaClipboard(u"\\frac{}{}"_qs);
+    QCOMPARE(w.miclip, u"hola"_qs);
+
+    // A clipboard manager keeps the data alive by taking it over: the same formats, in data
+    // of its own. The scratch copy is still the program's, not the user's text.
+    const QMimeData *scratch = QGuiApplication::clipboard()->mimeData();
+    auto *kept = new QMimeData;
+    for (const QString &format : scratch->formats())
+        kept->setData(format, scratch->data(format));
+    QGuiApplication::clipboard()->setMimeData(kept);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"\\frac{}{}"_qs);
+    QCOMPARE(w.miclip, u"hola"_qs);
+    setWithCaret(w.editor, u"|"_qs);
+    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"hola|"_qs);
+    QCOMPARE(f.dialogs.messages.size(), 1);
+}
+
 void TestMainForm::pasteGoesToFileBrowserWhileShown()
 {
     FormFixture f;
@@ -590,8 +667,11 @@ void TestMainForm::personalListMissingOrUnreadable()
         FormFixture f(false);
         QCOMPARE(f.dialogs.messages.size(), 1);
         QVERIFY(QFile::exists(f.home.dataFolder() + "/cmd.txt"));
-        QVERIFY(f.form->cds->count() > 20);
-        QVERIFY(!f.form->cds->findItems("frac{}{}", Qt::MatchExactly).isEmpty());
+        const QAbstractItemModel *shown = f.form->cds->model();
+        QVERIFY(shown->rowCount() > 20);
+        QVERIFY(
+            !shown->match(shown->index(0, 0), Qt::DisplayRole, u"frac{}{}"_qs, 1, Qt::MatchExactly)
+                 .isEmpty());
     }
     {
         // A user's list is never overwritten.
@@ -606,8 +686,8 @@ void TestMainForm::personalListMissingOrUnreadable()
         MainFormSetup setup;
         setup.dialogs = &dialogs;
         TMainForm w(setup);
-        QCOMPARE(w.cds->count(), 2);
-        QCOMPARE(w.cds->item(0)->text(), u"alfa"_qs);
+        QCOMPARE(w.cds->model()->rowCount(), 2);
+        QCOMPARE(w.cds->model()->index(0, 0).data().toString(), u"alfa"_qs);
     }
     {
         // Unreadable (a folder stands in its place): a message, an empty list, and
@@ -624,7 +704,7 @@ void TestMainForm::personalListMissingOrUnreadable()
         TMainForm w(setup);
         QCOMPARE(dialogs.messages.size(), 2);
         QVERIFY(dialogs.messages[1].contains("cmd.txt"));
-        QCOMPARE(w.cds->count(), 0);
+        QCOMPARE(w.cds->model()->rowCount(), 0);
         QCOMPARE(w.Panel1->geometry(), QRect(256, 192, 512, 384));
         QCOMPARE(w.matriz->item(0, 1)->text(), u" c"_qs);
     }
@@ -644,7 +724,7 @@ void TestMainForm::personalListMissingOrUnreadable()
         TMainForm w(setup);
         QCOMPARE(dialogs.messages.size(), 3);
         QVERIFY(dialogs.messages[1].contains("carpeta de datos"));
-        QCOMPARE(w.cds->count(), 0);
+        QCOMPARE(w.cds->model()->rowCount(), 0);
     }
 }
 

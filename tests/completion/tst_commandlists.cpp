@@ -4,15 +4,17 @@
 #include "app/platform/textfile.h"
 #include "completion/commandlist.h"
 #include "completion/listoriginal.h"
+#include "completion/ui/commandpopup.h"
 #include "completionkeys.h"
 
 #include <QAction>
 #include <QFrame>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <csignal>
 #include <sys/resource.h>
+#include <algorithm>
+#include <random>
 
 using namespace completion;
 
@@ -20,11 +22,12 @@ namespace {
 
 const QByteArray smallList = "alpha\r\nbeta\r\nfrac{}{}\r\nlarge\r\n";
 
-QStringList entriesOf(const QListWidget *cds)
+// What the pop-up shows, row by row.
+QStringList entriesOf(const QAbstractItemView *cds)
 {
     QStringList entries;
-    for (int i = 0; i < cds->count(); ++i)
-        entries += cds->item(i)->text();
+    for (int i = 0; i < cds->model()->rowCount(); ++i)
+        entries += cds->model()->index(i, 0).data().toString();
     return entries;
 }
 
@@ -90,6 +93,7 @@ private slots:
     void parseCommands_data();
     void parseCommands();
     void sortedWithoutRegardToCase();
+    void editedListKeepsEveryEntry();
     void savedWithCrLfInTheDataFileEncoding();
 
     void addCommand_data();
@@ -136,22 +140,84 @@ void TestCommandLists::parseCommands()
 
 void TestCommandLists::sortedWithoutRegardToCase()
 {
-    QStringList list{"beta", "Alpha", "alpha", "", "LARGE", "large", "Large", "\\newline", "_x"};
-    sortCommands(list);
+    const QStringList unsorted{"beta",  "Alpha", "alpha",     "",  "LARGE",
+                               "large", "Large", "\\newline", "_x"};
     // "\" and "_" sort before the letters, as their codes do against lower case.
     const QStringList sorted{"",     "\\newline", "_x",    "Alpha", "alpha",
                              "beta", "LARGE",     "Large", "large"};
+    QStringList list = unsorted;
+    sortCommands(list);
     QCOMPARE(list, sorted);
+    // A list read from its file sorts the same way, and one in order stays as it is.
+    CommandList read = CommandList::parse(unsorted.join(u'\n'));
+    read.sort();
+    QCOMPARE(read.entries(), sorted);
+    read.sort();
+    QCOMPARE(read.entries(), sorted);
+
+    // Entries alike in their first eight characters or beyond, accents, letters that fold to
+    // ASCII ones (the Kelvin sign, the long s), surrogate pairs and duplicates, in no order:
+    // sorted as Qt's own comparison without regard to case says, ties in code order.
+    QStringList varied = u"begin{align*} Begin{ALIGN} begin{align} begin{al begin{a ñu Ñu nu "
+                         u"éxito Éxito exito \u212Aelvin kelvin Kelvin \u017Fin sin "
+                         u"\U0001D538x \U0001D539 \uFF21 zz a A a mathbb{R} mathbb{} MATHBB{R} "
+                         u"\\sqrt Éz éa \U00010400b \U00010428a"_qs.split(u' ');
+    std::mt19937 random(5);
+    std::shuffle(varied.begin(), varied.end(), random);
+    CommandList mixed = CommandList::parse(varied.join(u'\n'));
+    mixed.sort();
+    std::stable_sort(varied.begin(), varied.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    QCOMPARE(mixed.entries(), varied);
+    for (qsizetype i = 0; i < varied.size(); ++i) {
+        QStringList without = varied;
+        without.removeAt(i);
+        const qsizetype row = CommandList::fromEntries(without).insertionRow(varied[i]);
+        QVERIFY2(row == i || varied[row] == varied[i], qPrintable(varied[i]));
+    }
+    QCOMPARE(mixed.at(mixed.findIgnoringCase(u"ÉA")), u"éa");
+
     // Every entry's sorted place is where adding it again would put it.
     for (qsizetype i = 0; i < sorted.size(); ++i) {
         QStringList without = sorted;
         without.removeAt(i);
-        QCOMPARE(insertionRow(without, sorted[i]), i);
+        QCOMPARE(CommandList::fromEntries(without).insertionRow(sorted[i]), i);
     }
-    QCOMPARE(findIgnoringCase(sorted, "lArGe"), 6);
-    QCOMPARE(findIgnoringCase(sorted, "ALPHA"), 3);
-    QCOMPARE(findIgnoringCase(sorted, "gamma"), -1);
-    QCOMPARE(findIgnoringCase({}, "x"), -1);
+    const CommandList s = CommandList::fromEntries(sorted);
+    QCOMPARE(s.findIgnoringCase(u"lArGe"), 6);
+    QCOMPARE(s.findIgnoringCase(u"ALPHA"), 3);
+    QCOMPARE(s.findIgnoringCase(u"gamma"), -1);
+    QCOMPARE(s.findIgnoringCase(u"~"), -1); // past the last entry
+    QCOMPARE(CommandList().findIgnoringCase(u"x"), -1);
+}
+
+void TestCommandLists::editedListKeepsEveryEntry()
+{
+    // Entries added and removed in turn, beside a plain list of strings doing the same: the
+    // added text goes at the end of the list's one text, so no entry may move with it.
+    CommandList list = CommandList::parse(QStringLiteral("delta\nalpha\n\nomega{}\n"));
+    list.sort();
+    QStringList expected{"", "alpha", "delta", "omega{}"};
+    QCOMPARE(list.entries(), expected);
+    for (const char *added : {"beta", "Zeta", "frac{}{}", "", "ALPHA", "mu"}) {
+        const QString entry = QString::fromLatin1(added);
+        const qsizetype row = list.insertionRow(entry);
+        list.insert(row, entry);
+        expected.insert(row, entry);
+        QCOMPARE(list.entries(), expected);
+        if (list.size() % 2 == 0) {
+            list.removeAt(1);
+            expected.removeAt(1);
+        }
+    }
+    QCOMPARE(list.entries(), expected);
+    QStringList sorted = expected;
+    sortCommands(sorted);
+    QCOMPARE(expected, sorted);
+    QCOMPARE(list.fileText(), commandFileText(expected));
+    QCOMPARE(list.at(list.findIgnoringCase(u"FRAC{}{}")), u"frac{}{}");
 }
 
 void TestCommandLists::savedWithCrLfInTheDataFileEncoding()
@@ -163,7 +229,7 @@ void TestCommandLists::savedWithCrLfInTheDataFileEncoding()
     // A character Windows-1252 lacks: the whole file in UTF-8, nothing dropped.
     QCOMPARE(saveCommandFile(path, {"año", "to → x"}), QString());
     QCOMPARE(fileBytes(path), QString("año\r\nto → x\r\n").toUtf8());
-    QCOMPARE(loadCommandFile(path).commands, QStringList({"año", "to → x"}));
+    QCOMPARE(loadCommandFile(path).commands.entries(), QStringList({"año", "to → x"}));
 }
 
 void TestCommandLists::addCommand_data()
@@ -225,10 +291,10 @@ void TestCommandLists::addingWhileLaTeXListIsActiveReplacesThePersonalList()
 
     f.dialogs.answerInputBox(QStringLiteral("\\micomando{}"));
     w.action("Agregarcomando1")->trigger();
-    latex.insert(insertionRow(latex, "micomando{}"), "micomando{}");
+    latex.insert(CommandList::fromEntries(latex).insertionRow(u"micomando{}"), "micomando{}");
     QCOMPARE(entriesOf(w.cds), latex);
-    QCOMPARE(loadCommandFile(w.DataFolder + "/cmd.txt").commands, latex);
-    QCOMPARE(loadCommandFile(w.DataFolder + "/clatex.txt").commands,
+    QCOMPARE(loadCommandFile(w.DataFolder + "/cmd.txt").commands.entries(), latex);
+    QCOMPARE(loadCommandFile(w.DataFolder + "/clatex.txt").commands.entries(),
              installedList(ListKind::LaTeX)); // never written
 
     // The TeX list, then the personal one as last written.
@@ -438,7 +504,7 @@ void TestCommandLists::originalWithANulIsKeptBeforeTheFirstRewrite()
     QCOMPARE(fileBytes(folder + copy), listWithNul);
     for (const QString &name : taken)
         QCOMPARE(fileBytes(folder + name), name.toLatin1() + "\r\n");
-    entries.insert(insertionRow(entries, "nuevo"), "nuevo");
+    entries.insert(CommandList::fromEntries(entries).insertionRow(u"nuevo"), "nuevo");
     QCOMPARE(entriesOf(w.cds), entries);
     QCOMPARE(fileBytes(folder + "cmd.txt"), crLfFile(entries));
     const QStringList told = shown + QStringList{keptMessage(folder + "cmd.txt", folder + copy)};
@@ -447,7 +513,7 @@ void TestCommandLists::originalWithANulIsKeptBeforeTheFirstRewrite()
     // The next change neither copies nor tells again.
     f.dialogs.answerInputBox(QStringLiteral("otro"));
     w.action("Agregarcomando1")->trigger();
-    entries.insert(insertionRow(entries, "otro"), "otro");
+    entries.insert(CommandList::fromEntries(entries).insertionRow(u"otro"), "otro");
     QCOMPARE(fileBytes(folder + "cmd.txt"), crLfFile(entries));
     QCOMPARE(f.dialogs.messages, told);
     QStringList copies = taken + QStringList{copy};
@@ -530,12 +596,13 @@ void TestCommandLists::installationBringsThreeSortedLists()
             QCOMPARE(bytes.count("\r\n"), bytes.count('\r'));
             const LoadResult list = loadCommandFile(f.home.dataFolder() + u'/' + name);
             QVERIFY(list.ok);
-            QCOMPARE(list.commands, installedList(kind));
-            QStringList sorted = list.commands;
+            const QStringList commands = list.commands.entries();
+            QCOMPARE(commands, installedList(kind));
+            QStringList sorted = commands;
             sortCommands(sorted);
-            QVERIFY2(sorted == list.commands, qPrintable(name + " is not in the list's order"));
+            QVERIFY2(sorted == commands, qPrintable(name + " is not in the list's order"));
             QCOMPARE(QSet<QString>(sorted.begin(), sorted.end()).size(), sorted.size());
-            for (const QString &c : list.commands) {
+            for (const QString &c : commands) {
                 QVERIFY2(!c.isEmpty() && !c.startsWith(u'\\') && !c.front().isSpace(),
                          qPrintable(name + ": " + c));
             }

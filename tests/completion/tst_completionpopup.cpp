@@ -1,10 +1,10 @@
 // The completion pop-up and the editor's typing aids, through real key presses and clicks.
 
+#include "completion/ui/commandpopup.h"
 #include "completionkeys.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QListWidget>
 #include <QToolButton>
 
 namespace {
@@ -23,6 +23,7 @@ private slots:
     void typingAfterACompletionIsAnUndoStepOfItsOwn();
     void chosenCommandStaysOnTheClipboard();
     void reopeningKeepsTheLastChoice();
+    void slowlyTypedLettersSearchOnFromTheChoice();
     void doubleClickInsertsAndLeavingTheListHidesIt();
     void backslashOption_data();
     void backslashOption();
@@ -133,8 +134,8 @@ void TestCompletionPopup::reopeningKeepsTheLastChoice()
 
     // A list load leaves nothing chosen: Enter does nothing and the list stays open.
     QTest::keyClick(w.editor, Qt::Key_P, Qt::AltModifier);
-    QCOMPARE(w.cds->count(), 6);
-    QVERIFY(w.cds->selectedItems().isEmpty());
+    QCOMPARE(w.cds->model()->rowCount(), 6);
+    QVERIFY(!w.cds->selectionModel()->hasSelection());
     w.editor->clear();
     keys::type("\\");
     keys::enter();
@@ -142,13 +143,33 @@ void TestCompletionPopup::reopeningKeepsTheLastChoice()
     QVERIFY(w.cds->isVisible());
 }
 
+void TestCompletionPopup::slowlyTypedLettersSearchOnFromTheChoice()
+{
+    FormFixture f(true, personalList(smallList));
+    TMainForm &w = *f.form;
+    // Letters typed further apart than the input interval each start a search of their own,
+    // from the entry after the chosen one and round past the end to the first.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(1);
+    keys::type("\\");
+    QStringList chosen;
+    for (const char *letter : {"a", "a", "a", "s", "g", "b"}) {
+        QTest::qWait(5);
+        keys::type(QString::fromLatin1(letter));
+        chosen += w.cds->currentIndex().data().toString();
+    }
+    QApplication::setKeyboardInputInterval(interval);
+    QCOMPARE(chosen, QStringList({"abs", "alpha", "abs", "sqrt[]{}", "gamma", "beta"}));
+    keys::enter();
+    QCOMPARE(withCaret(w.editor), u"\\beta|"_qs);
+}
+
 void TestCompletionPopup::doubleClickInsertsAndLeavingTheListHidesIt()
 {
     FormFixture f(true, personalList(smallList));
     TMainForm &w = *f.form;
     keys::type("\\");
-    QListWidgetItem *beta = w.cds->item(2);
-    const QPoint at = w.cds->visualItemRect(beta).center();
+    const QPoint at = w.cds->visualRect(w.cds->model()->index(2, 0)).center();
     // A double click, as the window system delivers it: a click, then the second press.
     QTest::mouseClick(w.cds->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QVERIFY(w.cds->isVisible());
@@ -157,8 +178,8 @@ void TestCompletionPopup::doubleClickInsertsAndLeavingTheListHidesIt()
     QVERIFY(!w.cds->isVisible());
 
     // Rows are 19 pixels high.
-    QCOMPARE(w.cds->visualItemRect(w.cds->item(2)).top() -
-                 w.cds->visualItemRect(w.cds->item(1)).top(),
+    QCOMPARE(w.cds->visualRect(w.cds->model()->index(2, 0)).top() -
+                 w.cds->visualRect(w.cds->model()->index(1, 0)).top(),
              19);
 
     // The focus going to another control of the window closes the list.

@@ -2,6 +2,7 @@
 
 #include <QAbstractUndoItem>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,6 +19,13 @@ QString Editor::plain(const QString &fromCursor)
     s.replace(QChar::ParagraphSeparator, u'\n');
     s.replace(QChar::LineSeparator, u'\n');
     return s;
+}
+
+QMimeData *Editor::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    data->setText(plain(textCursor().selectedText()));
+    return data;
 }
 
 bool Editor::event(QEvent *e)

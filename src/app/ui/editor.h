@@ -36,6 +36,10 @@ signals:
     void mouseUp(QMouseEvent *event);
 
 protected:
+    // What Copy, Cut and dragging put on the clipboard: the selection as plain text only,
+    // line breaks as '\n'. Qt's own data would also offer HTML and ODF forms of it, built
+    // in full from the selection the first time anyone reads the data.
+    QMimeData *createMimeDataFromSelection() const override;
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;

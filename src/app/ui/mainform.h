@@ -33,7 +33,6 @@ class StatusText;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QMimeData;
 class QMouseEvent;
 class QPlainTextEdit;
 class QPushButton;
@@ -41,6 +40,9 @@ class QSpinBox;
 class QTableWidget;
 class QTextBrowser;
 class QToolButton;
+namespace completion {
+class CommandPopup;
+}
 
 namespace completion {
 class OriginalGuard;
@@ -90,9 +92,11 @@ public:
     void InsClick(const QString &t);
     void PasteViaClipboard(const QString &t);
     void mclipClick();
+    // Takes the clipboard's text as the user's, unless it is a scratch copy of the program's
+    // own; runs whenever the clipboard changes.
     void captureClipboard();
-    // Puts text on the clipboard as a scratch copy of the program's own, which is not
-    // taken for the user's clipboard text.
+    // Puts text on the clipboard as a scratch copy of the program's own, marked by a private
+    // format of its own, which is not taken for the user's clipboard text.
     void setScratchClipboard(const QString &text);
     void Deshacer1Click();
     void Cortar1Click();
@@ -244,7 +248,7 @@ public:
     Editor *editor = nullptr;
     QFrame *SpeedBar = nullptr, *Panel5 = nullptr, *Panel7 = nullptr, *Panel10 = nullptr;
     StatusText *SB = nullptr; // the status bar's text
-    QListWidget *cds = nullptr;
+    completion::CommandPopup *cds = nullptr;
     QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr,
            *Panel9 = nullptr;
     QPlainTextEdit *ec = nullptr, *re1 = nullptr;
@@ -312,12 +316,16 @@ private:
     void buildPanels();
     void setupActions();
     void loadPersonalCommands();
+    // Cut or Copy in one of the text controls, keeping what it copied as the saved text.
+    void copyToClipboard(QPlainTextEdit *from, void (QPlainTextEdit::*copy)());
 
     Dialogs *m_dialogs;
     QSize m_screen;
     std::function<QDateTime()> m_now;
     std::array<QToolButton *, 23> m_symbols{};
-    const QMimeData *m_scratchMime = nullptr;
+    // While Cut or Copy runs: the selection they put on the clipboard, which becomes the
+    // saved clipboard text when the clipboard takes it, without reading the clipboard back.
+    std::optional<QString> m_copying;
     QPointer<QTextBrowser> m_help;
     QHash<QString, QAction *> m_actions; // menu entries by object name
     QCalendarWidget *m_cal = nullptr;

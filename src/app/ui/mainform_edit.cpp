@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 
 QString TMainForm::selectedText() const
@@ -40,11 +41,19 @@ void TMainForm::InsClick(const QString &t)
         editor->setFocus();
 }
 
+namespace {
+
+// Marks the clipboard data of the program's scratch copies. A format rather than the data's
+// address: the clipboard may hand back a copy of the data instead of the object it was given.
+const QString scratchFormat = QStringLiteral("application/x-zembra-scratch");
+
+} // namespace
+
 void TMainForm::setScratchClipboard(const QString &text)
 {
     auto *data = new QMimeData;
     data->setText(text);
-    m_scratchMime = data;
+    data->setData(scratchFormat, QByteArrayLiteral("1"));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -64,12 +73,26 @@ void TMainForm::mclipClick()
 
 void TMainForm::captureClipboard()
 {
+    // Cut and Copy know what they put there: reading it back would only cost time.
+    if (m_copying) {
+        miclip = *m_copying;
+        return;
+    }
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     // The program's own scratch copies are not the user's clipboard text.
-    if (data && data == m_scratchMime)
+    if (data && data->hasFormat(scratchFormat))
         return;
-    m_scratchMime = nullptr;
     miclip = data && data->hasText() ? data->text() : QString();
+}
+
+void TMainForm::copyToClipboard(QPlainTextEdit *from, void (QPlainTextEdit::*copy)())
+{
+    // The control puts its selection on the clipboard, or nothing when there is no selection
+    // (or, for Cut, when it is read-only); the clipboard's change signal then brings the text
+    // to captureClipboard. Taken before a Cut removes it.
+    const QScopedValueRollback copying(
+        m_copying, std::optional(Editor::plain(from->textCursor().selectedText())));
+    (from->*copy)();
 }
 
 void TMainForm::Deshacer1Click()
@@ -79,20 +102,12 @@ void TMainForm::Deshacer1Click()
 
 void TMainForm::Cortar1Click()
 {
-    if (Panel9->isVisible())
-        re1->cut();
-    else
-        editor->cut();
-    captureClipboard();
+    copyToClipboard(Panel9->isVisible() ? re1 : editor, &QPlainTextEdit::cut);
 }
 
 void TMainForm::Copiar1Click()
 {
-    if (Panel9->isVisible())
-        re1->copy();
-    else
-        editor->copy();
-    captureClipboard();
+    copyToClipboard(Panel9->isVisible() ? re1 : editor, &QPlainTextEdit::copy);
 }
 
 void TMainForm::Pegar1Click()

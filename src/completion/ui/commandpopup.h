@@ -1,16 +1,31 @@
 #pragma once
 // The completion pop-up: a list of commands that reports its keys and the loss of its
-// focus to the main window's handlers, one entry per 19-pixel row.
+// focus to the main window's handlers, one entry per 19-pixel row. It shows a CommandList
+// through a model of its own, which makes a string only for the rows it paints.
 
-#include <QListWidget>
+#include "completion/commandlist.h"
+
+#include <QListView>
 
 namespace completion {
 
-class CommandPopup : public QListWidget
+class CommandListModel;
+
+class CommandPopup : public QListView
 {
     Q_OBJECT
 public:
     explicit CommandPopup(QWidget *parent = nullptr);
+
+    // The entries shown, in their order.
+    const CommandList &commands() const;
+    // Shows another list; nothing is selected afterwards.
+    void setCommands(CommandList commands);
+    // One entry more or less; the selection stays on the entry it was on, if it stays.
+    void insertCommand(qsizetype row, const QString &command);
+    void removeCommand(qsizetype row);
+    // The selected entry's row, or -1 when nothing is selected.
+    int selectedRow() const;
 
     // Called from a keyDown handler: the handler has dealt with the key, so the list does
     // not act on it as well.
@@ -33,6 +48,7 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 
 private:
+    CommandListModel *m_model;
     bool m_keyTaken = false;
 };
 

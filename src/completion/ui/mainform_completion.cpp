@@ -9,8 +9,8 @@
 #include "completion/ui/commandpopup.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QToolButton>
@@ -18,11 +18,6 @@
 using completion::ListKind;
 
 namespace {
-
-completion::CommandPopup *popupOf(const TMainForm &w)
-{
-    return static_cast<completion::CommandPopup *>(w.cds);
-}
 
 completion::CommandListPanel *panelOf(const TMainForm &w)
 {
@@ -40,20 +35,11 @@ bool optionOn(const TMainForm &w, const char *name)
     return a && a->isChecked();
 }
 
-// Puts the entries into the pop-up in one go; nothing is selected afterwards.
-void fillList(QListWidget *cds, const QStringList &entries)
-{
-    cds->setUpdatesEnabled(false);
-    cds->clear();
-    cds->addItems(entries);
-    cds->setUpdatesEnabled(true);
-}
-
 // Replaces the list by a file's entries. A file that cannot be read leaves the list as it was.
 void loadList(TMainForm &w, ListKind kind)
 {
     const QString path = listPath(w, kind);
-    const completion::LoadResult list = completion::loadCommandFile(path);
+    completion::LoadResult list = completion::loadCommandFile(path);
     if (!list.ok) {
         const QString name = completion::listDescription(kind);
         w.dialogs().ShowMessage(
@@ -63,13 +49,13 @@ void loadList(TMainForm &w, ListKind kind)
                       .arg(name, path, list.error));
         return;
     }
-    fillList(w.cds, list.commands);
+    w.cds->setCommands(std::move(list.commands));
 }
 
 // Every change goes to the personal list, whichever list is in use; when the file cannot
 // be written the change stays in the list for the rest of the run. A "cmd.txt" whose
 // reading stopped at a NUL byte is kept first, since the list lacks what stood behind it.
-void saveList(TMainForm &w, const QStringList &entries)
+void saveList(TMainForm &w, const completion::CommandList &entries)
 {
     const QString path = listPath(w, ListKind::Personal);
     const completion::OriginalGuard::Outcome kept = w.m_listOriginals->beforeRewrite(path);
@@ -100,11 +86,12 @@ void saveList(TMainForm &w, const QStringList &entries)
 
 void openPopup(TMainForm &w)
 {
-    QListWidget *cds = w.cds;
+    completion::CommandPopup *cds = w.cds;
     cds->show();
     cds->raise();
-    if (QListWidgetItem *current = cds->currentItem(); current && current->isSelected())
-        cds->scrollToItem(current);
+    if (const QModelIndex current = cds->currentIndex();
+        current.isValid() && cds->selectionModel()->isSelected(current))
+        cds->scrollTo(current);
     if (cds->isEnabled() && cds->isVisible())
         cds->setFocus(Qt::OtherFocusReason);
 }
@@ -137,22 +124,18 @@ void TMainForm::setupCompletionActions()
 
     connect(Button2, &QToolButton::clicked, this, &TMainForm::Button2Click);
 
-    completion::CommandPopup *popup = popupOf(*this);
-    connect(popup, &completion::CommandPopup::keyDown, this, &TMainForm::cdsKeyDown);
-    connect(popup, &completion::CommandPopup::keyUp, this, &TMainForm::cdsKeyUp);
-    connect(popup, &completion::CommandPopup::exited, this, &TMainForm::cdsExit);
-    connect(popup, &QListWidget::itemDoubleClicked, this, &TMainForm::cdsDblClick);
-    connect(popup, &QListWidget::itemPressed, this, &TMainForm::cdsClick);
-    connect(popup, &QListWidget::currentRowChanged, this, &TMainForm::cdsClick);
+    connect(cds, &completion::CommandPopup::keyDown, this, &TMainForm::cdsKeyDown);
+    connect(cds, &completion::CommandPopup::keyUp, this, &TMainForm::cdsKeyUp);
+    connect(cds, &completion::CommandPopup::exited, this, &TMainForm::cdsExit);
+    connect(cds, &QAbstractItemView::doubleClicked, this, &TMainForm::cdsDblClick);
+    connect(cds, &QAbstractItemView::pressed, this, &TMainForm::cdsClick);
+    connect(cds->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TMainForm::cdsClick);
 }
 
 QStringList TMainForm::commandEntries() const
 {
-    QStringList entries;
-    entries.reserve(cds->count());
-    for (int i = 0; i < cds->count(); ++i)
-        entries += cds->item(i)->text();
-    return entries;
+    return cds->commands().entries();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -181,15 +164,12 @@ void TMainForm::Agregarcomando1Click()
     // A lone backslash names no command: it would only add an empty entry.
     if (command.isEmpty())
         return;
-    QStringList entries = commandEntries();
-    if (completion::findIgnoringCase(entries, command) >= 0) {
+    if (cds->commands().findIgnoringCase(command) >= 0) {
         dialogs().ShowMessage(u'\\' + command + QStringLiteral(" ya estaba en la lista"));
         return;
     }
-    const qsizetype row = completion::insertionRow(entries, command);
-    cds->insertItem(int(row), command);
-    entries.insert(row, command);
-    saveList(*this, entries);
+    cds->insertCommand(cds->commands().insertionRow(command), command);
+    saveList(*this, cds->commands());
 }
 
 void TMainForm::Comandos1Click()
@@ -203,9 +183,10 @@ void TMainForm::Comandos1Click()
 
 void TMainForm::SalvarClick()
 {
-    QStringList entries = panelOf(*this)->commands();
-    completion::sortCommands(entries);
-    fillList(cds, entries);
+    completion::CommandList entries =
+        completion::CommandList::fromEntries(panelOf(*this)->commands());
+    entries.sort();
+    cds->setCommands(entries);
     saveList(*this, entries);
 }
 
@@ -246,22 +227,21 @@ void TMainForm::Button2Click()
 
 void TMainForm::cdsKeyDown(QKeyEvent *e)
 {
-    completion::CommandPopup *popup = popupOf(*this);
     const QString typed = e->text();
     // An apostrophe or a second backslash closes the list and is typed: "\'" or "\\".
     if (typed == u"'" || typed == u"\\") {
-        popup->takeKey();
+        cds->takeKey();
         closePopupTyping(*this, typed);
         return;
     }
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        popup->takeKey();
+        cds->takeKey();
         inserteClick();
         break;
     case Qt::Key_Delete:
-        popup->takeKey();
+        cds->takeKey();
         deleteSelectedCommand();
         break;
     default:
@@ -294,10 +274,10 @@ void TMainForm::cdsExit()
 
 void TMainForm::inserteClick()
 {
-    const QList<QListWidgetItem *> chosen = cds->selectedItems();
-    if (chosen.isEmpty())
+    const int chosen = cds->selectedRow();
+    if (chosen < 0)
         return;
-    const QString t = chosen.first()->text();
+    const QString t = cds->commands().at(chosen).toString();
     // Through the clipboard, as a paste: the command stays on it afterwards.
     PasteViaClipboard(t);
     cds->hide();
@@ -310,12 +290,12 @@ void TMainForm::inserteClick()
 
 void TMainForm::deleteSelectedCommand()
 {
-    const QList<QListWidgetItem *> chosen = cds->selectedItems();
-    if (chosen.isEmpty())
+    const int chosen = cds->selectedRow();
+    if (chosen < 0)
         return;
-    QListWidgetItem *item = chosen.first();
-    if (!dialogs().MessageDlg(QStringLiteral("¿Desea borrar ") + item->text() + u'?'))
+    const QString command = cds->commands().at(chosen).toString();
+    if (!dialogs().MessageDlg(QStringLiteral("¿Desea borrar ") + command + u'?'))
         return;
-    delete cds->takeItem(cds->row(item));
-    saveList(*this, commandEntries());
+    cds->removeCommand(chosen);
+    saveList(*this, cds->commands());
 }
