@@ -6,7 +6,7 @@
 // Usage: clipboard_bench [repetitions, default 9]
 
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
 #include "benchwindow.h"
 #include "classnotes.h"
@@ -103,7 +103,7 @@ int main(int argc, char *argv[])
     const int runs = bench::countArgument(argc, argv, 1, 9);
 
     BenchDialogs dialogs;
-    TMainForm form(bench::windowSetup(dialogs));
+    MainFormAccess form(bench::windowSetup(dialogs));
     bench::showMaximised(form);
 
     // The floor: a bare window around a plain-text editor, as large as the program's.

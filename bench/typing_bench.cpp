@@ -5,7 +5,7 @@
 // Usage: typing_bench [keys, default 2000]
 
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
 #include "benchwindow.h"
 #include "statistics.h"
@@ -233,7 +233,7 @@ int main(int argc, char *argv[])
     const int keys = bench::countArgument(argc, argv, 1, 2000);
 
     BenchDialogs dialogs;
-    TMainForm form(bench::windowSetup(dialogs));
+    MainFormAccess form(bench::windowSetup(dialogs));
     bench::showMaximised(form);
     form.activateWindow();
     if (!QTest::qWaitForWindowExposed(&form))

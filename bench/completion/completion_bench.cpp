@@ -6,7 +6,7 @@
 // Usage: completion_bench [entries, default 10000] [repetitions, default 31]
 
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
 #include "benchwindow.h"
 #include "completion/commandlist.h"
@@ -81,7 +81,7 @@ int main(int argc, char *argv[])
     const int repetitions = bench::countArgument(argc, argv, 2, 31);
 
     AddDialogs dialogs;
-    TMainForm form(bench::windowSetup(dialogs, QSize(1920, 1080)));
+    MainFormAccess form(bench::windowSetup(dialogs, QSize(1920, 1080)));
     form.resize(1920, 1080);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))

@@ -7,7 +7,7 @@
 
 #include "app/platform/textfile.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
 #include "benchwindow.h"
 #include "classnotes.h"
@@ -66,7 +66,7 @@ void writeFile(const QString &path, const std::string &text)
 }
 
 // Mean microseconds of the change handler alone.
-double handlerUs(TMainForm &form, int calls)
+double handlerUs(MainFormAccess &form, int calls)
 {
     QElapsedTimer t;
     t.start();
@@ -84,7 +84,7 @@ int main(int argc, char *argv[])
     const int keys = bench::countArgument(argc, argv, 2, 2000);
 
     BenchDialogs dialogs;
-    TMainForm form(bench::windowSetup(dialogs));
+    MainFormAccess form(bench::windowSetup(dialogs));
     form.resize(1024, 768);
     form.show();
     bench::settle();

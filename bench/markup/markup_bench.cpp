@@ -6,7 +6,7 @@
 // Usage: markup_bench [runs, default 15] [lines, default 20000]
 
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
 #include "benchwindow.h"
 #include "markup/markup.h"
@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     pure("display math", [&] { return markup::displayMath(text, "a", "b"); });
 
     BenchDialogs dialogs;
-    TMainForm w(bench::windowSetup(dialogs, QSize(1024, 768)));
+    MainFormAccess w(bench::windowSetup(dialogs, QSize(1024, 768)));
     w.show();
     QApplication::processEvents();
 

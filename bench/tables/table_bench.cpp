@@ -5,7 +5,7 @@
 // Usage: table_bench [runs, default 30]
 
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
 #include "benchwindow.h"
 #include "statistics.h"
@@ -41,7 +41,7 @@ int main(int argc, char **argv)
 
     // Nothing may ask anything while measuring: any dialog but the welcome stops the run.
     BenchDialogs dialogs;
-    TMainForm w(bench::windowSetup(dialogs, QSize(1280, 1024)));
+    MainFormAccess w(bench::windowSetup(dialogs, QSize(1280, 1024)));
     w.show();
     w.Matriz1Click();
     TablePanel &p = *w.tablePanel;

@@ -3,10 +3,10 @@
 
 #include "app/ui/application.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainformaccess.h"
 #include "app/ui/statustext.h"
-#include "documents/session.h"
 #include "completion/ui/commandpopup.h"
+#include "documents/session.h"
 #include "support/formfixture.h"
 #include "tables/ui/tablepanel.h"
 
@@ -100,7 +100,7 @@ private slots:
 void TestMainForm::startupState()
 {
     FormFixture f(false);
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     // The welcome message was shown while the window was still hidden.
     QCOMPARE(f.dialogs.messages, QStringList{welcomeMessage});
     QVERIFY(w.windowTitle().startsWith("Zembra ("));
@@ -152,7 +152,7 @@ void TestMainForm::captionsReachTheWindowSystemAsBuilt()
     QVERIFY2(QGuiApplication::applicationDisplayName().isEmpty(),
              qPrintable(QGuiApplication::applicationDisplayName()));
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QCOMPARE(w.windowHandle()->title(), u"Zembra (editor de LaTeX para matemáticas"_qs);
     QTest::keyClicks(w.editor, "x");
     QCOMPARE(w.windowHandle()->title(), u"Zembra: Sin nombre 01"_qs);
@@ -299,7 +299,7 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
 void TestMainForm::screenReaderHearsWhatTheControlsShow()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     // The caret position is a label whose name is the text shown, whatever moved the caret.
     QAccessibleInterface *position = QAccessible::queryAccessibleInterface(w.SB);
     QVERIFY(position);
@@ -368,7 +368,7 @@ void TestMainForm::insertionThroughIns()
 void TestMainForm::typingAfterAnInsertionIsAnUndoStepOfItsOwn()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QTest::keyClicks(w.editor, "ab ");
     QTest::mouseClick(w.BitBtn(13), Qt::LeftButton); // "\\times "
     QTest::keyClicks(w.editor, "cd");
@@ -415,7 +415,7 @@ void TestMainForm::symbolButtonsInsertTheirText()
 void TestMainForm::cutCopyPasteUseTheSavedText()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"⟨hola⟩ mundo"_qs);
     QTest::mouseClick(w.SpeedButton10, Qt::LeftButton); // Copy
     QCOMPARE(w.miclip, u"hola"_qs);
@@ -468,7 +468,7 @@ void TestMainForm::cutAndCopyPutThePlainSelection()
     QFETCH(QString, how);
     QFETCH(QString, left);
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     // Line breaks, a tab and a no-break space, as typed.
     setWithCaret(w.editor, u"%⟨ línea uno\n\tdos\u00A0tres $x$\n⟩fin"_qs);
     const QString selected = u" línea uno\n\tdos\u00A0tres $x$\n"_qs;
@@ -501,7 +501,7 @@ void TestMainForm::cutAndCopyPutThePlainSelection()
 void TestMainForm::scratchCopyStaysMarkedWhenTheClipboardTakesItOver()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"⟨hola⟩"_qs);
     w.Copiar1Click();
     setWithCaret(w.editor, u"x|"_qs);
@@ -526,7 +526,7 @@ void TestMainForm::scratchCopyStaysMarkedWhenTheClipboardTakesItOver()
 void TestMainForm::pasteGoesToFileBrowserWhileShown()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QGuiApplication::clipboard()->setText(u"ñandú"_qs);
     w.Panel9->show();
     setWithCaret(w.editor, u"doc|"_qs);
@@ -554,7 +554,7 @@ void TestMainForm::pasteViaClipboardWithEmptyText()
 void TestMainForm::shortcutsReachTheirEntries()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QSignalSpy undo(w.action("Deshacer1"), &QAction::triggered);
     QSignalSpy convert(w.action("CambiarcaracteresdeespaolaTeX1"), &QAction::triggered);
     QSignalSpy header(w.action("EncabezadoTexto1"), &QAction::triggered);
@@ -585,7 +585,7 @@ void TestMainForm::shortcutsReachTheirEntries()
 void TestMainForm::statusFollowsTheCaret()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QCOMPARE(w.statusText(), u"Línea: 1  Columna: 1"_qs); // from the start
     QTest::keyClicks(w.editor, "ab");
     QTest::keyClick(w.editor, Qt::Key_Return);
@@ -627,7 +627,7 @@ void TestMainForm::statusFollowsTheCaret()
 void TestMainForm::viewTogglesAndOptions()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     // The bar shown by another step: the entry hides it and checks itself.
     w.Panel7->show();
     w.action("Barra31")->trigger();
@@ -685,7 +685,7 @@ void TestMainForm::personalListMissingOrUnreadable()
         dialogs.expectMessage(welcomeMessage);
         MainFormSetup setup;
         setup.dialogs = &dialogs;
-        TMainForm w(setup);
+        MainFormAccess w(setup);
         QCOMPARE(w.cds->model()->rowCount(), 2);
         QCOMPARE(w.cds->model()->index(0, 0).data().toString(), u"alfa"_qs);
     }
@@ -701,7 +701,7 @@ void TestMainForm::personalListMissingOrUnreadable()
         MainFormSetup setup;
         setup.dialogs = &dialogs;
         setup.screen = QSize(1024, 768);
-        TMainForm w(setup);
+        MainFormAccess w(setup);
         QCOMPARE(dialogs.messages.size(), 2);
         QVERIFY(dialogs.messages[1].contains("cmd.txt"));
         QCOMPARE(w.cds->model()->rowCount(), 0);
@@ -721,7 +721,7 @@ void TestMainForm::personalListMissingOrUnreadable()
                               home.dataFolder() + "/cmd.txt».");
         MainFormSetup setup;
         setup.dialogs = &dialogs;
-        TMainForm w(setup);
+        MainFormAccess w(setup);
         QCOMPARE(dialogs.messages.size(), 3);
         QVERIFY(dialogs.messages[1].contains("carpeta de datos"));
         QCOMPARE(w.cds->model()->rowCount(), 0);
@@ -743,7 +743,7 @@ void TestMainForm::helpOpensTheHelpPage()
 void TestMainForm::helpBelongsToTheMainWindow()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     w.action("Ayuda1")->trigger();
     QTextBrowser *help = shownHelp();
     QVERIFY(help);

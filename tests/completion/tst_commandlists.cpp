@@ -11,10 +11,10 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <csignal>
-#include <sys/resource.h>
 #include <algorithm>
+#include <csignal>
 #include <random>
+#include <sys/resource.h>
 
 using namespace completion;
 
@@ -264,7 +264,7 @@ void TestCommandLists::addCommand()
     QFETCH(QStringList, entries);
     QFETCH(QString, message);
     FormFixture f(true, personalList(smallList));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     f.dialogs.answerInputBox(answer);
     if (!message.isEmpty())
         f.dialogs.expectMessage(message);
@@ -284,7 +284,7 @@ void TestCommandLists::addCommand()
 void TestCommandLists::addingWhileLaTeXListIsActiveReplacesThePersonalList()
 {
     FormFixture f(true, personalList(smallList));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QTest::keyClick(w.editor, Qt::Key_L, Qt::AltModifier); // "Usando comandos LaTeX"
     QStringList latex = installedList(ListKind::LaTeX);
     QCOMPARE(entriesOf(w.cds), latex);
@@ -307,7 +307,7 @@ void TestCommandLists::addingWhileLaTeXListIsActiveReplacesThePersonalList()
 void TestCommandLists::lfOnlyFileIsWrittenBackWithCrLf()
 {
     FormFixture f(true, personalList("zeta\nbeta\n\nalpha"));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QCOMPARE(entriesOf(w.cds), QStringList({"", "alpha", "beta", "zeta"}));
     f.dialogs.answerInputBox(QStringLiteral("gamma"));
     w.action("Agregarcomando1")->trigger();
@@ -318,7 +318,7 @@ void TestCommandLists::lfOnlyFileIsWrittenBackWithCrLf()
 void TestCommandLists::editPanelSavesTheMemoLines()
 {
     FormFixture f(true, personalList(smallList));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     w.action("Comandos1")->trigger();
     QVERIFY(w.Panel1->isVisible());
     QCOMPARE(w.Panel1->geometry(), QRect(256, 192, 512, 384));
@@ -365,7 +365,7 @@ void TestCommandLists::deleteAsksFirst()
 {
     QFETCH(bool, yes);
     FormFixture f(true, personalList(smallList));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     keys::type("\\");
     // Nothing chosen yet: Delete asks nothing (an unscripted question would fail here).
     keys::press(Qt::Key_Delete);
@@ -388,7 +388,7 @@ void TestCommandLists::deleteAsksFirst()
 void TestCommandLists::missingListIsReportedAndTheListStays()
 {
     FormFixture f(true, personalList(smallList));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QVERIFY(QFile::remove(w.DataFolder + "/clatex.txt"));
     keys::type("\\f");
     const qsizetype shown = f.dialogs.messages.size();
@@ -417,7 +417,7 @@ void TestCommandLists::missingListIsReportedAndTheListStays()
 void TestCommandLists::unwritableDataFolderKeepsTheChangeInMemory()
 {
     FormFixture f(true, personalList(smallList));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     // Permission bits do not stop every user (root), so a file stands where the folder was.
     QVERIFY(QDir(w.DataFolder).removeRecursively());
     QFile blocker(w.DataFolder);
@@ -484,7 +484,7 @@ void TestCommandLists::originalWithANulIsKeptBeforeTheFirstRewrite()
     QFETCH(bool, latex);
     QFETCH(QString, copy);
     FormFixture f(true, personalList(listWithNul));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     const QString folder = w.DataFolder + u'/';
     const QStringList shown = f.dialogs.messages; // those of the start-up
     for (const QString &name : taken) {
@@ -529,7 +529,7 @@ void TestCommandLists::originalThatCannotBeKeptLeavesTheFileAlone()
     for (int i = 0; i < 500; ++i)
         bytes += "perdido" + QByteArray::number(i) + "\r\n";
     FormFixture f(true, personalList(bytes));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     const QString path = w.DataFolder + "/cmd.txt";
     const QStringList shown = f.dialogs.messages;
     {

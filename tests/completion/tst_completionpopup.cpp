@@ -65,7 +65,7 @@ void TestCompletionPopup::keysAfterBackslash()
     QFETCH(QString, after);
     QFETCH(bool, open);
     FormFixture f(true, personalList(smallList));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     setWithCaret(w.editor, before);
 
     keys::type("\\");
@@ -96,7 +96,7 @@ void TestCompletionPopup::keysAfterBackslash()
 void TestCompletionPopup::typingAfterACompletionIsAnUndoStepOfItsOwn()
 {
     FormFixture f(true, personalList(smallList));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     keys::type("x = \\b");
     keys::enter();
     QCOMPARE(withCaret(w.editor), u"x = \\beta|"_qs);
@@ -123,7 +123,7 @@ void TestCompletionPopup::chosenCommandStaysOnTheClipboard()
 void TestCompletionPopup::reopeningKeepsTheLastChoice()
 {
     FormFixture f(true, personalList(smallList));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     keys::type("\\f");
     keys::enter();
     keys::press(Qt::Key_Right);
@@ -146,7 +146,7 @@ void TestCompletionPopup::reopeningKeepsTheLastChoice()
 void TestCompletionPopup::slowlyTypedLettersSearchOnFromTheChoice()
 {
     FormFixture f(true, personalList(smallList));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     // Letters typed further apart than the input interval each start a search of their own,
     // from the entry after the chosen one and round past the end to the first.
     const int interval = QApplication::keyboardInputInterval();
@@ -167,7 +167,7 @@ void TestCompletionPopup::slowlyTypedLettersSearchOnFromTheChoice()
 void TestCompletionPopup::doubleClickInsertsAndLeavingTheListHidesIt()
 {
     FormFixture f(true, personalList(smallList));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     keys::type("\\");
     const QPoint at = w.cds->visualRect(w.cds->model()->index(2, 0)).center();
     // A double click, as the window system delivers it: a click, then the second press.
@@ -208,7 +208,7 @@ void TestCompletionPopup::backslashOption()
     QFETCH(bool, button);
     QFETCH(bool, opens);
     FormFixture f(true, personalList(smallList));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QAction *option = w.action("Backslashactivo1");
     if (option->isChecked() != active)
         option->trigger();
@@ -268,7 +268,7 @@ void TestCompletionPopup::bracketsCloseThemselves()
     QFETCH(int, times);
     QFETCH(QString, after);
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     if (!closing)
         w.action("Cerrasllavesautomticamente1")->trigger();
     QCOMPARE(w.action("Cerrasllavesautomticamente1")->isChecked(), closing);
@@ -308,7 +308,7 @@ void TestCompletionPopup::functionKeysInsertAccents()
 void TestCompletionPopup::otherCharactersPassStraightThrough()
 {
     FormFixture f(true, personalList(smallList));
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"a|"_qs);
     keys::press(Qt::Key_Ntilde, QStringLiteral("ñ"));
     keys::press(Qt::Key_BraceRight, QStringLiteral("}"), Qt::ShiftModifier);

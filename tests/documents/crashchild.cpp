@@ -6,7 +6,7 @@
 
 #include "app/dialogs.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainformaccess.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
     MainFormSetup setup;
     setup.dialogs = &dialogs;
     setup.screen = QSize(1024, 768);
-    TMainForm w(setup);
+    MainFormAccess w(setup);
     w.show();
     const QStringList steps = app.arguments().mid(1);
     for (const QString &step : steps) {

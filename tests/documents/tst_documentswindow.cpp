@@ -4,7 +4,7 @@
 
 #include "app/ui/controls.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainformaccess.h"
 #include "documents/session.h"
 #include "support/formfixture.h"
 
@@ -33,7 +33,7 @@ struct Docs
 {
     FormFixture f;
     ScriptedDialogs &dialogs = f.dialogs;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QTemporaryDir dir;
 
     Docs() { dialogs.messages.clear(); } // the welcome message, which the fixture expected
@@ -84,7 +84,7 @@ QByteArray readBytes(const QString &path)
 
 // Picks a list entry with the arrow keys, as a user would on the closed combo box; each
 // key picks the next entry. A pick that is refused leaves the selection where it was.
-void pick(TMainForm &w, int index)
+void pick(MainFormAccess &w, int index)
 {
     const int from = w.larch->currentIndex();
     for (int n = qAbs(index - from); n > 0; --n)
@@ -885,7 +885,7 @@ void TestDocumentsWindow::twoWindowsNeverShareABackup()
 {
     Docs d;
     d.dialogs.expectMessage(welcomeMessage);
-    TMainForm other(d.f.setup); // the same data folder
+    MainFormAccess other(d.f.setup); // the same data folder
     d.dialogs.messages.clear();
     other.show();
     QTest::keyClick(d.w.editor, 'a');
@@ -901,7 +901,7 @@ void TestDocumentsWindow::twoWindowsNeverShareABackup()
     writeBytes(d.path("c.tex"), "c");
     writeBytes(d.path("x.tex"), "x");
     Editor *otherEditor = nullptr;
-    for (TMainForm *w : {&d.w, &other}) {
+    for (MainFormAccess *w : {&d.w, &other}) {
         d.dialogs.answerOpenFile(d.path("c.tex"));
         w->action("Abrir1")->trigger();
         otherEditor = w->findChild<Editor *>("editor");
@@ -943,7 +943,7 @@ void TestDocumentsWindow::crashLeavesBackupsToRecover()
             ff.dialogs.answerMessageDlg(recover);
         }};
     ScriptedDialogs &dialogs = f.dialogs;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QCOMPARE(dialogs.questions, QStringList{question});
     const QString unnamedCopy = w.DataFolder + "/respaldo/Sin nombre 01.respaldo";
     QCOMPARE(readBytes(unnamedCopy), u"borrador ñ"_qs.toUtf8());

@@ -3,7 +3,7 @@
 
 #include "app/ui/controls.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainformaccess.h"
 #include "support/formfixture.h"
 
 #include <QAbstractItemView>
@@ -96,7 +96,7 @@ private slots:
 void TestMarkupWindow::displayMathStampsEachLine()
 {
     FormFixture f(true, tickingClock);
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     resetClock(f);
     setWithCaret(w.editor, u"antes ⟨x^2⟩ después"_qs);
     QTest::mouseClick(w.SpeedButton13, Qt::LeftButton);
@@ -114,7 +114,7 @@ void TestMarkupWindow::displayMathStampsEachLine()
 void TestMarkupWindow::mateAndMbox()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"⟨x+y⟩"_qs);
     QTest::mouseClick(w.SpeedButton15, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"\\mate{x+y}|"_qs);
@@ -147,7 +147,7 @@ void TestMarkupWindow::mateAndMbox()
 void TestMarkupWindow::bracesDelimitersQuotesAndPageBreak()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"⟨abc⟩"_qs);
     QTest::mouseClick(w.Button3, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"{abc|}"_qs);
@@ -177,7 +177,7 @@ void TestMarkupWindow::bracesDelimitersQuotesAndPageBreak()
 void TestMarkupWindow::centreThenRealignFlushLeft()
 {
     FormFixture f(true, tickingClock);
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     resetClock(f);
     setWithCaret(w.editor, u"⟨Título\n  sub\\\\⟩\nresto"_qs);
     QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
@@ -223,7 +223,7 @@ void TestMarkupWindow::listsCountAndPlaceTheCaret()
     QFETCH(QString, first);
     QFETCH(QString, second);
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QAction *notes = w.action("Escribirvieneitemenlasvietas1");
     QVERIFY(!notes->isChecked());
     if (option)
@@ -267,7 +267,7 @@ void TestMarkupWindow::listNumberBox()
     QFETCH(int, items);
     QFETCH(QString, message);
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     f.dialogs.messages.clear(); // the welcome
     f.dialogs.answerInputBox(answer);
     if (!message.isEmpty())
@@ -286,7 +286,7 @@ void TestMarkupWindow::headerFileInsertedWhole()
 {
     FormFixture f;
     ScriptedDialogs &dialogs = f.dialogs;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     const QString path = w.DataFolder + u"/encabezado.Tex"_qs;
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -318,7 +318,7 @@ void TestMarkupWindow::headerFileInsertedWhole()
 void TestMarkupWindow::calendarInsertsTheSpanishDate()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QVERIFY(!w.calendar()->isVisible());
     w.action("Fecha1")->trigger();
     QVERIFY(w.calendar()->isVisible());
@@ -347,7 +347,7 @@ void TestMarkupWindow::calendarInsertsTheSpanishDate()
 void TestMarkupWindow::quickButtons()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"|"_qs);
     QTest::mouseClick(w.quickButtons[0], Qt::LeftButton);
     QTest::mouseClick(w.quickButtons[1], Qt::LeftButton);
@@ -370,7 +370,7 @@ void TestMarkupWindow::quickButtons()
 void TestMarkupWindow::quickButtonRedefinedByRightClick()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QToolButton *b6 = w.quickButtons[1], *b8 = w.quickButtons[3];
 
     f.dialogs.answerInputBox(u"\\textbf{}"_qs);
@@ -418,7 +418,7 @@ void TestMarkupWindow::quickButtonRedefinedByRightClick()
 void TestMarkupWindow::boldSizesAndTypeStyles()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"⟨a\nb⟩"_qs);
     QTest::mouseClick(w.Button1, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"{\\bf a\nb}|"_qs);
@@ -461,7 +461,7 @@ void TestMarkupWindow::boldSizesAndTypeStyles()
 void TestMarkupWindow::listDoubleClickThroughItsPopup()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"|"_qs);
     choose(w.tam, 6); // "\\Large"
     QTest::keyClicks(w.editor, " x");
@@ -480,7 +480,7 @@ void TestMarkupWindow::listDoubleClickThroughItsPopup()
 void TestMarkupWindow::listDoubleClick()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"a|"_qs);
     doubleClick(w.tam); // nothing chosen yet
     doubleClick(w.Tipo);
@@ -527,7 +527,7 @@ void TestMarkupWindow::quiteRemovesTheCommand()
     QFETCH(QString, after);
     QFETCH(QString, clipboard);
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     setWithCaret(w.editor, before);
     QTest::mouseClick(w.quite, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), after);
@@ -541,7 +541,7 @@ void TestMarkupWindow::quiteRemovesTheCommand()
 void TestMarkupWindow::commentAndUncomment()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"⟨a\n%b\n⟩c"_qs);
     w.action("Comentario1")->trigger();
     QCOMPARE(withCaret(w.editor), u"%a\n%b\n|c"_qs);
@@ -582,7 +582,7 @@ void TestMarkupWindow::oneUndoRestoresTheText()
 {
     QFETCH(QString, control);
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     const QString before = u"uno %\n⟨{\\bf dos\n  tres %}⟩\ncuatro"_qs;
     setWithCaret(w.editor, before);
     const QString original = w.editor->toPlainText();
@@ -626,7 +626,7 @@ void TestMarkupWindow::typingAfterACommandIsAnUndoStepOfItsOwn()
     QFETCH(QString, control);
     QFETCH(bool, arrows);
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QTest::keyClicks(w.editor, typed);
     QTest::keyClick(w.editor, Qt::Key_A, Qt::ControlModifier);
     if (control == u"F1")

@@ -36,7 +36,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 }
 
 // Button n of the ten that have files: 0..4 Button5..Button9, 5..9 M1..M5.
-QToolButton *fileButton(TMainForm &w, int n)
+QToolButton *fileButton(MainFormAccess &w, int n)
 {
     return n < 5 ? w.quickButtons[n] : w.memoryButtons[n - 5];
 }
@@ -53,12 +53,12 @@ QString builtInName(int n)
     return n < 5 ? quickCaptions[n] : QStringLiteral("Memoria %1").arg(n - 4);
 }
 
-palette::ButtonText shown(TMainForm &w, int n)
+palette::ButtonText shown(MainFormAccess &w, int n)
 {
     return {ui::caption(fileButton(w, n)), ui::hint(fileButton(w, n))};
 }
 
-void exitByMenu(TMainForm &w)
+void exitByMenu(MainFormAccess &w)
 {
     w.action("Salir1")->trigger();
     QVERIFY(!w.isVisible());
@@ -133,7 +133,7 @@ void TestPalette::rightClickWithoutSelectionChangesNothing()
 void TestPalette::rightClickRemembersFirstLineAndLeftClickInserts()
 {
     FormFixture f;
-    TMainForm &w = *f.form;
+    MainFormAccess &w = *f.form;
     QToolButton *M2 = w.memoryButtons[1];
     setWithCaret(w.editor, u"⟨uno\ndos\ntres⟩"_qs);
     QTest::mouseClick(M2, Qt::RightButton);
@@ -153,14 +153,14 @@ void TestPalette::rightClickRemembersFirstLineAndLeftClickInserts()
 
     // The hidden memory button behaves the same and keeps its own text.
     setWithCaret(w.editor, u"⟨oculto⟩"_qs);
-    w.mMouseDown(TMainForm::hiddenMemory, Qt::LeftButton);
+    w.mMouseDown(MainFormAccess::hiddenMemory, Qt::LeftButton);
     QCOMPARE(w.m.hint, QString());
-    w.mMouseDown(TMainForm::hiddenMemory, Qt::RightButton);
+    w.mMouseDown(MainFormAccess::hiddenMemory, Qt::RightButton);
     QCOMPARE(w.m.hint, u"oculto"_qs);
     QCOMPARE(w.m.caption, u"M"_qs);
     QCOMPARE(ui::hint(M2), u"uno"_qs);
     setWithCaret(w.editor, u"|"_qs);
-    w.mClick(TMainForm::hiddenMemory);
+    w.mClick(MainFormAccess::hiddenMemory);
     QCOMPARE(withCaret(w.editor), u"oculto|"_qs);
 }
 
@@ -264,7 +264,7 @@ void TestPalette::buttonsSurviveARestart()
         MainFormSetup setup;
         setup.dialogs = &dialogs;
         setup.screen = QSize(1024, 768);
-        auto w = std::make_unique<TMainForm>(setup);
+        auto w = std::make_unique<MainFormAccess>(setup);
         w->show();
         return w;
     };

@@ -5,7 +5,7 @@
 // prepare callback, which runs before the window is built.
 
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainformaccess.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -32,7 +32,7 @@ struct FormFixture
         // The welcome and the checks on what is left unused live in dialogs.
         if (setup.dialogs != &dialogs)
             qFatal("FormFixture: script f.dialogs rather than replacing them");
-        form = std::make_unique<TMainForm>(setup);
+        form = std::make_unique<MainFormAccess>(setup);
         if (show) {
             form->show();
             form->activateWindow();
@@ -45,5 +45,5 @@ struct FormFixture
     ScriptedDialogs dialogs;
     MainFormSetup setup;
     QDateTime clock{QDate(2000, 12, 21), QTime(10, 15, 30)};
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MainFormAccess> form;
 };

@@ -65,6 +65,18 @@ public:
     explicit TMainForm(const MainFormSetup &setup, QWidget *parent = nullptr);
     ~TMainForm() override;
 
+    // Opens each file in turn as a confirmed Open would; those that fail are told about.
+    void openDocuments(const QStringList &paths);
+    // The folder inicioClick makes DataFolder: "Zembra" in the user's data location.
+    static QString defaultDataFolder();
+
+    // Everything below is the window's own. Tests and benchmarks reach it through
+    // MainFormAccess (app/ui/mainformaccess.h), the one class allowed to.
+private:
+    friend class MainFormAccess;
+    friend struct CompletionGlue;
+    friend struct MarkupGlue;
+
     // ---- shared state ----
     QString DataFolder; // the data folder, without a trailing separator
     QString miclip;     // the user's saved clipboard text
@@ -83,8 +95,6 @@ public:
     void applyEdit(const app::Edit &e);
 
     // ---- start-up ----
-    // The folder inicioClick makes DataFolder: "Zembra" in the user's data location.
-    static QString defaultDataFolder();
     void FormCreate();
     void inicioClick();
 
@@ -151,8 +161,6 @@ public:
     void Imprima1Click();
     void Configurarimpresora1Click();
     void Ultimoarchivousado1Click();
-    // Opens each file in turn as a confirmed Open would; those that fail are told about.
-    void openDocuments(const QStringList &paths);
     // The steps of a confirmed Open for a chosen name, once the document left is entered.
     void openChosen(const QString &path);
     // The editor's change handler: the size advice, the placeholder name, the caption and

@@ -17,93 +17,93 @@
 
 using completion::ListKind;
 
-namespace {
-
-completion::CommandListPanel *panelOf(const TMainForm &w)
+// Helpers of the window's own, allowed its members.
+struct CompletionGlue
 {
-    return static_cast<completion::CommandListPanel *>(w.Panel1);
-}
-
-QString listPath(const TMainForm &w, ListKind kind)
-{
-    return w.DataFolder + u'/' + completion::listFileName(kind);
-}
-
-bool optionOn(const TMainForm &w, const char *name)
-{
-    const QAction *a = w.action(QString::fromLatin1(name));
-    return a && a->isChecked();
-}
-
-// Replaces the list by a file's entries. A file that cannot be read leaves the list as it was.
-void loadList(TMainForm &w, ListKind kind)
-{
-    const QString path = listPath(w, kind);
-    completion::LoadResult list = completion::loadCommandFile(path);
-    if (!list.ok) {
-        const QString name = completion::listDescription(kind);
-        w.dialogs().ShowMessage(
-            list.missing
-                ? QStringLiteral("No se encontró la lista de comandos %1 «%2».").arg(name, path)
-                : QStringLiteral("No se pudo leer la lista de comandos %1 «%2»: %3.")
-                      .arg(name, path, list.error));
-        return;
+    static completion::CommandListPanel *panelOf(const TMainForm &w)
+    {
+        return static_cast<completion::CommandListPanel *>(w.Panel1);
     }
-    w.cds->setCommands(std::move(list.commands));
-}
 
-// Every change goes to the personal list, whichever list is in use; when the file cannot
-// be written the change stays in the list for the rest of the run. A "cmd.txt" whose
-// reading stopped at a NUL byte is kept first, since the list lacks what stood behind it.
-void saveList(TMainForm &w, const completion::CommandList &entries)
-{
-    const QString path = listPath(w, ListKind::Personal);
-    const completion::OriginalGuard::Outcome kept = w.m_listOriginals->beforeRewrite(path);
-    switch (kept.kind) {
-    case completion::OriginalGuard::Outcome::Nothing:
-        break;
-    case completion::OriginalGuard::Outcome::Kept:
-        w.dialogs().ShowMessage(QStringLiteral("«%1» tenía un byte nulo y solo se leyó hasta "
-                                               "él; el archivo original se guardó como «%2».")
-                                    .arg(path, kept.copy));
-        break;
-    case completion::OriginalGuard::Outcome::Failed:
-        w.dialogs().ShowMessage(
-            QStringLiteral("«%1» tenía un byte nulo y solo se leyó hasta él, y no se pudo "
-                           "guardar una copia del archivo original: %2.\n"
-                           "La lista de comandos no se guardó; el cambio sigue en la lista "
-                           "mientras el programa esté abierto.")
-                .arg(path, kept.error));
-        return;
+    static QString listPath(const TMainForm &w, ListKind kind)
+    {
+        return w.DataFolder + u'/' + completion::listFileName(kind);
     }
-    const QString reason = completion::saveCommandFile(path, entries);
-    if (!reason.isEmpty())
-        w.dialogs().ShowMessage(
-            QStringLiteral("No se pudo guardar la lista de comandos en «%1»: %2.\n"
-                           "El cambio sigue en la lista mientras el programa esté abierto.")
-                .arg(path, reason));
-}
 
-void openPopup(TMainForm &w)
-{
-    completion::CommandPopup *cds = w.cds;
-    cds->show();
-    cds->raise();
-    if (const QModelIndex current = cds->currentIndex();
-        current.isValid() && cds->selectionModel()->isSelected(current))
-        cds->scrollTo(current);
-    if (cds->isEnabled() && cds->isVisible())
-        cds->setFocus(Qt::OtherFocusReason);
-}
+    static bool optionOn(const TMainForm &w, const char *name)
+    {
+        const QAction *a = w.action(QString::fromLatin1(name));
+        return a && a->isChecked();
+    }
 
-// Hides the pop-up and types text at the caret, back in the editor.
-void closePopupTyping(TMainForm &w, const QString &text)
-{
-    w.cds->hide();
-    w.InsClick(text);
-}
+    // Replaces the list by a file's entries. A file that cannot be read leaves the list as it was.
+    static void loadList(TMainForm &w, ListKind kind)
+    {
+        const QString path = listPath(w, kind);
+        completion::LoadResult list = completion::loadCommandFile(path);
+        if (!list.ok) {
+            const QString name = completion::listDescription(kind);
+            w.dialogs().ShowMessage(
+                list.missing
+                    ? QStringLiteral("No se encontró la lista de comandos %1 «%2».").arg(name, path)
+                    : QStringLiteral("No se pudo leer la lista de comandos %1 «%2»: %3.")
+                          .arg(name, path, list.error));
+            return;
+        }
+        w.cds->setCommands(std::move(list.commands));
+    }
 
-} // namespace
+    // Every change goes to the personal list, whichever list is in use; when the file cannot
+    // be written the change stays in the list for the rest of the run. A "cmd.txt" whose
+    // reading stopped at a NUL byte is kept first, since the list lacks what stood behind it.
+    static void saveList(TMainForm &w, const completion::CommandList &entries)
+    {
+        const QString path = listPath(w, ListKind::Personal);
+        const completion::OriginalGuard::Outcome kept = w.m_listOriginals->beforeRewrite(path);
+        switch (kept.kind) {
+        case completion::OriginalGuard::Outcome::Nothing:
+            break;
+        case completion::OriginalGuard::Outcome::Kept:
+            w.dialogs().ShowMessage(QStringLiteral("«%1» tenía un byte nulo y solo se leyó hasta "
+                                                   "él; el archivo original se guardó como «%2».")
+                                        .arg(path, kept.copy));
+            break;
+        case completion::OriginalGuard::Outcome::Failed:
+            w.dialogs().ShowMessage(
+                QStringLiteral("«%1» tenía un byte nulo y solo se leyó hasta él, y no se pudo "
+                               "guardar una copia del archivo original: %2.\n"
+                               "La lista de comandos no se guardó; el cambio sigue en la lista "
+                               "mientras el programa esté abierto.")
+                    .arg(path, kept.error));
+            return;
+        }
+        const QString reason = completion::saveCommandFile(path, entries);
+        if (!reason.isEmpty())
+            w.dialogs().ShowMessage(
+                QStringLiteral("No se pudo guardar la lista de comandos en «%1»: %2.\n"
+                               "El cambio sigue en la lista mientras el programa esté abierto.")
+                    .arg(path, reason));
+    }
+
+    static void openPopup(TMainForm &w)
+    {
+        completion::CommandPopup *cds = w.cds;
+        cds->show();
+        cds->raise();
+        if (const QModelIndex current = cds->currentIndex();
+            current.isValid() && cds->selectionModel()->isSelected(current))
+            cds->scrollTo(current);
+        if (cds->isEnabled() && cds->isVisible())
+            cds->setFocus(Qt::OtherFocusReason);
+    }
+
+    // Hides the pop-up and types text at the caret, back in the editor.
+    static void closePopupTyping(TMainForm &w, const QString &text)
+    {
+        w.cds->hide();
+        w.InsClick(text);
+    }
+};
 
 void TMainForm::setupCompletionActions()
 {
@@ -119,7 +119,7 @@ void TMainForm::setupCompletionActions()
     on("Comandos1", &TMainForm::Comandos1Click);
     m_listOriginals = std::make_shared<completion::OriginalGuard>();
 
-    completion::CommandListPanel *panel = panelOf(*this);
+    completion::CommandListPanel *panel = CompletionGlue::panelOf(*this);
     connect(panel, &completion::CommandListPanel::saveRequested, this, &TMainForm::SalvarClick);
 
     connect(Button2, &QToolButton::clicked, this, &TMainForm::Button2Click);
@@ -143,17 +143,17 @@ QStringList TMainForm::commandEntries() const
 
 void TMainForm::Usandocomandospersonales1Click()
 {
-    loadList(*this, ListKind::Personal);
+    CompletionGlue::loadList(*this, ListKind::Personal);
 }
 
 void TMainForm::UsandocomandosLaTeX1Click()
 {
-    loadList(*this, ListKind::LaTeX);
+    CompletionGlue::loadList(*this, ListKind::LaTeX);
 }
 
 void TMainForm::UsandocomandosTeX1Click()
 {
-    loadList(*this, ListKind::TeX);
+    CompletionGlue::loadList(*this, ListKind::TeX);
 }
 
 void TMainForm::Agregarcomando1Click()
@@ -169,12 +169,12 @@ void TMainForm::Agregarcomando1Click()
         return;
     }
     cds->insertCommand(cds->commands().insertionRow(command), command);
-    saveList(*this, cds->commands());
+    CompletionGlue::saveList(*this, cds->commands());
 }
 
 void TMainForm::Comandos1Click()
 {
-    completion::CommandListPanel *panel = panelOf(*this);
+    completion::CommandListPanel *panel = CompletionGlue::panelOf(*this);
     panel->setCommands(commandEntries());
     panel->show();
     panel->raise();
@@ -184,10 +184,10 @@ void TMainForm::Comandos1Click()
 void TMainForm::SalvarClick()
 {
     completion::CommandList entries =
-        completion::CommandList::fromEntries(panelOf(*this)->commands());
+        completion::CommandList::fromEntries(CompletionGlue::panelOf(*this)->commands());
     entries.sort();
     cds->setCommands(entries);
-    saveList(*this, entries);
+    CompletionGlue::saveList(*this, entries);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -200,7 +200,7 @@ void TMainForm::editorKeyDown(QKeyEvent *e)
         return;
     // By the character typed, on any keyboard layout; "{" typed twice gives "{{}}".
     const QString typed = e->text();
-    if (optionOn(*this, "Cerrasllavesautomticamente1")) {
+    if (CompletionGlue::optionOn(*this, "Cerrasllavesautomticamente1")) {
         const QString closer = completion::closingBracket(typed);
         if (!closer.isEmpty()) {
             editor->takeKey();
@@ -214,15 +214,15 @@ void TMainForm::editorKeyDown(QKeyEvent *e)
         return;
     }
     // The editor still types the backslash itself, behind the pop-up that takes the focus.
-    if (typed == u"\\" && optionOn(*this, "Backslashactivo1"))
-        openPopup(*this);
+    if (typed == u"\\" && CompletionGlue::optionOn(*this, "Backslashactivo1"))
+        CompletionGlue::openPopup(*this);
 }
 
 void TMainForm::Button2Click()
 {
     InsClick(QStringLiteral("\\"));
-    if (!optionOn(*this, "Backslashactivo1"))
-        openPopup(*this);
+    if (!CompletionGlue::optionOn(*this, "Backslashactivo1"))
+        CompletionGlue::openPopup(*this);
 }
 
 void TMainForm::cdsKeyDown(QKeyEvent *e)
@@ -231,7 +231,7 @@ void TMainForm::cdsKeyDown(QKeyEvent *e)
     // An apostrophe or a second backslash closes the list and is typed: "\'" or "\\".
     if (typed == u"'" || typed == u"\\") {
         cds->takeKey();
-        closePopupTyping(*this, typed);
+        CompletionGlue::closePopupTyping(*this, typed);
         return;
     }
     switch (e->key()) {
@@ -297,5 +297,5 @@ void TMainForm::deleteSelectedCommand()
     if (!dialogs().MessageDlg(QStringLiteral("¿Desea borrar ") + command + u'?'))
         return;
     cds->removeCommand(chosen);
-    saveList(*this, cds->commands());
+    CompletionGlue::saveList(*this, cds->commands());
 }

@@ -301,37 +301,35 @@ void TMainForm::Button5MouseDown(int button, Qt::MouseButton pressed)
 }
 
 // ---------------------------------------------------------------------------------------
-// Style declarations and command removal
-
-namespace {
-
-// With a selection the result stays on the clipboard; without one, `bare` goes in at the
-// caret and the clipboard is left alone.
-void declare(TMainForm &w, const QString &command, const QString &bare)
+// Helpers of the window's own, allowed its members.
+struct MarkupGlue
 {
-    const QString s = w.selectedText();
-    if (s.isEmpty()) {
-        w.InsClick(bare);
-        return;
+    // With a selection the result stays on the clipboard; without one, `bare` goes in at the
+    // caret and the clipboard is left alone.
+    static void declare(TMainForm &w, const QString &command, const QString &bare)
+    {
+        const QString s = w.selectedText();
+        if (s.isEmpty()) {
+            w.InsClick(bare);
+            return;
+        }
+        const app::Edit e = markup::wrapDeclaration(s, command);
+        w.applyEdit(e);
+        w.setScratchClipboard(e.text);
+        w.editor->setFocus();
     }
-    const app::Edit e = markup::wrapDeclaration(s, command);
-    w.applyEdit(e);
-    w.setScratchClipboard(e.text);
-    w.editor->setFocus();
-}
-
-} // namespace
+};
 
 void TMainForm::Button1Click()
 {
-    declare(*this, QStringLiteral("\\bf"), QStringLiteral("\\bf "));
+    MarkupGlue::declare(*this, QStringLiteral("\\bf"), QStringLiteral("\\bf "));
 }
 
 void TMainForm::ComboBox1Click()
 {
     if (tam->currentIndex() < 0)
         return; // nothing chosen yet
-    declare(*this, tam->currentText(), tam->currentText());
+    MarkupGlue::declare(*this, tam->currentText(), tam->currentText());
 }
 
 void TMainForm::tamClick()
@@ -344,7 +342,7 @@ void TMainForm::TipoClick()
     if (Tipo->currentIndex() < 0)
         return;
     const QString command = markup::styleCommand(Tipo->currentText());
-    declare(*this, command, command + u' ');
+    MarkupGlue::declare(*this, command, command + u' ');
 }
 
 void TMainForm::quiteClick()

@@ -1,0 +1,105 @@
+#pragma once
+// The main window with every member in reach, for the tests and benchmarks that drive it
+// from outside: build a MainFormAccess where the program builds a TMainForm. The program
+// itself never uses it.
+
+#include "app/ui/mainform.h"
+
+class MainFormAccess : public TMainForm
+{
+public:
+    using TMainForm::action;
+    using TMainForm::Agregarcomando1Click;
+    using TMainForm::arsal;
+    using TMainForm::Barra31Click;
+    using TMainForm::BitBtn;
+    using TMainForm::BitBtn1;
+    using TMainForm::BitBtn2;
+    using TMainForm::BitBtn3;
+    using TMainForm::Button1;
+    using TMainForm::Button12;
+    using TMainForm::Button13;
+    using TMainForm::Button15;
+    using TMainForm::Button16;
+    using TMainForm::Button2;
+    using TMainForm::Button3;
+    using TMainForm::calendar;
+    using TMainForm::captureClipboard;
+    using TMainForm::cds;
+    using TMainForm::Cerrar;
+    using TMainForm::CerrarClick;
+    using TMainForm::commandEntries;
+    using TMainForm::Copiar1Click;
+    using TMainForm::Cortar1Click;
+    using TMainForm::currentFileName;
+    using TMainForm::DataFolder;
+    using TMainForm::Deshacer1Click;
+    using TMainForm::ec;
+    using TMainForm::editor;
+    using TMainForm::editorChange;
+    using TMainForm::hiddenMemory;
+    using TMainForm::InsClick;
+    using TMainForm::isDocumentModified;
+    using TMainForm::Justificar;
+    using TMainForm::l1;
+    using TMainForm::l2;
+    using TMainForm::l3;
+    using TMainForm::larch;
+    using TMainForm::larchChange;
+    using TMainForm::larchClick;
+    using TMainForm::m;
+    using TMainForm::matriz;
+    using TMainForm::Matriz1Click;
+    using TMainForm::mClick;
+    using TMainForm::MemoryButton;
+    using TMainForm::memoryButtons;
+    using TMainForm::miclip;
+    using TMainForm::mMouseDown;
+    using TMainForm::noteText;
+    using TMainForm::Nuevo1Click;
+    using TMainForm::OpenDialogFileName;
+    using TMainForm::Panel1;
+    using TMainForm::Panel10;
+    using TMainForm::Panel3;
+    using TMainForm::Panel5;
+    using TMainForm::Panel6;
+    using TMainForm::Panel7;
+    using TMainForm::Panel8;
+    using TMainForm::Panel9;
+    using TMainForm::PasteViaClipboard;
+    using TMainForm::Pegar1Click;
+    using TMainForm::printer;
+    using TMainForm::quickButtons;
+    using TMainForm::quite;
+    using TMainForm::re1;
+    using TMainForm::Salir;
+    using TMainForm::Salvar;
+    using TMainForm::Salvar1Click;
+    using TMainForm::SalveClick;
+    using TMainForm::Salvecomo1Click;
+    using TMainForm::SB;
+    using TMainForm::selectedText;
+    using TMainForm::session;
+    using TMainForm::showNote;
+    using TMainForm::SpeedBar;
+    using TMainForm::SpeedButton1;
+    using TMainForm::SpeedButton10;
+    using TMainForm::SpeedButton11;
+    using TMainForm::SpeedButton13;
+    using TMainForm::SpeedButton14;
+    using TMainForm::SpeedButton15;
+    using TMainForm::SpeedButton2;
+    using TMainForm::SpeedButton3;
+    using TMainForm::SpeedButton4;
+    using TMainForm::SpeedButton5;
+    using TMainForm::SpeedButton6;
+    using TMainForm::SpeedButton7;
+    using TMainForm::statusText;
+    using TMainForm::tablePanel;
+    using TMainForm::tam;
+    using TMainForm::texto;
+    using TMainForm::Tipo;
+    using TMainForm::TMainForm;
+    using TMainForm::ua;
+    using TMainForm::Usandocomandospersonales1Click;
+};
