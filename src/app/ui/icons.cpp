@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QRawFont>
 #include <QtMath>
 
 #include <algorithm>
@@ -410,19 +411,28 @@ QFont symbolFont()
     return f;
 }
 
-// The outline of `text` in the symbol face at one reference size. Every symbol is drawn by
-// scaling this outline, so that start-up loads a single font size instead of one per
-// button size and scale.
+// The outline of `text` in the symbol face. Every symbol is drawn by scaling this outline,
+// so that start-up loads no font size beyond those the interface already uses: the face
+// gives its outlines at its design size whatever size is asked for, so the interface's own
+// size serves.
 QPainterPath glyphOutline(const QString &text, bool italic)
 {
     static QHash<QString, QPainterPath> outlines;
     const QString key = text + (italic ? u'i' : u'r');
     if (const auto it = outlines.constFind(key); it != outlines.constEnd())
         return *it;
-    QFont f = symbolFont();
-    f.setPixelSize(64);
+    const QFont f = symbolFont();
+    // The face's own outline of a single character, without laying the text out (its shaping
+    // is a good part of what an outline costs); addText() for what the face lacks, which also
+    // finds a face that has it.
+    const QRawFont face = QRawFont::fromFont(f);
+    const QList<quint32> glyphs =
+        face.isValid() ? face.glyphIndexesForString(text) : QList<quint32>();
     QPainterPath path;
-    path.addText(0, 0, f, text);
+    if (glyphs.size() == 1 && glyphs.first() != 0)
+        path = face.pathForGlyph(glyphs.first());
+    else
+        path.addText(0, 0, f, text);
     // Slanting the upright outline saves loading a second face for a few letters.
     if (italic)
         path = QTransform().shear(-0.2, 0).map(path);

@@ -312,6 +312,8 @@ void TMainForm::buildToolbars()
     tam = new QComboBox(Panel5);
     tam->setObjectName(QStringLiteral("tam"));
     tam->setFixedWidth(100);
+    // Its width is fixed: its size hint need not measure every entry, as it would by default.
+    tam->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     tam->setFocusPolicy(Qt::NoFocus);
     tam->addItems({"\\tiny", "\\scriptsize", "\\footnotesize", "\\small", "\\normalsize", "\\large",
                    "\\Large", "\\LARGE", "\\huge", "\\Huge"});
@@ -322,6 +324,7 @@ void TMainForm::buildToolbars()
     Tipo = new QComboBox(Panel5);
     Tipo->setObjectName(QStringLiteral("Tipo"));
     Tipo->setFixedWidth(145);
+    Tipo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Tipo->setFocusPolicy(Qt::NoFocus);
     Tipo->addItems({"\\rm           % Romano\t ",
                     "\\sf            % Sans serif",

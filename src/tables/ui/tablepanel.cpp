@@ -115,45 +115,22 @@ private:
 class FixedCellsGrid : public QTableWidget
 {
 public:
-    explicit FixedCellsGrid(QWidget *parent) : QTableWidget(0, 0, parent)
+    // The views over the strips are made when the grid is first shown (the panel is hidden
+    // at start-up, and three more views on the model are a good part of building it); each
+    // view's viewport then gets mouseFilter as its event filter.
+    FixedCellsGrid(QObject *mouseFilter, QWidget *parent)
+        : QTableWidget(0, 0, parent), m_mouseFilter(mouseFilter)
     {
         setTextElideMode(Qt::ElideNone);
-        auto make = [this](const QString &name, const QString &label) {
-            auto *view = new FixedView(this);
-            view->setObjectName(name);
-            view->setAccessibleName(label);
-            view->setModel(model());
-            view->setSelectionModel(selectionModel());
-            view->horizontalHeader()->hide();
-            view->verticalHeader()->hide();
-            view->horizontalHeader()->setMinimumSectionSize(minimumColumnWidth);
-            view->setFrameShape(QFrame::NoFrame);
-            view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-            view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-            view->setFocusPolicy(Qt::NoFocus);
-            // Two-digit row numbers in the narrow numbering column: cut, never "…".
-            view->setTextElideMode(Qt::ElideNone);
-            view->setAutoScroll(false);
-            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            view->setSelectionMode(QAbstractItemView::ContiguousSelection);
-            view->viewport()->setMouseTracking(true);
-            view->raise();
-            return view;
-        };
-        fixedRow = make(QStringLiteral("matrizFila"), QStringLiteral("Encabezados de columna"));
-        fixedColumn = make(QStringLiteral("matrizColumna"), QStringLiteral("Números de fila"));
-        fixedCorner = make(QStringLiteral("matrizEsquina"), QStringLiteral("Esquina"));
-        connect(horizontalHeader(), &QHeaderView::sectionResized, this, &FixedCellsGrid::follow);
-        connect(verticalHeader(), &QHeaderView::sectionResized, this, &FixedCellsGrid::follow);
-        // Connected after the views, so every view has its new sections by then.
-        connect(model(), &QAbstractItemModel::rowsInserted, this, &FixedCellsGrid::follow);
-        connect(model(), &QAbstractItemModel::columnsInserted, this, &FixedCellsGrid::follow);
-        follow();
     }
 
-    QList<QTableView *> fixedViews() const { return {fixedRow, fixedColumn, fixedCorner}; }
+    // The views made so far: none until the grid was first shown.
+    QList<QTableView *> fixedViews() const
+    {
+        if (!fixedCorner)
+            return {};
+        return {fixedRow, fixedColumn, fixedCorner};
+    }
     int fixedWidth() const { return columnCount() > 0 ? columnWidth(0) : 0; }
     int fixedHeight() const { return rowCount() > 0 ? rowHeight(0) : 0; }
 
@@ -203,6 +180,12 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QTableWidget::showEvent(e);
+        if (!fixedCorner)
+            makeFixedViews();
+    }
     void scrollContentsBy(int dx, int dy) override
     {
         QTableWidget::scrollContentsBy(dx, dy);
@@ -215,6 +198,46 @@ protected:
     }
 
 private:
+    void makeFixedViews()
+    {
+        auto make = [this](const QString &name, const QString &label) {
+            auto *view = new FixedView(this);
+            view->setObjectName(name);
+            view->setAccessibleName(label);
+            view->setModel(model());
+            view->setSelectionModel(selectionModel());
+            view->horizontalHeader()->hide();
+            view->verticalHeader()->hide();
+            view->horizontalHeader()->setMinimumSectionSize(minimumColumnWidth);
+            view->setFrameShape(QFrame::NoFrame);
+            view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+            view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+            view->setFocusPolicy(Qt::NoFocus);
+            // Two-digit row numbers in the narrow numbering column: cut, never "…".
+            view->setTextElideMode(Qt::ElideNone);
+            view->setAutoScroll(false);
+            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            view->setSelectionMode(QAbstractItemView::ContiguousSelection);
+            view->viewport()->setMouseTracking(true);
+            view->viewport()->installEventFilter(m_mouseFilter);
+            view->raise();
+            view->show();
+            return view;
+        };
+        fixedRow = make(QStringLiteral("matrizFila"), QStringLiteral("Encabezados de columna"));
+        fixedColumn = make(QStringLiteral("matrizColumna"), QStringLiteral("Números de fila"));
+        fixedCorner = make(QStringLiteral("matrizEsquina"), QStringLiteral("Esquina"));
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, &FixedCellsGrid::follow);
+        connect(verticalHeader(), &QHeaderView::sectionResized, this, &FixedCellsGrid::follow);
+        // Connected after the views, so every view has its new sections by then.
+        connect(model(), &QAbstractItemModel::rowsInserted, this, &FixedCellsGrid::follow);
+        connect(model(), &QAbstractItemModel::columnsInserted, this, &FixedCellsGrid::follow);
+        follow();
+    }
+
+    QObject *m_mouseFilter;
     FixedView *fixedRow = nullptr, *fixedColumn = nullptr, *fixedCorner = nullptr;
 };
 
@@ -392,7 +415,7 @@ TablePanel::TablePanel(InsertText insert, QWidget *parent)
     bar->addWidget(sal, 0, 9);
     bar->addWidget(salgo, 1, 9);
 
-    matriz = new FixedCellsGrid(this);
+    matriz = new FixedCellsGrid(this, this); // the fixed row and column take its mouse handling
     matriz->setObjectName(QStringLiteral("matriz"));
     matriz->setAccessibleName(QStringLiteral("Celdas de la tabla"));
     // The grid's own first row and column are its headers; Qt's are not shown.
@@ -408,9 +431,6 @@ TablePanel::TablePanel(InsertText insert, QWidget *parent)
     matriz->viewport()->installEventFilter(this);
     matriz->viewport()->setMouseTracking(true);
     matriz->installEventFilter(this);
-    // The fixed row and column over the grid take its mouse handling too.
-    for (QTableView *view : fixedGrid(matriz)->fixedViews())
-        view->viewport()->installEventFilter(this);
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
