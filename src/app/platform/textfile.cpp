@@ -94,19 +94,23 @@ ReadResult decodeText(const QByteArray &bytes)
         r.text = std::move(raw);
         return r;
     }
-    // Normalise every CR LF and lone CR to '\n' in one pass.
-    QString text;
-    text.reserve(raw.size());
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw[i];
+    // Normalise every CR LF and lone CR to '\n' in one pass, in place: the text only shrinks.
+    // Raw pointers, since QString's operator[] and += check and detach at every character.
+    QChar *out = raw.data();
+    const QChar *in = out;
+    const QChar *end = in + raw.size();
+    while (in < end) {
+        const QChar c = *in++;
         if (c == u'\r') {
-            text += u'\n';
-            if (i + 1 < raw.size() && raw[i + 1] == u'\n')
-                ++i;
+            *out++ = u'\n';
+            if (in < end && *in == u'\n')
+                ++in;
         } else {
-            text += c;
+            *out++ = c;
         }
     }
+    raw.truncate(out - raw.constData());
+    QString text = std::move(raw);
     r.text = std::move(text);
     return r;
 }
