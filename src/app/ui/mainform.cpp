@@ -13,6 +13,7 @@
 #include "palette/symbols.h"
 #include "tables/ui/tablepanel.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -663,33 +664,86 @@ Editor *TMainForm::newEditor()
 
 void TMainForm::setupActions()
 {
-    auto on = [this](const char *name, void (TMainForm::*handler)()) {
-        QAction *a = action(QString::fromLatin1(name));
-        Q_ASSERT_X(a, "setupActions", name);
-        connect(a, &QAction::triggered, this, handler);
+    // Every menu entry and button whose command needs nothing but the window, in one table:
+    // the entry's object name, the button's object name, the command.
+    struct Wiring
+    {
+        const char *entry;  // null: no menu entry runs it
+        const char *button; // null: no button runs it
+        void (*run)(TMainForm &);
     };
-    on("Deshacer1", &TMainForm::Deshacer1Click);
-    on("Cortar1", &TMainForm::Cortar1Click);
-    on("Copiar1", &TMainForm::Copiar1Click);
-    on("Pegar1", &TMainForm::Pegar1Click);
-    on("Seleccionartodo1", &TMainForm::Seleccionartodo1Click);
-    on("Salir1", &TMainForm::FileExit);
-    on("Barrar11", &TMainForm::Barrar11Click);
-    on("Barra21", &TMainForm::Barra21Click);
-    on("Barra31", &TMainForm::Barra31Click);
-    // The options are checkable entries that switch their own mark; the commands read it.
-    on("WordWrap1", &TMainForm::WordWrap1Click);
-    on("Tile1", &TMainForm::WindowTile);
-    on("Cascade1", &TMainForm::WindowCascade);
-    on("ArrangeAll1", &TMainForm::WindowArrange);
-    on("Ayuda1", &TMainForm::Ayuda1Click);
-    on("CambiarcaracteresdeespaolaTeX1", &TMainForm::CambiarcaracteresdeespaolaTeX1Click);
-
-    connect(SpeedButton8, &QToolButton::clicked, this, &TMainForm::Deshacer1Click);
-    connect(SpeedButton9, &QToolButton::clicked, this, &TMainForm::Cortar1Click);
-    connect(SpeedButton10, &QToolButton::clicked, this, &TMainForm::Copiar1Click);
-    connect(SpeedButton11, &QToolButton::clicked, this, &TMainForm::Pegar1Click);
-    connect(SpeedButton7, &QToolButton::clicked, this, &TMainForm::FileExit);
+    static const Wiring wiring[] = {
+        // Editing, view, window menu and help
+        {"Deshacer1", "SpeedButton8", [](TMainForm &w) { w.Deshacer1Click(); }},
+        {"Cortar1", "SpeedButton9", [](TMainForm &w) { w.Cortar1Click(); }},
+        {"Copiar1", "SpeedButton10", [](TMainForm &w) { w.Copiar1Click(); }},
+        {"Pegar1", "SpeedButton11", [](TMainForm &w) { w.Pegar1Click(); }},
+        {"Seleccionartodo1", nullptr, [](TMainForm &w) { w.Seleccionartodo1Click(); }},
+        {"Salir1", "SpeedButton7", [](TMainForm &w) { w.FileExit(); }},
+        {"Barrar11", nullptr, [](TMainForm &w) { w.Barrar11Click(); }},
+        {"Barra21", nullptr, [](TMainForm &w) { w.Barra21Click(); }},
+        {"Barra31", nullptr, [](TMainForm &w) { w.Barra31Click(); }},
+        // The options are checkable entries that switch their own mark; the commands read it.
+        {"WordWrap1", nullptr, [](TMainForm &w) { w.WordWrap1Click(); }},
+        {"Tile1", nullptr, [](TMainForm &w) { w.WindowTile(); }},
+        {"Cascade1", nullptr, [](TMainForm &w) { w.WindowCascade(); }},
+        {"ArrangeAll1", nullptr, [](TMainForm &w) { w.WindowArrange(); }},
+        {"Ayuda1", nullptr, [](TMainForm &w) { w.Ayuda1Click(); }},
+        {"CambiarcaracteresdeespaolaTeX1", nullptr,
+         [](TMainForm &w) { w.CambiarcaracteresdeespaolaTeX1Click(); }},
+        // Documents
+        {"Nuevo1", "SpeedButton1", [](TMainForm &w) { w.Nuevo1Click(); }},
+        {"Abrir1", "SpeedButton2", [](TMainForm &w) { w.Abrir1Click(); }},
+        {"Salvar1", "SpeedButton3", [](TMainForm &w) { w.Salvar1Click(); }},
+        {"Salvecomo1", "SpeedButton4", [](TMainForm &w) { w.Salvecomo1Click(); }},
+        {"Cerrar1", "Cerrar", [](TMainForm &w) { w.CerrarClick(); }},
+        {"Imprima1", "SpeedButton5", [](TMainForm &w) { w.Imprima1Click(); }},
+        {"Configurarimpresora1", "SpeedButton6",
+         [](TMainForm &w) { w.Configurarimpresora1Click(); }},
+        {"Ultimoarchivousado1", "ua", [](TMainForm &w) { w.Ultimoarchivousado1Click(); }},
+        // Command completion
+        {"Usandocomandospersonales1", nullptr,
+         [](TMainForm &w) { w.Usandocomandospersonales1Click(); }},
+        {"UsandocomandosLaTeX1", nullptr, [](TMainForm &w) { w.UsandocomandosLaTeX1Click(); }},
+        {"UsandocomandosTeX1", nullptr, [](TMainForm &w) { w.UsandocomandosTeX1Click(); }},
+        {"Agregarcomando1", nullptr, [](TMainForm &w) { w.Agregarcomando1Click(); }},
+        {"Comandos1", nullptr, [](TMainForm &w) { w.Comandos1Click(); }},
+        {nullptr, "Button2", [](TMainForm &w) { w.Button2Click(); }},
+        // Markup
+        {nullptr, "SpeedButton13", [](TMainForm &w) { w.SpeedButton13Click(); }},
+        {"Ponertextoenambientematemtico1", "SpeedButton15",
+         [](TMainForm &w) { w.SpeedButton15Click(); }},
+        {"Encerrartextoseleccionadoenmbox1", "texto", [](TMainForm &w) { w.textoClick(); }},
+        {"Ponertextodentrodembox1", nullptr, [](TMainForm &w) { w.textoClick(); }},
+        {nullptr, "Button3", [](TMainForm &w) { w.Button3Click(); }},
+        {nullptr, "l1", [](TMainForm &w) { w.l1Click(); }},
+        {nullptr, "l2", [](TMainForm &w) { w.l2Click(); }},
+        {nullptr, "l3", [](TMainForm &w) { w.l3Click(); }},
+        {"Entrecomillar1", nullptr, [](TMainForm &w) { w.Entrecomillar1Click(); }},
+        {"Saltodepgina1", nullptr, [](TMainForm &w) { w.Saltodepgina1Click(); }},
+        {"Vietas1", "SpeedButton14", [](TMainForm &w) { w.Vietas1Click(); }},
+        {"EncabezadoTexto1", nullptr, [](TMainForm &w) { w.EncabezadoTexto1Click(); }},
+        {"Fecha1", nullptr, [](TMainForm &w) { w.Fecha1Click(); }},
+        {nullptr, "Button1", [](TMainForm &w) { w.Button1Click(); }},
+        {"Quitarcomandoseleccionado1", "quite", [](TMainForm &w) { w.quiteClick(); }},
+        {"Comentario1", nullptr, [](TMainForm &w) { w.Comentario1Click(); }},
+        {"Quitarcomentario1", nullptr, [](TMainForm &w) { w.Quitarcomentario1Click(); }},
+        // Tables
+        {"Matriz1", nullptr, [](TMainForm &w) { w.Matriz1Click(); }},
+    };
+    for (const Wiring &c : wiring) {
+        const auto run = c.run;
+        if (c.entry) {
+            QAction *a = action(QString::fromLatin1(c.entry));
+            Q_ASSERT_X(a, "setupActions", c.entry);
+            connect(a, &QAction::triggered, this, [this, run] { run(*this); });
+        }
+        if (c.button) {
+            auto *b = findChild<QAbstractButton *>(QString::fromLatin1(c.button));
+            Q_ASSERT_X(b, "setupActions", c.button);
+            connect(b, &QAbstractButton::clicked, this, [this, run] { run(*this); });
+        }
+    }
 
     setupDocumentsActions();
     setupCompletionActions();

@@ -107,22 +107,10 @@ struct CompletionGlue
 
 void TMainForm::setupCompletionActions()
 {
-    auto on = [this](const char *name, void (TMainForm::*handler)()) {
-        QAction *a = action(QString::fromLatin1(name));
-        Q_ASSERT_X(a, "setupCompletionActions", name);
-        connect(a, &QAction::triggered, this, handler);
-    };
-    on("Usandocomandospersonales1", &TMainForm::Usandocomandospersonales1Click);
-    on("UsandocomandosLaTeX1", &TMainForm::UsandocomandosLaTeX1Click);
-    on("UsandocomandosTeX1", &TMainForm::UsandocomandosTeX1Click);
-    on("Agregarcomando1", &TMainForm::Agregarcomando1Click);
-    on("Comandos1", &TMainForm::Comandos1Click);
     m_listOriginals = std::make_shared<completion::OriginalGuard>();
 
     completion::CommandListPanel *panel = CompletionGlue::panelOf(*this);
     connect(panel, &completion::CommandListPanel::saveRequested, this, &TMainForm::SalvarClick);
-
-    connect(Button2, &QToolButton::clicked, this, &TMainForm::Button2Click);
 
     connect(cds, &completion::CommandPopup::keyDown, this, &TMainForm::cdsKeyDown);
     connect(cds, &completion::CommandPopup::keyUp, this, &TMainForm::cdsKeyUp);

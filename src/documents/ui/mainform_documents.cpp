@@ -81,27 +81,6 @@ void TMainForm::setupDocumentsActions()
     m_docs = std::make_shared<DocumentsState>();
     m_docs->startCaption = windowTitle();
 
-    auto on = [this](const char *name, auto handler) {
-        QAction *a = action(QString::fromLatin1(name));
-        Q_ASSERT_X(a, "setupDocumentsActions", name);
-        connect(a, &QAction::triggered, this, handler);
-    };
-    on("Nuevo1", [this] { Nuevo1Click(); });
-    on("Abrir1", [this] { Abrir1Click(); });
-    on("Salvar1", [this] { Salvar1Click(); });
-    on("Salvecomo1", [this] { Salvecomo1Click(); });
-    on("Cerrar1", [this] { CerrarClick(); });
-    on("Imprima1", [this] { Imprima1Click(); });
-    on("Configurarimpresora1", [this] { Configurarimpresora1Click(); });
-    on("Ultimoarchivousado1", [this] { Ultimoarchivousado1Click(); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Nuevo1Click(); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { Abrir1Click(); });
-    connect(ua, &QToolButton::clicked, this, [this] { Ultimoarchivousado1Click(); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { Salvar1Click(); });
-    connect(SpeedButton4, &QToolButton::clicked, this, [this] { Salvecomo1Click(); });
-    connect(SpeedButton5, &QToolButton::clicked, this, [this] { Imprima1Click(); });
-    connect(SpeedButton6, &QToolButton::clicked, this, [this] { Configurarimpresora1Click(); });
-    connect(Cerrar, &QPushButton::clicked, this, [this] { CerrarClick(); });
     // Only a pick by the user counts; the program sets the selection with signals blocked.
     connect(larch, &QComboBox::activated, this, [this](int index) {
         larchClick();

@@ -43,26 +43,9 @@ void watchRightPress(QWidget *w, std::function<void(Qt::MouseButton)> pressed)
 
 void TMainForm::setupMarkupActions()
 {
-    auto on = [this](const char *name, auto handler) {
-        QAction *a = action(QString::fromLatin1(name));
-        Q_ASSERT_X(a, "setupMarkupActions", name);
-        connect(a, &QAction::triggered, this, handler);
-    };
-    auto click = [this](QToolButton *b, void (TMainForm::*handler)()) {
-        connect(b, &QToolButton::clicked, this, handler);
-    };
-
-    click(SpeedButton13, &TMainForm::SpeedButton13Click);
-    click(SpeedButton15, &TMainForm::SpeedButton15Click);
+    // The commands of the entries and buttons are wired in the window's table; here are
+    // the right presses, the buttons that carry an argument and the two lists.
     watchRightPress(SpeedButton15, [this](Qt::MouseButton b) { SpeedButton15MouseDown(b); });
-    click(texto, &TMainForm::textoClick);
-    click(Button3, &TMainForm::Button3Click);
-    click(l1, &TMainForm::l1Click);
-    click(l2, &TMainForm::l2Click);
-    click(l3, &TMainForm::l3Click);
-    click(SpeedButton14, &TMainForm::Vietas1Click);
-    click(Button1, &TMainForm::Button1Click);
-    click(quite, &TMainForm::quiteClick);
     for (QToolButton *b : {BitBtn1, BitBtn2, BitBtn3})
         connect(b, &QToolButton::clicked, this, [this, b] { JustificarClick(b); });
     for (int i = 0; i < int(quickButtons.size()); ++i) {
@@ -112,18 +95,6 @@ void TMainForm::setupMarkupActions()
     };
     onDoubleClick(tam, [this] { tamClick(); });
     onDoubleClick(Tipo, [this] { TipoClick(); });
-
-    on("Ponertextoenambientematemtico1", &TMainForm::SpeedButton15Click);
-    on("Encerrartextoseleccionadoenmbox1", &TMainForm::textoClick);
-    on("Ponertextodentrodembox1", &TMainForm::textoClick);
-    on("Entrecomillar1", &TMainForm::Entrecomillar1Click);
-    on("Saltodepgina1", &TMainForm::Saltodepgina1Click);
-    on("Vietas1", &TMainForm::Vietas1Click);
-    on("EncabezadoTexto1", &TMainForm::EncabezadoTexto1Click);
-    on("Fecha1", &TMainForm::Fecha1Click);
-    on("Quitarcomandoseleccionado1", &TMainForm::quiteClick);
-    on("Comentario1", &TMainForm::Comentario1Click);
-    on("Quitarcomentario1", &TMainForm::Quitarcomentario1Click);
 }
 
 // ---------------------------------------------------------------------------------------

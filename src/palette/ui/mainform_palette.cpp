@@ -15,7 +15,6 @@
 
 void TMainForm::setupPaletteActions()
 {
-    connect(action(QStringLiteral("Matriz1")), &QAction::triggered, this, &TMainForm::Matriz1Click);
     for (int i = 0; i < int(memoryButtons.size()); ++i) {
         QToolButton *b = memoryButtons[i];
         connect(b, &QToolButton::clicked, this, [this, i] { mClick(i); });
