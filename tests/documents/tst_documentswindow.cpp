@@ -904,8 +904,7 @@ void TestDocumentsWindow::twoWindowsNeverShareABackup()
     for (MainFormAccess *w : {&d.w, &other}) {
         d.dialogs.answerOpenFile(d.path("c.tex"));
         w->action("Abrir1")->trigger();
-        otherEditor = w->findChild<Editor *>("editor");
-        QTest::keyClick(otherEditor, w == &other ? 'o' : 'd');
+        QTest::keyClick(w->findChild<Editor *>("editor"), w == &other ? 'o' : 'd');
         d.dialogs.answerOpenFile(d.path("x.tex")); // leaving c.tex writes its copy
         w->action("Abrir1")->trigger();
     }
