@@ -900,7 +900,6 @@ void TestDocumentsWindow::twoWindowsNeverShareABackup()
     // One file open in both windows: two copies, each of its own window's text.
     writeBytes(d.path("c.tex"), "c");
     writeBytes(d.path("x.tex"), "x");
-    Editor *otherEditor = nullptr;
     for (MainFormAccess *w : {&d.w, &other}) {
         d.dialogs.answerOpenFile(d.path("c.tex"));
         w->action("Abrir1")->trigger();
