@@ -205,7 +205,8 @@ void TestMainForm::menuEntriesInMenuOrder()
         {"Ver", {"Barrar # 1", "Barra # 2", "Barra # 3", "Gráfica seleccionada (si es bmp)"}},
         {"Opciones",
          {"Cerrar llaves automáticamente", "Colocar ^{} y _{} automáticamente(oculto)", "WordWrap",
-          "Backslash activo", "Escribir \"viene item\" en las viñetas"}},
+          "Backslash activo", "Escribir \"viene item\" en las viñetas",
+          "Convertir acentos al pegar"}},
         {"Unificar", {}},
         {"&Window", {"&Tile", "&Cascade", "&Arrange All"}},
         {"Ayuda", {}},
@@ -246,7 +247,8 @@ void TestMainForm::menuEntriesInMenuOrder()
     }
     // Checked at start as designed.
     for (const char *name :
-         {"Barrar11", "Barra21", "Cerrasllavesautomticamente1", "WordWrap1", "Backslashactivo1"})
+         {"Barrar11", "Barra21", "Cerrasllavesautomticamente1", "WordWrap1", "Backslashactivo1",
+          "Convertiracentosalpegar1"})
         QVERIFY2(f.form->action(name)->isChecked(), name);
     for (const char *name : {"Barra31", "Colocaryautomticamente1", "Escribirvieneitemenlasvietas1"})
         QVERIFY2(!f.form->action(name)->isChecked(), name);

@@ -11,6 +11,7 @@
 #include "completion/ui/commandlistpanel.h"
 #include "completion/ui/commandpopup.h"
 #include "palette/symbols.h"
+#include "search/ui/searchpanel.h"
 #include "tables/ui/tablepanel.h"
 
 #include <QAbstractButton>
@@ -429,37 +430,25 @@ void TMainForm::buildPanels()
     Edit1 = tablePanel->Edit1;
     Edit2 = tablePanel->Edit2;
 
-    Panel6 = makePanel(client, "Panel6");
-    {
-        Panel6->setFrameShape(QFrame::Box);
-        auto *g = new QVBoxLayout(Panel6);
-        auto field = [&](const QString &label, const QString &name) {
-            auto *l = new QLabel(label, Panel6);
-            auto *e = new QLineEdit(Panel6);
-            e->setObjectName(name);
-            e->setAccessibleName(label);
-            l->setBuddy(e);
-            g->addWidget(l);
-            g->addWidget(e);
-            return e;
-        };
-        Edit3 = field(QStringLiteral("Buscar"), QStringLiteral("Edit3"));
-        Edit4 = field(QStringLiteral("Reemplazar con"), QStringLiteral("Edit4"));
-        auto *h = new QHBoxLayout;
-        Button10 = makePush(Panel6, "Button10", "Buscar Próx.");
-        Button11 = makePush(Panel6, "Button11", "Reemplazar");
-        todas = makePush(Panel6, "todas", "Todas");
-        Button13 = makePush(Panel6, "Button13", "Salir");
-        Button13->setAccessibleName(QStringLiteral("Cerrar el panel"));
-        for (QPushButton *b : {Button10, Button11, todas, Button13})
-            h->addWidget(b);
-        g->addLayout(h);
-        auto *cb = new QCheckBox(QStringLiteral("Intercambiar"), Panel6);
-        cb->setObjectName(QStringLiteral("cb"));
-        cb->setAccessibleName(cb->text());
-        g->addWidget(cb);
-        Panel6->resize(281, 185);
-    }
+    searchPanel = new SearchPanel(
+        {[this](const QString &, const search::Options &o) { BuscarClick(o); },
+         [this](const QString &t) { replaceSelection(t); },
+         [this](const QString &a, const QString &b, bool exchange, const search::Options &o) {
+             replaceAllClick(a, b, exchange, o);
+         },
+         [this](bool on) { tsClick(on); }},
+        client);
+    Panel6 = searchPanel;
+    Edit3 = searchPanel->Edit3;
+    Edit4 = searchPanel->Edit4;
+    Button10 = searchPanel->Button10;
+    Button11 = searchPanel->Button11;
+    todas = searchPanel->todas;
+    Button13 = searchPanel->Button13;
+    // The selection-only mode's toggle on the second toolbar, hidden as designed.
+    tipotexto = makeButton(Panel5, "tipotexto", "S", QSize(25, 25),
+                           "Trabajar con solo texto seleccionado");
+    tipotexto->hide();
 
     Panel8 = makePanel(client, "Panel8");
     {
@@ -574,7 +563,8 @@ void TMainForm::buildMenus()
           {"Colocar ^{} y _{} automáticamente", "", "", "", true, 0},
           {"WordWrap", "", "", "", false, 1},
           {"Backslash activo", "", "", "", false, 1},
-          {"Escribir \"viene item\" en las viñetas", "", "", "", false, 0}}},
+          {"Escribir \"viene item\" en las viñetas", "", "", "", false, 0},
+          {"Convertir acentos al pegar", "", "", "", false, 1}}},
         {"Unificar", {}},
         {"&Window", {{"&Tile"}, {"&Cascade"}, {"&Arrange All", "ArrangeAll1"}}},
         {"Ayuda", {}},
@@ -730,6 +720,21 @@ void TMainForm::setupActions()
         {"Quitarcomentario1", nullptr, [](TMainForm &w) { w.Quitarcomentario1Click(); }},
         // Tables
         {"Matriz1", nullptr, [](TMainForm &w) { w.Matriz1Click(); }},
+        // Search, the selection-only mode and the conversions
+        {"Buscar1", nullptr, [](TMainForm &w) { w.Buscar1Click(); }},
+        {"Reemplazar1", nullptr, [](TMainForm &w) { w.Reemplazar1Click(); }},
+        {"Trabajarsolocontextoseleccionado1", nullptr,
+         [](TMainForm &w) { w.Trabajarsolocontextoseleccionado1Click(); }},
+        {"Trabajarcontodoeltexto1", nullptr, [](TMainForm &w) { w.todotextoClick(); }},
+        {nullptr, "tipotexto", [](TMainForm &w) { w.tipotextoClick(); }},
+        {"CambiardeTexaWindows1", nullptr, [](TMainForm &w) { w.CambiardeTexaWindows1Click(); }},
+        {"Cambiarelpuntoporcomasenlosnmeros1", nullptr,
+         [](TMainForm &w) { w.Cambiarelpuntoporcomasenlosnmeros1Click(); }},
+        {"ConvertiraMaysculaMinscula1", nullptr,
+         [](TMainForm &w) { w.ConvertiraMaysculaMinscula1Click(); }},
+        {"Copiarcomounalnea1", nullptr, [](TMainForm &w) { w.Copiarcomounalnea1Click(); }},
+        {"Convertiracentosalpegar1", nullptr,
+         [](TMainForm &w) { w.Convertiracentosalpegar1Click(); }},
     };
     for (const Wiring &c : wiring) {
         const auto run = c.run;
@@ -835,6 +840,7 @@ void TMainForm::inicioClick()
             QStringLiteral("No se pudo crear la carpeta de datos «%1».").arg(DataFolder));
     // The placeholder numbering, the flags and the backup folder start here.
     startDocuments();
+    loadConvertOptions();
 
     for (QToolButton *m : memoryButtons)
         ui::setHint(m, memoryHint);

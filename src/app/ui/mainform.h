@@ -47,6 +47,13 @@ class CommandPopup;
 namespace completion {
 class OriginalGuard;
 }
+namespace search {
+struct Options;
+}
+namespace convert {
+struct Change;
+}
+class SearchPanel;
 
 // What the window needs from outside; tests give their own.
 struct MainFormSetup
@@ -134,8 +141,49 @@ private:
     void WindowArrange();
     void Ayuda1Click();
 
-    // ---- conversions ----
+    // ---- search and the selection-only mode (src/search/ui/) ----
+    void BuscarClick(); // the search routine, the Parts' literal, case-sensitive search
+    void BuscarClick(const search::Options &options);
+    void Buscar1Click();
+    void Reemplazar1Click(); // opens the panel
+    void replaceSelection(const QString &text);
+    void replaceAllClick(const QString &a, const QString &b, bool exchange,
+                         const search::Options &options);
+    // Enters or leaves the mode; false when it could not (told, the mode box then off).
+    bool tsClick(bool on);
+    void tipotextoClick();
+    void Trabajarsolocontextoseleccionado1Click();
+    void todotextoClick();
+    void pegarClick(); // puts the stretch (editora) back at the caret
+    // Leaves the mode, if it is on, before a command that needs the whole document; false
+    // when the rest of the document could not be read back (the user has been told).
+    bool leaveSelectionOnly();
+    QString remainderPath() const;
+    SearchPanel *searchPanel = nullptr;
+    QToolButton *tipotexto = nullptr;
+    int tipotextoTag = 0;         // the stretch start, for the toolbar toggle
+    qsizetype editoraTag = 0;     // the stretch start
+    QString editora;              // the stretch while it is put back
+    // ---- end search ----
+
+    // ---- conversions (src/convert/ui/) ----
     void CambiarcaracteresdeespaolaTeX1Click();
+    // The same conversion at the end of Paste: the caret stays after the pasted text.
+    void pasteConversion();
+    void CambiardeTexaWindows1Click();
+    void Cambiarelpuntoporcomasenlosnmeros1Click();
+    void ConvertiraMaysculaMinscula1Click();
+    void Copiarcomounalnea1Click();
+    // The whole text, '\n' line ends, as the document holds it.
+    QString wholeText() const;
+    // Turns the editor's text into after as one undo step, editing only the stretches that
+    // differ; the view stays where it was and the caret goes to caret (clamped).
+    void applyWholeText(const QString &after, qsizetype caret);
+    void applyChanges(const QList<convert::Change> &changes, qsizetype caret);
+    // "Convertir acentos al pegar", remembered in DataFolder/vista.ini.
+    void loadConvertOptions();
+    void Convertiracentosalpegar1Click();
+    // ---- end conversions ----
 
     // ---- leaving ----
     // "Sa&lir": closes every document (asking about modified ones), saves the buttons and

@@ -5,6 +5,7 @@
 #include "app/ui/editor.h"
 #include "app/ui/mainform.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
@@ -119,23 +120,22 @@ void TMainForm::Pegar1Click()
     // Paste pastes the text the user last put on the clipboard, here or in another program.
     if (!miclip.isEmpty())
         QGuiApplication::clipboard()->setText(miclip);
+    // One undo step with the conversion that follows it, and what is typed next is a step
+    // of its own.
+    QTextCursor step(editor->document());
+    step.beginEditBlock();
     if (editor->canPaste()) {
-        // One undo step, and what is typed next is a step of its own.
-        QTextCursor step(editor->document());
-        step.beginEditBlock();
         editor->paste();
         editor->startUndoStep();
-        step.endEditBlock();
     }
-    CambiarcaracteresdeespaolaTeX1Click();
+    // Spanish letters to TeX, unless the user writes the document's letters as they are.
+    if (QAction *convert = action(QStringLiteral("Convertiracentosalpegar1"));
+        convert && convert->isChecked())
+        pasteConversion();
+    step.endEditBlock();
 }
 
 void TMainForm::Seleccionartodo1Click()
 {
     editor->selectAll();
-}
-
-void TMainForm::CambiarcaracteresdeespaolaTeX1Click()
-{
-    // Spanish letters to TeX sequences: not converted yet; Paste already calls it.
 }

@@ -464,6 +464,7 @@ void TMainForm::SalveClick(const QString &name)
 
 void TMainForm::larchClick()
 {
+    leaveSelectionOnly(); // the stretch goes back before the document is left
     // The document being left is entered and its backup copy takes its latest text.
     ActArchClick();
 }
@@ -498,6 +499,8 @@ Dialogs::Answer TMainForm::askToSave()
 
 bool TMainForm::CerrarClick()
 {
+    if (!leaveSelectionOnly())
+        return false;
     if (isDocumentModified() && askToSave() == Dialogs::Answer::Cancel)
         return false;
     closeCurrentDocument();
@@ -532,6 +535,8 @@ void TMainForm::showNoDocument()
 
 bool TMainForm::closeAllDocuments()
 {
+    if (!leaveSelectionOnly())
+        return false;
     DocumentsState &d = *m_docs;
     documents::Session &s = *d.session;
     // Every question first, in the order the documents close (the current one, then the
@@ -576,6 +581,7 @@ bool TMainForm::closeAllDocuments()
 
 void TMainForm::Nuevo1Click()
 {
+    leaveSelectionOnly();
     DocumentsState &d = *m_docs;
     documents::Session &s = *d.session;
     // Only changes not yet saved need a save: a fresh, empty document asks for no file name.
@@ -645,6 +651,7 @@ QString TMainForm::dialogFolder(const QString &lastUsed) const
 
 void TMainForm::Abrir1Click()
 {
+    leaveSelectionOnly();
     DocumentsState &d = *m_docs;
     documents::Session &s = *d.session;
     s.loadMark = true;
@@ -675,6 +682,7 @@ void TMainForm::Abrir1Click()
 
 void TMainForm::openDocuments(const QStringList &paths)
 {
+    leaveSelectionOnly();
     for (const QString &path : paths) {
         if (!currentFileName().isEmpty())
             ActArchClick();
@@ -763,6 +771,9 @@ void TMainForm::writeLastUsed(const QString &name)
 
 bool TMainForm::Salvar1Click()
 {
+    // Never the stretch alone: the whole document is saved, or nothing.
+    if (!leaveSelectionOnly())
+        return false;
     DocumentsState &d = *m_docs;
     documents::Session &s = *d.session;
     const QString name = currentFileName();
@@ -798,6 +809,8 @@ bool TMainForm::Salvar1Click()
 
 bool TMainForm::Salvecomo1Click()
 {
+    if (!leaveSelectionOnly())
+        return false;
     DocumentsState &d = *m_docs;
     documents::Session &s = *d.session;
     const QString current = currentFileName();

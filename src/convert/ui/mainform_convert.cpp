@@ -1,0 +1,143 @@
+// The text conversions of the "Editar" menu: the three that rewrite the whole text, the case
+// toggle and the copy as one line; and the option that converts after every paste.
+
+#include "app/ui/editor.h"
+#include "app/ui/mainform.h"
+#include "convert/convert.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+const QString pasteOptionKey = QStringLiteral("Opciones/convertirAcentosAlPegar");
+
+// Where a caret at offset p of the text before stands in the text after the changes: after
+// the text inserted before it, at the start of a stretch that covered it.
+qsizetype followCaret(qsizetype p, const convert::Changes &changes)
+{
+    qsizetype shift = 0;
+    for (const convert::Change &c : changes) {
+        if (c.start + c.removed <= p)
+            shift += c.inserted.size() - c.removed;
+        else if (c.start < p)
+            return c.start + shift + c.inserted.size();
+        else
+            break;
+    }
+    return p + shift;
+}
+
+} // namespace
+
+QString TMainForm::wholeText() const
+{
+    QString text = editor->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+void TMainForm::applyChanges(const convert::Changes &changes, qsizetype caret)
+{
+    QScrollBar *vertical = editor->verticalScrollBar();
+    QScrollBar *horizontal = editor->horizontalScrollBar();
+    const int top = vertical->value(), left = horizontal->value();
+    QTextCursor c(editor->document());
+    if (!changes.isEmpty()) {
+        c.beginEditBlock();
+        // From the last stretch to the first, so the offsets of those not yet made hold.
+        for (auto it = changes.crbegin(); it != changes.crend(); ++it) {
+            c.setPosition(int(it->start));
+            c.setPosition(int(it->start + it->removed), QTextCursor::KeepAnchor);
+            c.insertText(it->inserted);
+        }
+        editor->startUndoStep();
+        c.endEditBlock();
+    }
+    const int last = editor->document()->characterCount() - 1;
+    c.setPosition(int(qBound<qsizetype>(0, caret, qsizetype(last))));
+    editor->setTextCursor(c);
+    vertical->setValue(top);
+    horizontal->setValue(left);
+}
+
+void TMainForm::applyWholeText(const QString &after, qsizetype caret)
+{
+    applyChanges(convert::difference(wholeText(), after), caret);
+}
+
+void TMainForm::CambiarcaracteresdeespaolaTeX1Click()
+{
+    const qsizetype caret = editor->textCursor().selectionStart();
+    applyWholeText(convert::spanishToTex(wholeText()), caret);
+}
+
+void TMainForm::pasteConversion()
+{
+    const QString before = wholeText();
+    const QString after = convert::spanishToTex(before);
+    if (after.isSharedWith(before))
+        return; // nothing to convert: the caret and the view stay as Paste left them
+    const convert::Changes changes = convert::difference(before, after);
+    applyChanges(changes, followCaret(editor->textCursor().position(), changes));
+}
+
+void TMainForm::CambiardeTexaWindows1Click()
+{
+    if (!dialogs().MessageDlg(
+            QStringLiteral("¿Desea convertir el texto al formato estándar (sin macros) ?\n"
+                           " Nota: Esta opción no se puede deshacer"),
+            false))
+        return;
+    const qsizetype caret = editor->textCursor().selectionStart();
+    applyWholeText(convert::texToPlain(wholeText()), caret);
+}
+
+void TMainForm::Cambiarelpuntoporcomasenlosnmeros1Click()
+{
+    const qsizetype caret = editor->textCursor().selectionStart();
+    applyWholeText(convert::decimalComma(wholeText()), caret);
+}
+
+void TMainForm::ConvertiraMaysculaMinscula1Click()
+{
+    const QString s = selectedText();
+    if (s.isEmpty())
+        return;
+    PasteViaClipboard(convert::toggleCase(s));
+}
+
+void TMainForm::Copiarcomounalnea1Click()
+{
+    const QString s = selectedText();
+    if (s.isEmpty()) {
+        dialogs().ShowMessage(QStringLiteral("Debe marcar el texto primero"));
+        return;
+    }
+    // A copy of the user's: Paste pastes it from now on.
+    QGuiApplication::clipboard()->setText(convert::asOneLine(s));
+}
+
+void TMainForm::loadConvertOptions()
+{
+    const QSettings view(DataFolder + QStringLiteral("/vista.ini"), QSettings::IniFormat);
+    if (view.contains(pasteOptionKey))
+        action(QStringLiteral("Convertiracentosalpegar1"))
+            ->setChecked(view.value(pasteOptionKey).toBool());
+}
+
+void TMainForm::Convertiracentosalpegar1Click()
+{
+    const QString path = DataFolder + QStringLiteral("/vista.ini");
+    QSettings view(path, QSettings::IniFormat); // written aside and renamed into place
+    view.setValue(pasteOptionKey, action(QStringLiteral("Convertiracentosalpegar1"))->isChecked());
+    view.sync();
+    if (view.status() != QSettings::NoError)
+        dialogs().ShowMessage(
+            QStringLiteral("No se pudo escribir «%1»: la opción vale solo hasta salir.").arg(path));
+}
