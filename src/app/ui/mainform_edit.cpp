@@ -121,8 +121,8 @@ void TMainForm::Pegar1Click()
     if (!miclip.isEmpty())
         QGuiApplication::clipboard()->setText(miclip);
     // One undo step with the conversion that follows it, and what is typed next is a step
-    // of its own.
-    QTextCursor step(editor->document());
+    // of its own. Undo puts the caret back where the block began.
+    QTextCursor step = editor->textCursor();
     step.beginEditBlock();
     if (editor->canPaste()) {
         editor->paste();

@@ -47,7 +47,7 @@ void TMainForm::applyChanges(const convert::Changes &changes, qsizetype caret)
     QScrollBar *vertical = editor->verticalScrollBar();
     QScrollBar *horizontal = editor->horizontalScrollBar();
     const int top = vertical->value(), left = horizontal->value();
-    QTextCursor c(editor->document());
+    QTextCursor c = editor->textCursor(); // undo puts the caret back there
     if (!changes.isEmpty()) {
         c.beginEditBlock();
         // From the last stretch to the first, so the offsets of those not yet made hold.

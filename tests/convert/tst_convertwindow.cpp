@@ -1,0 +1,160 @@
+// The conversions through their menu entries and Paste: the text, the caret, the view, one
+// undo step, the question of "Cambiar de Tex a Windows" and the paste option kept between runs.
+
+#include "app/ui/editor.h"
+#include "app/ui/mainformaccess.h"
+#include "support/formfixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+const QString texQuestion =
+    QStringLiteral("¿Desea convertir el texto al formato estándar (sin macros) ?\n"
+                   " Nota: Esta opción no se puede deshacer");
+
+} // namespace
+
+class TestConvertWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void wholeTextCommands_data();
+    void wholeTextCommands();
+    void texToPlainAsksFirst();
+    void viewAndEarlierUndoStepsKept();
+    void pasteConvertsUnlessTheOptionIsOff();
+    void caseToggleAndCopyAsOneLine();
+};
+
+void TestConvertWindow::wholeTextCommands_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    // The caret keeps its offset although the text before it grew or shrank.
+    QTest::newRow("Spanish to TeX") << "CambiarcaracteresdeespaolaTeX1"
+                                    << "más al|lá\nñu"
+                                    << "m\\'as |all\\'a\n\\~nu";
+    QTest::newRow("selection collapses to its start") << "CambiarcaracteresdeespaolaTeX1"
+                                                      << "á ⟨é⟩"
+                                                      << "\\'|a \\'e";
+    QTest::newRow("decimal comma") << "Cambiarelpuntoporcomasenlosnmeros1"
+                                   << "3.14 y |1.2.3 .5"
+                                   << "3,14 y |1,2,3 .5";
+}
+
+void TestConvertWindow::wholeTextCommands()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    setWithCaret(w.editor, before);
+    const QString text = w.editor->toPlainText();
+    w.action(entry)->trigger();
+    QCOMPARE(withCaret(w.editor), after);
+    QVERIFY(w.isDocumentModified());
+    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier); // "Deshacer" takes it back whole
+    QCOMPARE(w.editor->toPlainText(), text);
+}
+
+void TestConvertWindow::texToPlainAsksFirst()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    setWithCaret(w.editor, u"\\textbf{hola} 50\\%|"_qs);
+    f.dialogs.answerMessageDlg(false);
+    QTest::keyClick(w.editor, Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"\\textbf{hola} 50\\%|"_qs);
+    QCOMPARE(f.dialogs.questions, QStringList{texQuestion});
+    QCOMPARE(f.dialogs.questionDefaults.value(0), Dialogs::Answer::No);
+    f.dialogs.answerMessageDlg(true);
+    QTest::keyClick(w.editor, Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u" hola  50%|"_qs);
+}
+
+void TestConvertWindow::viewAndEarlierUndoStepsKept()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("línea %1 con 3.5 acentos en más sitios\n").arg(i);
+    w.editor->setPlainText(text);
+    QTextCursor c = w.editor->textCursor();
+    c.setPosition(w.editor->document()->findBlockByNumber(200).position());
+    w.editor->setTextCursor(c);
+    QTest::keyClicks(w.editor, "ya ");
+    const int top = w.editor->verticalScrollBar()->value();
+    QVERIFY(top > 0);
+    // A mark in a line is not swept away: the lines are edited where they change, not
+    // replaced whole.
+    QTextCursor mark(w.editor->document()->findBlockByNumber(300));
+    mark.movePosition(QTextCursor::EndOfBlock);
+    const int marked = mark.position();
+    w.action("Cambiarelpuntoporcomasenlosnmeros1")->trigger();
+    QCOMPARE(w.editor->verticalScrollBar()->value(), top);
+    QVERIFY(w.editor->toPlainText().startsWith(u"línea 0 con 3,5 acentos"_qs));
+    QCOMPARE(mark.position(), marked);
+    // Undo takes back the conversion, then the typing before it.
+    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor->toPlainText(), text);
+}
+
+void TestConvertWindow::pasteConvertsUnlessTheOptionIsOff()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    QAction *option = w.action("Convertiracentosalpegar1");
+    QVERIFY(option->isChecked());
+    setWithCaret(w.editor, u"ya |fin"_qs);
+    QGuiApplication::clipboard()->setText(u"¿está?"_qs);
+    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
+    // The caret after the pasted text, as converted.
+    QCOMPARE(withCaret(w.editor), u"ya ?`est\\'a?|fin"_qs);
+    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier); // paste and conversion at once
+    QCOMPARE(withCaret(w.editor), u"ya |fin"_qs);
+    option->trigger();
+    QVERIFY(!option->isChecked());
+    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"ya ¿está?|fin"_qs);
+    // The next window on the same data folder starts with the option as it was left.
+    f.form.reset(); // as if it ended abruptly: its backup copy is offered back
+    f.dialogs.expectMessage(welcomeMessage);
+    f.dialogs.answerMessageDlg(false);
+    f.form = std::make_unique<MainFormAccess>(f.setup);
+    QVERIFY(!f.form->action("Convertiracentosalpegar1")->isChecked());
+}
+
+void TestConvertWindow::caseToggleAndCopyAsOneLine()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    setWithCaret(w.editor, u"a ⟨Hola⟩ b"_qs);
+    QTest::keyClick(w.editor, Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"a HOLA| b"_qs);
+    setWithCaret(w.editor, u"⟨ÁRBOL⟩"_qs);
+    QTest::keyClick(w.editor, Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"Árbol|"_qs);
+    QTest::keyClick(w.editor, Qt::Key_M, Qt::ControlModifier); // nothing selected: nothing
+    QCOMPARE(withCaret(w.editor), u"Árbol|"_qs);
+
+    f.dialogs.expectMessage(u"Debe marcar el texto primero"_qs);
+    w.action("Copiarcomounalnea1")->trigger();
+    setWithCaret(w.editor, u"⟨a\nb\n\nc⟩"_qs);
+    w.action("Copiarcomounalnea1")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"a b  c"_qs);
+    QCOMPARE(withCaret(w.editor), u"⟨a\nb\n\nc⟩"_qs);
+    QCOMPARE(w.miclip, u"a b  c"_qs); // Paste pastes it
+}
+
+QTEST_MAIN(TestConvertWindow)
+#include "tst_convertwindow.moc"

@@ -1,0 +1,328 @@
+// Search and replace through the window's menu keys and the real panel, and the
+// selection-only mode through its hidden entries, with scripted dialogs.
+
+#include "app/ui/editor.h"
+#include "app/ui/mainformaccess.h"
+#include "search/ui/searchpanel.h"
+#include "support/formfixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QString notFound(const QString &text)
+{
+    return QStringLiteral("No se hallaron más ocurrencias de \"") + text + u'"';
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no se pudo leer)");
+}
+
+// Opens the panel with Ctrl+R and types the two texts into its fields.
+SearchPanel &openPanel(FormFixture &f, const QString &find, const QString &replace)
+{
+    MainFormAccess &w = *f.form;
+    QTest::keyClick(w.editor, Qt::Key_R, Qt::ControlModifier);
+    SearchPanel &p = *w.searchPanel;
+    if (!p.isVisible())
+        qWarning("the panel did not open");
+    p.Edit3->clear();
+    p.Edit4->clear();
+    QTest::keyClicks(p.Edit3, find);
+    QTest::keyClicks(p.Edit4, replace);
+    return p;
+}
+
+void click(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// A check box toggles only when its box or its caption is hit, not the free space after it.
+void click(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+} // namespace
+
+class TestSearchWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void menuSearchThreeTimesAndCancel();
+    void panelSearchCaseAndNoWrapAround();
+    void panelKeys();
+    void todasFromTheMiddleWithOneMessage();
+    void todasWithBracesAndOneUndo();
+    void exchangeKeepsTheUsersCharacters();
+    void regularExpressions();
+    void replaceTakesAnySelection();
+    void selectionOnlyMode_data();
+    void selectionOnlyMode();
+    void toggleWithoutSelection();
+    void saveWhileTheModeIsOn();
+    void remainderThatCannotBeWrittenOrRead();
+};
+
+void TestSearchWindow::menuSearchThreeTimesAndCancel()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    setWithCaret(w.editor, u"|abc abc"_qs);
+    f.dialogs.answerInputBox(u"abc"_qs);
+    QTest::keyClick(w.editor, Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"⟨abc⟩ abc"_qs);
+    // Cancel gives back the proposal, the selection, and the search runs with it.
+    f.dialogs.answerInputBox(std::nullopt);
+    QTest::keyClick(w.editor, Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"abc ⟨abc⟩"_qs);
+    f.dialogs.answerInputBox(std::nullopt);
+    f.dialogs.expectMessage(notFound(u"abc"_qs));
+    QTest::keyClick(w.editor, Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"abc ⟨abc⟩"_qs);
+    QCOMPARE(f.dialogs.inputs.size(), 3);
+    QCOMPARE(f.dialogs.inputs[0].caption, u"Buscando texto"_qs);
+    QCOMPARE(f.dialogs.inputs[0].prompt, u"Digite el texto"_qs);
+    QCOMPARE(f.dialogs.inputs[0].def, QString());
+    QCOMPARE(f.dialogs.inputs[2].def, u"abc"_qs);
+}
+
+void TestSearchWindow::panelSearchCaseAndNoWrapAround()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    setWithCaret(w.editor, u"|xabc abc"_qs);
+    SearchPanel &p = openPanel(f, u"Abc"_qs, {});
+    f.dialogs.expectMessage(notFound(u"Abc"_qs));
+    click(p.Button10);
+    QCOMPARE(withCaret(w.editor), u"|xabc abc"_qs);
+    QCOMPARE(p.askFlag, 0); // every search sets it back
+    // Either case once the box says so.
+    click(p.caseBox);
+    click(p.Button10);
+    QCOMPARE(withCaret(w.editor), u"x⟨abc⟩ abc"_qs);
+    // After the last occurrence nothing is found, earlier ones notwithstanding.
+    setWithCaret(w.editor, u"xabc abc|"_qs);
+    f.dialogs.expectMessage(notFound(u"Abc"_qs));
+    click(p.Button10);
+    QCOMPARE(withCaret(w.editor), u"xabc abc|"_qs);
+}
+
+void TestSearchWindow::panelKeys()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    setWithCaret(w.editor, u"|uno dos uno"_qs);
+    SearchPanel &p = openPanel(f, u"uno"_qs, {});
+    p.Edit3->setFocus();
+    QTest::keyClick(p.Edit3, Qt::Key_Return); // released in Edit3: on to Edit4
+    QVERIFY(p.Edit4->hasFocus());
+    QTest::keyClick(p.Edit4, Qt::Key_Return); // released in Edit4: find next
+    QCOMPARE(withCaret(w.editor), u"⟨uno⟩ dos uno"_qs);
+    QTest::keyClick(p.Edit4, Qt::Key_Return);
+    QCOMPARE(withCaret(w.editor), u"uno dos ⟨uno⟩"_qs);
+    QTest::keyClick(p.Edit3, Qt::Key_Escape);
+    QVERIFY(!p.isVisible());
+    // The fields stay for the next opening; a selection becomes the text to find.
+    setWithCaret(w.editor, u"⟨dos⟩"_qs);
+    QTest::keyClick(w.editor, Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(p.isVisible());
+    QCOMPARE(p.Edit3->text(), u"dos"_qs);
+    QCOMPARE(withCaret(w.editor), u"⟨dos⟩"_qs);
+}
+
+void TestSearchWindow::todasFromTheMiddleWithOneMessage()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    setWithCaret(w.editor, u"x x |x x"_qs);
+    SearchPanel &p = openPanel(f, u"x"_qs, u"y"_qs);
+    f.dialogs.expectMessage(notFound(u"x"_qs));
+    click(p.todas);
+    QCOMPARE(withCaret(w.editor), u"x x y y|"_qs);
+    QCOMPARE(p.runningFlag, 0);
+    // Nothing after the caret: nothing replaced, the one message.
+    f.dialogs.expectMessage(notFound(u"x"_qs));
+    click(p.todas);
+    QCOMPARE(withCaret(w.editor), u"x x y y|"_qs);
+    QCOMPARE(p.Edit3->text(), u"x"_qs);
+    QCOMPARE(p.Edit4->text(), u"y"_qs);
+}
+
+void TestSearchWindow::todasWithBracesAndOneUndo()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    setWithCaret(w.editor, u"|a b a"_qs);
+    SearchPanel &p = openPanel(f, u"a"_qs, u"\\mbox{}"_qs);
+    f.dialogs.expectMessage(notFound(u"a"_qs));
+    click(p.todas);
+    // Each once; the caret inside the last "{}" as the insertion leaves it.
+    QCOMPARE(withCaret(w.editor), u"\\mbox{} b \\mbox{|}"_qs);
+    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor->toPlainText(), u"a b a"_qs);
+}
+
+void TestSearchWindow::exchangeKeepsTheUsersCharacters()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    setWithCaret(w.editor, u"Ê uno| dos uno"_qs);
+    SearchPanel &p = openPanel(f, u"uno"_qs, u"dos"_qs);
+    click(p.cb);
+    QVERIFY(!p.Button10->isVisible());
+    QVERIFY(!p.Button11->isVisible());
+    click(p.todas); // from the start whatever the caret, and no message
+    QCOMPARE(w.editor->toPlainText(), u"Ê dos uno dos"_qs);
+    QCOMPARE(p.Edit3->text(), u"uno"_qs);
+    QCOMPARE(p.Edit4->text(), u"dos"_qs);
+    // While exchanging, the menu search tells nothing either.
+    f.dialogs.answerInputBox(u"nada"_qs);
+    QTest::keyClick(w.editor, Qt::Key_B, Qt::ControlModifier);
+    click(p.cb);
+    QVERIFY(p.Button10->isVisible());
+}
+
+void TestSearchWindow::regularExpressions()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    setWithCaret(w.editor, u"|x1=10 y2=20"_qs);
+    SearchPanel &p = openPanel(f, u"([a-z])\\d=(\\d+)"_qs, u"\\2\\1"_qs);
+    click(p.regexBox);
+    click(p.Button10);
+    QCOMPARE(withCaret(w.editor), u"⟨x1=10⟩ y2=20"_qs);
+    // The found occurrence stays an occurrence: the next search still uses the expression.
+    click(p.Button10);
+    QCOMPARE(withCaret(w.editor), u"x1=10 ⟨y2=20⟩"_qs);
+    setWithCaret(w.editor, u"|x1=10 y2=20"_qs);
+    f.dialogs.expectMessage(notFound(p.Edit3->text()));
+    click(p.todas);
+    QCOMPARE(w.editor->toPlainText(), u"10x 20y"_qs);
+    // An invalid expression is named, and nothing is replaced.
+    p.Edit3->setText(u"(x"_qs);
+    f.dialogs.expectMessage(u"La expresión regular «(x» no es válida (falla en la posición 3); no "
+                            "se buscó ni se reemplazó nada."_qs);
+    click(p.todas);
+    QCOMPARE(w.editor->toPlainText(), u"10x 20y"_qs);
+}
+
+void TestSearchWindow::replaceTakesAnySelection()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    setWithCaret(w.editor, u"uno ⟨dos⟩"_qs);
+    SearchPanel &p = openPanel(f, u"otra"_qs, u"\\bf{}"_qs);
+    click(p.Button11);
+    QCOMPARE(withCaret(w.editor), u"uno \\bf{|}"_qs);
+    QVERIFY(w.editor->hasFocus());
+    click(p.Button11); // no selection: nothing
+    QCOMPARE(withCaret(w.editor), u"uno \\bf{|}"_qs);
+}
+
+void TestSearchWindow::selectionOnlyMode_data()
+{
+    QTest::addColumn<bool>("toggle");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("menu entries") << false << u"uno DOS\nx| tres"_qs;
+    QTest::newRow("toolbar toggle") << true << u"uno |DOS\nx tres"_qs;
+}
+
+void TestSearchWindow::selectionOnlyMode()
+{
+    QFETCH(bool, toggle);
+    QFETCH(QString, left);
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    setWithCaret(w.editor, u"uno ⟨dos\nx⟩ tres"_qs);
+    if (toggle)
+        w.tipotexto->click();
+    else
+        w.action("Trabajarsolocontextoseleccionado1")->trigger();
+    QVERIFY(w.searchPanel->ts->isChecked());
+    QCOMPARE(w.editor->toPlainText(), u"dos\nx"_qs);
+    QCOMPARE(fileBytes(w.remainderPath()), QByteArray("uno  tres"));
+    QCOMPARE(w.remainderPath(), f.home.dataFolder() + u"/respaldo/tempo01.txt"_qs);
+    QCOMPARE(w.editoraTag, 4);
+    QCOMPARE(w.tipotexto->text(), toggle ? u"G"_qs : u"S"_qs);
+    // Undo never brings the whole text back into the stretch's editor.
+    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor->toPlainText(), u"dos\nx"_qs);
+    setWithCaret(w.editor, u"⟨dos⟩\nx"_qs);
+    QTest::keyClicks(w.editor, "DOS");
+    if (toggle)
+        w.tipotexto->click();
+    else
+        w.action("Trabajarcontodoeltexto1")->trigger();
+    QVERIFY(!w.searchPanel->ts->isChecked());
+    QCOMPARE(withCaret(w.editor), left);
+    QCOMPARE(w.tipotexto->text(), u"S"_qs);
+    // "Trabajar con todo el texto" with the mode off changes nothing.
+    w.action("Trabajarcontodoeltexto1")->trigger();
+    QCOMPARE(withCaret(w.editor), left);
+}
+
+void TestSearchWindow::toggleWithoutSelection()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    setWithCaret(w.editor, u"uno |dos"_qs);
+    f.dialogs.expectMessage(u"Debe seleccion texto antes de usar este botón"_qs);
+    w.tipotexto->click();
+    QCOMPARE(w.tipotexto->text(), u"S"_qs);
+    w.action("Trabajarsolocontextoseleccionado1")->trigger(); // needs a selection too
+    QVERIFY(!w.searchPanel->ts->isChecked());
+    QCOMPARE(withCaret(w.editor), u"uno |dos"_qs);
+}
+
+void TestSearchWindow::saveWhileTheModeIsOn()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    QTest::keyClicks(w.editor, "uno dos tres");
+    setWithCaret(w.editor, u"uno ⟨dos⟩ tres"_qs);
+    w.action("Trabajarsolocontextoseleccionado1")->trigger();
+    QCOMPARE(withCaret(w.editor), u"dos|"_qs);
+    QTest::keyClick(w.editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.editor, "DOS");
+    const QString path = f.home.path() + u"/notas.tex"_qs;
+    f.dialogs.answerSaveFile(path);
+    QTest::keyClick(w.editor, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fileBytes(path), QByteArray("uno DOS tres"));
+    QVERIFY(!w.searchPanel->ts->isChecked());
+    QCOMPARE(w.editor->toPlainText(), u"uno DOS tres"_qs);
+}
+
+void TestSearchWindow::remainderThatCannotBeWrittenOrRead()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    // A folder where the file should be: it cannot be written.
+    QVERIFY(QDir().mkpath(w.remainderPath()));
+    setWithCaret(w.editor, u"uno ⟨dos⟩ tres"_qs);
+    f.dialogs.expectMessageStartingWith(u"No se pudo escribir «"_qs + w.remainderPath());
+    w.action("Trabajarsolocontextoseleccionado1")->trigger();
+    QVERIFY(!w.searchPanel->ts->isChecked());
+    QCOMPARE(withCaret(w.editor), u"uno ⟨dos⟩ tres"_qs);
+    QVERIFY(QDir().rmdir(w.remainderPath()));
+    // Entered, then the file goes: the editor keeps the stretch and names the file.
+    w.action("Trabajarsolocontextoseleccionado1")->trigger();
+    QVERIFY(QFile::remove(w.remainderPath()));
+    f.dialogs.expectMessageStartingWith(u"No se pudo leer «"_qs + w.remainderPath());
+    w.action("Trabajarcontodoeltexto1")->trigger();
+    QCOMPARE(w.editor->toPlainText(), u"dos"_qs);
+}
+
+QTEST_MAIN(TestSearchWindow)
+#include "tst_searchwindow.moc"
