@@ -68,6 +68,7 @@ private slots:
     void exchangeKeepsTheUsersCharacters();
     void regularExpressions();
     void replaceTakesAnySelection();
+    void panelMovesAndFloats();
     void selectionOnlyMode_data();
     void selectionOnlyMode();
     void toggleWithoutSelection();
@@ -229,6 +230,25 @@ void TestSearchWindow::replaceTakesAnySelection()
     QVERIFY(w.editor->hasFocus());
     click(p.Button11); // no selection: nothing
     QCOMPARE(withCaret(w.editor), u"uno \\bf{|}"_qs);
+}
+
+void TestSearchWindow::panelMovesAndFloats()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    SearchPanel &p = openPanel(f, {}, {});
+    // Another button released on its surface moves it by the release point.
+    const QPoint start = p.pos();
+    QTest::mouseRelease(&p, Qt::RightButton, {}, QPoint(10, 5));
+    QCOMPARE(p.pos(), start + QPoint(10, 5));
+    // Dragged with the left button and dropped outside the window, it floats.
+    QTest::mousePress(&p, Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(!p.isWindow());
+    const QPoint outside = p.mapFromGlobal(w.centralWidget()->mapToGlobal(QPoint(-300, -300)));
+    QTest::mouseRelease(&p, Qt::LeftButton, {}, outside);
+    QVERIFY(p.isWindow());
+    QVERIFY(p.isVisible());
+    QCOMPARE(p.Edit3->parentWidget(), &p);
 }
 
 void TestSearchWindow::selectionOnlyMode_data()
