@@ -10,6 +10,7 @@
 #include "completion/commandlist.h"
 #include "completion/ui/commandlistpanel.h"
 #include "completion/ui/commandpopup.h"
+#include "multifile/ui/filebrowser.h"
 #include "palette/symbols.h"
 #include "tables/ui/tablepanel.h"
 
@@ -268,6 +269,8 @@ void TMainForm::buildToolbars()
     bar1->addStretch(1);
     // Told apart from the panels' "Salir", which close the panel alone.
     SpeedButton7 = iconButton("SpeedButton7", Tool::Exit, "Exit|", "Salir del programa");
+    Convertir = makeButton(SpeedBar, "Convertir", "C", sq, "tp = 1"); // hidden inside the bar
+    Convertir->hide();
 
     Panel5 = new QFrame(centralWidget());
     Panel5->setObjectName(QStringLiteral("Panel5"));
@@ -478,21 +481,15 @@ void TMainForm::buildPanels()
         mas->move(0, 90);
     }
 
-    Panel9 = makePanel(client, "Panel9");
-    {
-        fl = new QListWidget(Panel9);
-        fl->setObjectName(QStringLiteral("fl"));
-        fl->setAccessibleName(QStringLiteral("Archivos .tex"));
-        re1 = new QPlainTextEdit(Panel9);
-        re1->setObjectName(QStringLiteral("re1"));
-        re1->setAccessibleName(QStringLiteral("Vista previa"));
-        Button15 = makePush(Panel9, "Button15", "Insertar");
-        Button16 = makePush(Panel9, "Button16", "Salir");
-        Button16->setAccessibleName(QStringLiteral("Cerrar el panel"));
-        Button17 = makePush(Panel9, "Button17", "Salvar");
-        for (QPushButton *b : {Button15, Button16, Button17})
-            b->resize(75, 25);
-    }
+    fileBrowser = new FileBrowserPanel(
+        dialogs(), [this](const QString &t) { InsClick(t); }, [this] { return OpenDialogFileName; },
+        client);
+    Panel9 = fileBrowser;
+    fl = fileBrowser->fl;
+    re1 = fileBrowser->re1;
+    Button15 = fileBrowser->Button15;
+    Button16 = fileBrowser->Button16;
+    Button17 = fileBrowser->Button17;
 }
 
 void TMainForm::buildMenus()
@@ -730,6 +727,13 @@ void TMainForm::setupActions()
         {"Quitarcomentario1", nullptr, [](TMainForm &w) { w.Quitarcomentario1Click(); }},
         // Tables
         {"Matriz1", nullptr, [](TMainForm &w) { w.Matriz1Click(); }},
+        // Multi-file documents and exam tools
+        {"Unificar1", nullptr, [](TMainForm &w) { w.Unificar1Click(); }},
+        {"Exportaraunarchivo1", nullptr, [](TMainForm &w) { w.Exportaraunarchivo1Click(); }},
+        {"input1", nullptr, [](TMainForm &w) { w.input1Click(); }},
+        {"Barajar1", nullptr, [](TMainForm &w) { w.Barajar1Click(); }},
+        {"Cambiar1", "Convertir", [](TMainForm &w) { w.ConvertirClick(); }},
+        {"AR1", nullptr, [](TMainForm &w) { w.AR1Click(); }},
     };
     for (const Wiring &c : wiring) {
         const auto run = c.run;
@@ -749,6 +753,7 @@ void TMainForm::setupActions()
     setupCompletionActions();
     setupMarkupActions();
     setupPaletteActions();
+    setupExamActions();
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *e)
@@ -801,7 +806,6 @@ void TMainForm::inicioClick()
         const int rowIndex = (n - 11) / 2;
         BitBtn(n)->setGeometry((n % 2 == 1) ? 0 : 13, 176 + 14 * rowIndex, 12, 12);
     }
-    re1->setProperty("tag", 0);
 
     place(Panel9, layout.panel9);
     fl->setGeometry(0, 0, Panel9->width(), 80);

@@ -252,6 +252,20 @@ private:
     void SalBotonClick();                                 // writes the button files
     // ---- end tables and palette ----
 
+    // ---- multi-file documents and exam tools (src/multifile/ui/, src/exam/ui/) ----
+    void setupExamActions();
+    void Unificar1Click();
+    void Exportaraunarchivo1Click();               // Ctrl+I
+    void input1Click();                            // F12: opens or closes the file browser
+    class FileBrowserPanel *fileBrowser = nullptr; // Panel9
+    void Barajar1Click();
+    void ConvertirClick(); // also "&Cambiar"
+    void ConvertirMouseDown(Qt::MouseButton pressed);
+    void AR1Click();
+    QToolButton *Convertir = nullptr; // "C", hidden inside SpeedBar
+    int variantScheme = 1;            // the scheme of the variants, its hint "tp = " k
+    // ---- end multi-file documents and exam tools ----
+
     // ---- controls, by their names in the window's design ----
     Editor *editor = nullptr;
     QFrame *SpeedBar = nullptr, *Panel5 = nullptr, *Panel7 = nullptr, *Panel10 = nullptr;

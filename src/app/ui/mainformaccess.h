@@ -10,7 +10,9 @@ class MainFormAccess : public TMainForm
 public:
     using TMainForm::action;
     using TMainForm::Agregarcomando1Click;
+    using TMainForm::AR1Click;
     using TMainForm::arsal;
+    using TMainForm::Barajar1Click;
     using TMainForm::Barra31Click;
     using TMainForm::BitBtn;
     using TMainForm::BitBtn1;
@@ -21,6 +23,7 @@ public:
     using TMainForm::Button13;
     using TMainForm::Button15;
     using TMainForm::Button16;
+    using TMainForm::Button17;
     using TMainForm::Button2;
     using TMainForm::Button3;
     using TMainForm::calendar;
@@ -29,6 +32,9 @@ public:
     using TMainForm::Cerrar;
     using TMainForm::CerrarClick;
     using TMainForm::commandEntries;
+    using TMainForm::Convertir;
+    using TMainForm::ConvertirClick;
+    using TMainForm::ConvertirMouseDown;
     using TMainForm::Copiar1Click;
     using TMainForm::Cortar1Click;
     using TMainForm::currentFileName;
@@ -37,7 +43,11 @@ public:
     using TMainForm::ec;
     using TMainForm::editor;
     using TMainForm::editorChange;
+    using TMainForm::Exportaraunarchivo1Click;
+    using TMainForm::fileBrowser;
+    using TMainForm::fl;
     using TMainForm::hiddenMemory;
+    using TMainForm::input1Click;
     using TMainForm::InsClick;
     using TMainForm::isDocumentModified;
     using TMainForm::Justificar;
@@ -101,5 +111,7 @@ public:
     using TMainForm::Tipo;
     using TMainForm::TMainForm;
     using TMainForm::ua;
+    using TMainForm::Unificar1Click;
     using TMainForm::Usandocomandospersonales1Click;
+    using TMainForm::variantScheme;
 };
