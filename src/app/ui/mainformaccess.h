@@ -19,6 +19,7 @@ public:
     using TMainForm::Button1;
     using TMainForm::Button12;
     using TMainForm::Button13;
+    using TMainForm::Button14;
     using TMainForm::Button15;
     using TMainForm::Button16;
     using TMainForm::Button2;
@@ -35,9 +36,11 @@ public:
     using TMainForm::DataFolder;
     using TMainForm::Deshacer1Click;
     using TMainForm::ec;
+    using TMainForm::Editar;
     using TMainForm::editor;
     using TMainForm::editorChange;
     using TMainForm::hiddenMemory;
+    using TMainForm::Image1;
     using TMainForm::InsClick;
     using TMainForm::isDocumentModified;
     using TMainForm::Justificar;
@@ -48,6 +51,7 @@ public:
     using TMainForm::larchChange;
     using TMainForm::larchClick;
     using TMainForm::m;
+    using TMainForm::mas;
     using TMainForm::matriz;
     using TMainForm::Matriz1Click;
     using TMainForm::mClick;
@@ -68,6 +72,7 @@ public:
     using TMainForm::Panel9;
     using TMainForm::PasteViaClipboard;
     using TMainForm::Pegar1Click;
+    using TMainForm::picturePanel;
     using TMainForm::printer;
     using TMainForm::quickButtons;
     using TMainForm::quite;

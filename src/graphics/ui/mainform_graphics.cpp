@@ -76,7 +76,7 @@ void TMainForm::Dibujo1Click()
     const graphics::Code code = graphics::pictureCode(kind, *width, *height, F, centred);
 
     // The vertical space, the code and the set-up line are one undo step.
-    QTextCursor step(editor->document());
+    QTextCursor step = editor->textCursor(); // an undo puts the caret back here
     step.beginEditBlock();
     if (!code.space.isEmpty())
         InsClick(code.space);
