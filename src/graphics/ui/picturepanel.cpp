@@ -150,10 +150,15 @@ bool PicturePanel::ensureLoaded(const QString &file)
 
 void PicturePanel::showOnTop()
 {
+    // On every key: raising or lowering a widget repaints it even where it already stands,
+    // so each is done only when the order changes.
     Image1->setGeometry(contentsRect());
-    Image1->lower(); // the buttons stay clickable above the picture
-    show();
-    raise();
+    if (children().constFirst() != Image1)
+        Image1->lower(); // the buttons stay clickable above the picture
+    if (!isVisible())
+        show();
+    if (parentWidget()->children().constLast() != this)
+        raise();
 }
 
 void PicturePanel::vdClick(const QString &caretLine)
