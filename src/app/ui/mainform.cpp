@@ -11,6 +11,7 @@
 #include "completion/ui/commandlistpanel.h"
 #include "completion/ui/commandpopup.h"
 #include "multifile/ui/filebrowser.h"
+#include "graphics/ui/picturepanel.h"
 #include "palette/symbols.h"
 #include "tables/ui/tablepanel.h"
 
@@ -110,7 +111,8 @@ void place(QWidget *w, const QRect &r)
 } // namespace
 
 TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
-    : QMainWindow(parent), m_dialogs(setup.dialogs), m_screen(setup.screen), m_now(setup.now)
+    : QMainWindow(parent), m_startProgram(setup.startProgram), m_dialogs(setup.dialogs),
+      m_screen(setup.screen), m_now(setup.now)
 {
     Q_ASSERT(m_dialogs);
     registerResources();
@@ -464,22 +466,14 @@ void TMainForm::buildPanels()
         Panel6->resize(281, 185);
     }
 
-    Panel8 = makePanel(client, "Panel8");
-    {
-        Image1 = new QLabel(Panel8);
-        Image1->setObjectName(QStringLiteral("Image1"));
-        Image1->setScaledContents(true);
-        Image1->setAccessibleName(QStringLiteral("Gráfica"));
-        Button12 = makePush(Panel8, "Button12", "Salir");
-        Button12->setAccessibleName(QStringLiteral("Cerrar el panel"));
-        Editar = makePush(Panel8, "Editar", "Editar");
-        Button14 = makePush(Panel8, "Button14", "Clipboard");
-        ui::setHint(Button14, QStringLiteral("Copiar nombre en el clipboard"));
-        mas = makePush(Panel8, "mas", "+");
-        Editar->move(0, 30);
-        Button14->move(0, 60);
-        mas->move(0, 90);
-    }
+    picturePanel = new PicturePanel(
+        dialogs(), m_screen, [this] { return DataFolder; }, m_startProgram, client);
+    Panel8 = picturePanel;
+    Image1 = picturePanel->Image1;
+    Button12 = picturePanel->Button12;
+    Editar = picturePanel->Editar;
+    Button14 = picturePanel->Button14;
+    mas = picturePanel->mas;
 
     fileBrowser = new FileBrowserPanel(
         dialogs(), [this](const QString &t) { InsClick(t); }, [this] { return OpenDialogFileName; },
@@ -734,6 +728,12 @@ void TMainForm::setupActions()
         {"Barajar1", nullptr, [](TMainForm &w) { w.Barajar1Click(); }},
         {"Cambiar1", "Convertir", [](TMainForm &w) { w.ConvertirClick(); }},
         {"AR1", nullptr, [](TMainForm &w) { w.AR1Click(); }},
+        // Graphics
+        {"Dibujo1", nullptr, [](TMainForm &w) { w.Dibujo1Click(); }},
+        {"Insertargrficadesdeelportapapeles1", nullptr,
+         [](TMainForm &w) { w.Insertargrficadesdeelportapapeles1Click(); }},
+        {"Grficaseleccionadasiesbmp1", nullptr,
+         [](TMainForm &w) { w.Grficaseleccionadasiesbmp1Click(); }},
     };
     for (const Wiring &c : wiring) {
         const auto run = c.run;

@@ -21,6 +21,7 @@ public:
     using TMainForm::Button1;
     using TMainForm::Button12;
     using TMainForm::Button13;
+    using TMainForm::Button14;
     using TMainForm::Button15;
     using TMainForm::Button16;
     using TMainForm::Button17;
@@ -41,6 +42,7 @@ public:
     using TMainForm::DataFolder;
     using TMainForm::Deshacer1Click;
     using TMainForm::ec;
+    using TMainForm::Editar;
     using TMainForm::editor;
     using TMainForm::editorChange;
     using TMainForm::Exportaraunarchivo1Click;
@@ -48,6 +50,7 @@ public:
     using TMainForm::fl;
     using TMainForm::hiddenMemory;
     using TMainForm::input1Click;
+    using TMainForm::Image1;
     using TMainForm::InsClick;
     using TMainForm::isDocumentModified;
     using TMainForm::Justificar;
@@ -58,6 +61,7 @@ public:
     using TMainForm::larchChange;
     using TMainForm::larchClick;
     using TMainForm::m;
+    using TMainForm::mas;
     using TMainForm::matriz;
     using TMainForm::Matriz1Click;
     using TMainForm::mClick;
@@ -78,6 +82,7 @@ public:
     using TMainForm::Panel9;
     using TMainForm::PasteViaClipboard;
     using TMainForm::Pegar1Click;
+    using TMainForm::picturePanel;
     using TMainForm::printer;
     using TMainForm::quickButtons;
     using TMainForm::quite;
