@@ -1,5 +1,7 @@
 // Typing speed of the main window's editor: 2,000 real key presses (letters, spaces and
-// line breaks) into an empty document and into 5 MB of LaTeX with the caret in the middle.
+// line breaks) into an empty document and into 5 MB of LaTeX with the caret in the middle;
+// then the same keys on a line that names a picture (the picture panel follows the caret's
+// line at every key) beside the same line naming none.
 // Pending events are processed after every key, so the editor's layout and painting count.
 //
 // Usage: typing_bench [keys, default 2000]
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTest>
 #include <QTextBlock>
 #include <algorithm>
@@ -22,6 +25,8 @@
 namespace {
 
 constexpr double ratioGoal = 1.5;
+constexpr double pictureGoal = 1.1;
+constexpr int pictureTurns = 4;
 constexpr qsizetype largeSize = 5 * 1024 * 1024;
 
 // What is typed: lowercase words and spaces, a line break every 60 to 100 characters.
@@ -209,6 +214,29 @@ Timing typeText(Editor *editor, const QString &text)
     return t;
 }
 
+// The time of each key, typed as typeText types them.
+void keyTimes(Editor *editor, const QString &text, std::vector<double> &us)
+{
+    QElapsedTimer one;
+    for (const QChar c : text) {
+        one.start();
+        if (c == u'\n')
+            QTest::keyClick(editor, Qt::Key_Return);
+        else
+            QTest::keyClick(editor, char(c.unicode()));
+        QCoreApplication::processEvents();
+        us.push_back(double(one.nsecsElapsed()) / 1000.0);
+    }
+}
+
+double mean(const std::vector<double> &v)
+{
+    double sum = 0;
+    for (const double x : v)
+        sum += x;
+    return v.empty() ? 0 : sum / double(v.size());
+}
+
 // One line of the table: the first column to the left, the figures to the right.
 void printRow(const QStringList &cells)
 {
@@ -276,5 +304,48 @@ int main(int argc, char *argv[])
     const double ratio = large.meanUs / empty.meanUs;
     std::printf("\ngrande/vacío (medias): %.2f   meta <= %.1f: %s\n", ratio, ratioGoal,
                 bench::verdict(ratio, ratioGoal));
+
+    // (c) The caret at the start of a line that names a 400 x 300 bitmap, beside the same
+    // line naming a text file: the typed text stays before the name, and a Return keeps the
+    // caret on the line. The two take turns, so the machine's load weighs on both alike.
+    const QString picture = app.homePath() + QStringLiteral("/foto.bmp");
+    QImage bitmap(400, 300, QImage::Format_RGB32);
+    bitmap.fill(Qt::darkCyan);
+    bitmap.save(picture, "BMP");
+    const QString pictureLine = QStringLiteral("\\centerbmp{5cm}{3.75cm}{%1}").arg(picture);
+    QString plainLine = pictureLine;
+    plainLine.replace(QStringLiteral(".bmp"), QStringLiteral(".txt"));
+    std::vector<double> onPlain, onPicture;
+    bool panelShown = true;
+    for (int turn = 0; turn < pictureTurns; ++turn) {
+        const QString keysOfTurn =
+            text.mid(qsizetype(turn) * keys / pictureTurns, keys / pictureTurns);
+        for (const bool named : {false, true}) {
+            editor->setPlainText(named ? pictureLine : plainLine);
+            editor->moveCursor(QTextCursor::Start);
+            bench::settle();
+            keyTimes(editor, keysOfTurn, named ? onPicture : onPlain);
+            if (named)
+                panelShown = panelShown && form.Panel8->isVisible();
+        }
+    }
+    std::printf(
+        "\nLa misma línea con y sin una gráfica nombrada, %d turnos alternos de %d teclas\n\n",
+        pictureTurns, keys / pictureTurns);
+    printRow({QStringLiteral("línea"), QStringLiteral("media µs"), QStringLiteral("mediana µs"),
+              QStringLiteral("peor µs")});
+    for (const bool named : {false, true}) {
+        const std::vector<double> &us = named ? onPicture : onPlain;
+        const bench::Summary s = bench::summarise(us);
+        printRow(
+            {named ? QStringLiteral("con gráfica (panel %1)")
+                         .arg(panelShown ? QStringLiteral("visible") : QStringLiteral("NO visible"))
+                   : QStringLiteral("sin gráfica"),
+             QString::number(mean(us), 'f', 1), QString::number(s.median, 'f', 1),
+             QString::number(s.worst, 'f', 0)});
+    }
+    const double pictureRatio = mean(onPicture) / mean(onPlain);
+    std::printf("\ncon gráfica/sin gráfica (medias): %.2f   meta <= %.1f: %s\n", pictureRatio,
+                pictureGoal, bench::verdict(pictureRatio, pictureGoal));
     return 0;
 }

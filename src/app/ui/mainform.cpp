@@ -10,6 +10,8 @@
 #include "completion/commandlist.h"
 #include "completion/ui/commandlistpanel.h"
 #include "completion/ui/commandpopup.h"
+#include "multifile/ui/filebrowser.h"
+#include "graphics/ui/picturepanel.h"
 #include "palette/symbols.h"
 #include "search/ui/searchpanel.h"
 #include "tables/ui/tablepanel.h"
@@ -91,17 +93,6 @@ QPushButton *makePush(QWidget *parent, const QString &name, const QString &capti
     return b;
 }
 
-QFrame *makePanel(QWidget *parent, const QString &name)
-{
-    auto *p = new QFrame(parent);
-    p->setObjectName(name);
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Raised);
-    p->setAutoFillBackground(true);
-    p->hide();
-    return p;
-}
-
 void place(QWidget *w, const QRect &r)
 {
     w->setGeometry(r);
@@ -110,7 +101,8 @@ void place(QWidget *w, const QRect &r)
 } // namespace
 
 TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
-    : QMainWindow(parent), m_dialogs(setup.dialogs), m_screen(setup.screen), m_now(setup.now)
+    : QMainWindow(parent), m_startProgram(setup.startProgram), m_dialogs(setup.dialogs),
+      m_screen(setup.screen), m_now(setup.now)
 {
     Q_ASSERT(m_dialogs);
     registerResources();
@@ -269,6 +261,8 @@ void TMainForm::buildToolbars()
     bar1->addStretch(1);
     // Told apart from the panels' "Salir", which close the panel alone.
     SpeedButton7 = iconButton("SpeedButton7", Tool::Exit, "Exit|", "Salir del programa");
+    Convertir = makeButton(SpeedBar, "Convertir", "C", sq, "tp = 1"); // hidden inside the bar
+    Convertir->hide();
 
     Panel5 = new QFrame(centralWidget());
     Panel5->setObjectName(QStringLiteral("Panel5"));
@@ -450,38 +444,24 @@ void TMainForm::buildPanels()
                            "Trabajar con solo texto seleccionado");
     tipotexto->hide();
 
-    Panel8 = makePanel(client, "Panel8");
-    {
-        Image1 = new QLabel(Panel8);
-        Image1->setObjectName(QStringLiteral("Image1"));
-        Image1->setScaledContents(true);
-        Image1->setAccessibleName(QStringLiteral("Gráfica"));
-        Button12 = makePush(Panel8, "Button12", "Salir");
-        Button12->setAccessibleName(QStringLiteral("Cerrar el panel"));
-        Editar = makePush(Panel8, "Editar", "Editar");
-        Button14 = makePush(Panel8, "Button14", "Clipboard");
-        ui::setHint(Button14, QStringLiteral("Copiar nombre en el clipboard"));
-        mas = makePush(Panel8, "mas", "+");
-        Editar->move(0, 30);
-        Button14->move(0, 60);
-        mas->move(0, 90);
-    }
+    picturePanel = new PicturePanel(
+        dialogs(), m_screen, [this] { return DataFolder; }, m_startProgram, client);
+    Panel8 = picturePanel;
+    Image1 = picturePanel->Image1;
+    Button12 = picturePanel->Button12;
+    Editar = picturePanel->Editar;
+    Button14 = picturePanel->Button14;
+    mas = picturePanel->mas;
 
-    Panel9 = makePanel(client, "Panel9");
-    {
-        fl = new QListWidget(Panel9);
-        fl->setObjectName(QStringLiteral("fl"));
-        fl->setAccessibleName(QStringLiteral("Archivos .tex"));
-        re1 = new QPlainTextEdit(Panel9);
-        re1->setObjectName(QStringLiteral("re1"));
-        re1->setAccessibleName(QStringLiteral("Vista previa"));
-        Button15 = makePush(Panel9, "Button15", "Insertar");
-        Button16 = makePush(Panel9, "Button16", "Salir");
-        Button16->setAccessibleName(QStringLiteral("Cerrar el panel"));
-        Button17 = makePush(Panel9, "Button17", "Salvar");
-        for (QPushButton *b : {Button15, Button16, Button17})
-            b->resize(75, 25);
-    }
+    fileBrowser = new FileBrowserPanel(
+        dialogs(), [this](const QString &t) { InsClick(t); }, [this] { return OpenDialogFileName; },
+        client);
+    Panel9 = fileBrowser;
+    fl = fileBrowser->fl;
+    re1 = fileBrowser->re1;
+    Button15 = fileBrowser->Button15;
+    Button16 = fileBrowser->Button16;
+    Button17 = fileBrowser->Button17;
 }
 
 void TMainForm::buildMenus()
@@ -735,6 +715,19 @@ void TMainForm::setupActions()
         {"Copiarcomounalnea1", nullptr, [](TMainForm &w) { w.Copiarcomounalnea1Click(); }},
         {"Convertiracentosalpegar1", nullptr,
          [](TMainForm &w) { w.Convertiracentosalpegar1Click(); }},
+        // Multi-file documents and exam tools
+        {"Unificar1", nullptr, [](TMainForm &w) { w.Unificar1Click(); }},
+        {"Exportaraunarchivo1", nullptr, [](TMainForm &w) { w.Exportaraunarchivo1Click(); }},
+        {"input1", nullptr, [](TMainForm &w) { w.input1Click(); }},
+        {"Barajar1", nullptr, [](TMainForm &w) { w.Barajar1Click(); }},
+        {"Cambiar1", "Convertir", [](TMainForm &w) { w.ConvertirClick(); }},
+        {"AR1", nullptr, [](TMainForm &w) { w.AR1Click(); }},
+        // Graphics
+        {"Dibujo1", nullptr, [](TMainForm &w) { w.Dibujo1Click(); }},
+        {"Insertargrficadesdeelportapapeles1", nullptr,
+         [](TMainForm &w) { w.Insertargrficadesdeelportapapeles1Click(); }},
+        {"Grficaseleccionadasiesbmp1", nullptr,
+         [](TMainForm &w) { w.Grficaseleccionadasiesbmp1Click(); }},
     };
     for (const Wiring &c : wiring) {
         const auto run = c.run;
@@ -754,6 +747,7 @@ void TMainForm::setupActions()
     setupCompletionActions();
     setupMarkupActions();
     setupPaletteActions();
+    setupExamActions();
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *e)
@@ -806,7 +800,6 @@ void TMainForm::inicioClick()
         const int rowIndex = (n - 11) / 2;
         BitBtn(n)->setGeometry((n % 2 == 1) ? 0 : 13, 176 + 14 * rowIndex, 12, 12);
     }
-    re1->setProperty("tag", 0);
 
     place(Panel9, layout.panel9);
     fl->setGeometry(0, 0, Panel9->width(), 80);

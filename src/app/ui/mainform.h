@@ -61,6 +61,9 @@ struct MainFormSetup
     Dialogs *dialogs = nullptr;
     QSize screen;                   // empty: the primary screen's geometry
     std::function<QDateTime()> now; // empty: the system clock
+    // Starts a program on a file without waiting (an empty program: the desktop's default
+    // program for the file); empty: a process of its own.
+    std::function<bool(const QString &program, const QString &file)> startProgram;
 };
 
 class TMainForm : public QMainWindow
@@ -299,6 +302,29 @@ private:
     void CargbotonClick();                                // reads the button files
     void SalBotonClick();                                 // writes the button files
     // ---- end tables and palette ----
+
+    // ---- multi-file documents and exam tools (src/multifile/ui/, src/exam/ui/) ----
+    void setupExamActions();
+    void Unificar1Click();
+    void Exportaraunarchivo1Click();               // Ctrl+I
+    void input1Click();                            // F12: opens or closes the file browser
+    class FileBrowserPanel *fileBrowser = nullptr; // Panel9
+    void Barajar1Click();
+    void ConvertirClick(); // also "&Cambiar"
+    void ConvertirMouseDown(Qt::MouseButton pressed);
+    void AR1Click();
+    QToolButton *Convertir = nullptr; // "C", hidden inside SpeedBar
+    int variantScheme = 1;            // the scheme of the variants, its hint "tp = " k
+    // ---- end multi-file documents and exam tools ----
+    // ---- graphics (src/graphics/ui/) ----
+    void Dibujo1Click();                            // a picture from a file as TeX code
+    void Insertargrficadesdeelportapapeles1Click(); // the clipboard's picture, then Dibujo1Click
+    bool GraficaClick(); // saves the clipboard's picture; false when none was saved
+    void Grficaseleccionadasiesbmp1Click();     // shows the picture the selection names
+    class PicturePanel *picturePanel = nullptr; // Panel8, the picture viewer
+    QString PictureDialogFileName;              // where the picture dialog starts, when set
+    std::function<bool(const QString &, const QString &)> m_startProgram;
+    // ---- end graphics ----
 
     // ---- controls, by their names in the window's design ----
     Editor *editor = nullptr;

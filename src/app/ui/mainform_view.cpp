@@ -40,11 +40,6 @@ void TMainForm::editorMouseUp(QMouseEvent *e)
         vdClick();
 }
 
-void TMainForm::vdClick()
-{
-    // The picture viewer follows the caret's line; no viewer is built into this window yet.
-}
-
 void TMainForm::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::ActivationChange && isActiveWindow())

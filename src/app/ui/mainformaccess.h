@@ -11,7 +11,9 @@ public:
     using TMainForm::action;
     using TMainForm::Agregarcomando1Click;
     using TMainForm::applyWholeText;
+    using TMainForm::AR1Click;
     using TMainForm::arsal;
+    using TMainForm::Barajar1Click;
     using TMainForm::Barra31Click;
     using TMainForm::BitBtn;
     using TMainForm::BitBtn1;
@@ -24,8 +26,10 @@ public:
     using TMainForm::Button11;
     using TMainForm::Button12;
     using TMainForm::Button13;
+    using TMainForm::Button14;
     using TMainForm::Button15;
     using TMainForm::Button16;
+    using TMainForm::Button17;
     using TMainForm::Button2;
     using TMainForm::Button3;
     using TMainForm::calendar;
@@ -35,6 +39,9 @@ public:
     using TMainForm::Cerrar;
     using TMainForm::CerrarClick;
     using TMainForm::commandEntries;
+    using TMainForm::Convertir;
+    using TMainForm::ConvertirClick;
+    using TMainForm::ConvertirMouseDown;
     using TMainForm::Copiar1Click;
     using TMainForm::Cortar1Click;
     using TMainForm::currentFileName;
@@ -43,11 +50,17 @@ public:
     using TMainForm::ec;
     using TMainForm::Edit3;
     using TMainForm::Edit4;
+    using TMainForm::Editar;
     using TMainForm::editor;
     using TMainForm::editora;
     using TMainForm::editoraTag;
     using TMainForm::editorChange;
+    using TMainForm::Exportaraunarchivo1Click;
+    using TMainForm::fileBrowser;
+    using TMainForm::fl;
     using TMainForm::hiddenMemory;
+    using TMainForm::input1Click;
+    using TMainForm::Image1;
     using TMainForm::InsClick;
     using TMainForm::isDocumentModified;
     using TMainForm::Justificar;
@@ -59,6 +72,7 @@ public:
     using TMainForm::larchClick;
     using TMainForm::leaveSelectionOnly;
     using TMainForm::m;
+    using TMainForm::mas;
     using TMainForm::matriz;
     using TMainForm::Matriz1Click;
     using TMainForm::mClick;
@@ -80,6 +94,7 @@ public:
     using TMainForm::PasteViaClipboard;
     using TMainForm::Pegar1Click;
     using TMainForm::pegarClick;
+    using TMainForm::picturePanel;
     using TMainForm::printer;
     using TMainForm::quickButtons;
     using TMainForm::quite;
@@ -123,6 +138,8 @@ public:
     using TMainForm::Trabajarsolocontextoseleccionado1Click;
     using TMainForm::tsClick;
     using TMainForm::ua;
+    using TMainForm::Unificar1Click;
     using TMainForm::Usandocomandospersonales1Click;
+    using TMainForm::variantScheme;
     using TMainForm::wholeText;
 };

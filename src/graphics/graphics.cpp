@@ -1,0 +1,190 @@
+#include "graphics/graphics.h"
+
+#include "app/platform/dates.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace graphics {
+
+namespace {
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiLetterOrDigit(QChar c)
+{
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
+}
+
+// Where the first ".bmp" or ".wmf" at or after from ends; -1 when there is none.
+qsizetype pictureExtensionEnd(const QString &text, qsizetype from)
+{
+    const qsizetype bmp = text.indexOf(QLatin1String(".bmp"), from, Qt::CaseInsensitive);
+    const qsizetype wmf = text.indexOf(QLatin1String(".wmf"), from, Qt::CaseInsensitive);
+    if (bmp < 0 && wmf < 0)
+        return -1;
+    const qsizetype first = bmp < 0 ? wmf : wmf < 0 ? bmp : std::min(bmp, wmf);
+    return first + 4;
+}
+
+} // namespace
+
+Kind kindOf(const QString &fileName)
+{
+    if (fileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+        return Kind::Bitmap;
+    if (fileName.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive))
+        return Kind::Metafile;
+    if (fileName.contains(QLatin1String("wmf"), Qt::CaseInsensitive))
+        return Kind::Metafile;
+    if (fileName.contains(QLatin1String("bmp"), Qt::CaseInsensitive))
+        return Kind::Bitmap;
+    return Kind::None;
+}
+
+double threeDecimals(double value)
+{
+    // nearbyint rounds in the current mode, which is to nearest with halves to even.
+    return std::nearbyint(value * 1000.0) / 1000.0;
+}
+
+Size suggestedSize(Kind kind, int widthPixels, int heightPixels)
+{
+    const double perCm = kind == Kind::Bitmap ? 40.0 : kind == Kind::Metafile ? 50.0 : 0.0;
+    if (perCm == 0.0)
+        return {};
+    return {threeDecimals(widthPixels / perCm), threeDecimals(heightPixels / perCm)};
+}
+
+QString numberText(double value)
+{
+    QString text = QLocale::c().toString(value, 'g', 15);
+    if (!text.contains(u'e'))
+        return text;
+    // TeX reads no exponent: the same digits written out in full, trailing zeros dropped.
+    const int exponent = int(std::floor(std::log10(std::fabs(value))));
+    text = QLocale::c().toString(value, 'f', std::clamp(14 - exponent, 0, 330));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
+std::optional<double> readNumber(const QString &answer)
+{
+    QString text = answer.trimmed();
+    text.replace(u',', u'.');
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double proportionalHeight(double height, double suggestedWidth, double typedWidth)
+{
+    if (typedWidth == suggestedWidth || typedWidth == 0.0)
+        return height;
+    return height / (suggestedWidth / typedWidth);
+}
+
+Code pictureCode(Kind kind, double width, double height, const QString &path, bool centred)
+{
+    QString name = path;
+    name.replace(u'\\', u'/');
+    const QString x = numberText(width) + QStringLiteral("cm");
+    const QString y = numberText(height) + QStringLiteral("cm");
+    Code c;
+    if (!centred)
+        c.space = QStringLiteral("\\par\\bigskip\\vspace{") + y + u'}';
+    if (kind == Kind::None) {
+        c.code = name;
+        return c;
+    }
+    const QString letters = kind == Kind::Bitmap ? QStringLiteral("bmp") : QStringLiteral("wmf");
+    if (centred)
+        c.code = QStringLiteral("\\center%1{%2}{%3}{%4}").arg(letters, x, y, name);
+    else
+        c.code = QStringLiteral("\\special{%1:%2 x=%3 y=%4}").arg(letters, name, x, y);
+    return c;
+}
+
+QString setupCommand(Kind kind)
+{
+    switch (kind) {
+    case Kind::Bitmap:
+        return QStringLiteral("\\input{setbmp}");
+    case Kind::Metafile:
+        return QStringLiteral("\\input{setwmf}");
+    case Kind::None:
+        break;
+    }
+    return {};
+}
+
+QString clipboardPictureSuggestion(const QString &documentName, const QDateTime &now)
+{
+    QString stamp = platform::DateToStr(now.date()) + platform::TimeToStr(now.time());
+    for (const QChar c : {u' ', u':', u'.', u'/'})
+        stamp.remove(c);
+    const qsizetype slash = documentName.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QString() : documentName.left(slash + 1);
+    return folder + stamp + QStringLiteral(".bmp");
+}
+
+QString clipboardPictureName(const QString &typed)
+{
+    return typed.contains(QLatin1String(".bmp")) ? typed : typed + QStringLiteral(".bmp");
+}
+
+QString pictureNameOnLine(const QString &line)
+{
+    if (pictureExtensionEnd(line, 0) < 0)
+        return {};
+    qsizetype start = -1;
+    // A drive letter stands alone: the "p" of "http://" is no drive.
+    for (qsizetype i = line.indexOf(QLatin1String(":/")); i > 0;
+         i = line.indexOf(QLatin1String(":/"), i + 1)) {
+        if (isAsciiLetter(line[i - 1]) && (i == 1 || !isAsciiLetterOrDigit(line[i - 2]))) {
+            start = i - 1;
+            break;
+        }
+    }
+    for (qsizetype i = line.indexOf(u'/'); i >= 0 && (start < 0 || i < start);
+         i = line.indexOf(u'/', i + 1)) {
+        if (i == 0 || QStringView(u"{: \t").contains(line[i - 1])) {
+            start = i;
+            break;
+        }
+    }
+    if (start < 0)
+        return {};
+    const qsizetype end = pictureExtensionEnd(line, start);
+    return end < 0 ? QString() : line.mid(start, end - start);
+}
+
+QString pictureNameInSelection(const QString &selection)
+{
+    QString s = selection.mid(selection.lastIndexOf(u'{') + 1);
+    s.remove(u'}');
+    s.replace(u'\\', u'/');
+    return s.trimmed();
+}
+
+QString paintBatch(const QString &dataFolder, const QString &pictureName)
+{
+    auto quoted = [](QString text) {
+        text.replace(u'%', QStringLiteral("%%"));
+        return u'"' + text + u'"';
+    };
+    return quoted(dataFolder + QStringLiteral("/mspaint.exe")) + u' ' + quoted(pictureName) +
+           QStringLiteral("\nREM Debe copiar mspaint.exe en el directorio de Zembra\n");
+}
+
+} // namespace graphics

@@ -1,0 +1,143 @@
+// Pictures: inserting a bitmap or a metafile as TeX code, from a file or from the clipboard,
+// and the picture viewer that follows the caret's line.
+
+#include "app/platform/textfile.h"
+#include "app/ui/editor.h"
+#include "app/ui/mainform.h"
+#include "graphics/graphics.h"
+#include "graphics/ui/picturepanel.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+const QString pictureFilter =
+    QStringLiteral("All (*.bmp *.wmf);;Bitmaps (*.bmp);;Metafiles (*.wmf)");
+
+} // namespace
+
+void TMainForm::vdClick()
+{
+    // Only the caret's line is read, on every key and click in the editor.
+    picturePanel->vdClick(editor->textCursor().block().text());
+}
+
+void TMainForm::Dibujo1Click()
+{
+    const QString start =
+        PictureDialogFileName.isEmpty() ? dialogFolder({}) : PictureDialogFileName;
+    const std::optional<QString> chosen =
+        dialogs().openFile(QStringLiteral("Gráfica desde archivo"), start, pictureFilter);
+    if (!chosen)
+        return;
+    const QString F = *chosen;
+    const graphics::Kind kind = graphics::kindOf(F);
+    graphics::Size size;
+    if (kind != graphics::Kind::None) {
+        const std::optional<graphics::Picture> picture = picturePanel->load(F);
+        if (!picture) {
+            dialogs().ShowMessage(QStringLiteral("No se pudo leer la gráfica «%1».").arg(F));
+            return;
+        }
+        if (kind == graphics::Kind::Metafile)
+            picturePanel->preview(); // it stays on screen after the command
+        size = graphics::suggestedSize(kind, picture->pixels.width(), picture->pixels.height());
+    }
+
+    auto ask = [this](const QString &caption, const QString &prompt,
+                      double suggestion) -> std::optional<double> {
+        const QString answer =
+            dialogs().InputBox(caption, prompt, graphics::numberText(suggestion));
+        const std::optional<double> value = graphics::readNumber(answer);
+        if (!value)
+            dialogs().ShowMessage(
+                QStringLiteral("«%1» no es un número: escriba la medida en centímetros, como "
+                               "2.5 o 2,5.")
+                    .arg(answer));
+        return value;
+    };
+    const std::optional<double> width = ask(QStringLiteral("Ancho de la gráfica"),
+                                            QStringLiteral("Ancho en centímetros"), size.width);
+    if (!width)
+        return;
+    const std::optional<double> height =
+        ask(QStringLiteral("Largo de la gráfica"), QStringLiteral("Largo en centímetros"),
+            graphics::proportionalHeight(size.height, size.width, *width));
+    if (!height)
+        return;
+    const bool centred = dialogs().MessageDlg(QStringLiteral("¿Desea centrar la gráfica?"));
+    const graphics::Code code = graphics::pictureCode(kind, *width, *height, F, centred);
+
+    // The vertical space, the code and the set-up line are one undo step.
+    QTextCursor step = editor->textCursor(); // an undo puts the caret back here
+    step.beginEditBlock();
+    if (!code.space.isEmpty())
+        InsClick(code.space);
+    PasteViaClipboard(code.code);
+    const QString setup = graphics::setupCommand(kind);
+    if (!setup.isEmpty() &&
+        editor->document()->find(setup, 0, QTextDocument::FindCaseSensitively).isNull()) {
+        // Appended to the first line; a caret at its end stays before the addition.
+        QTextCursor caret = editor->textCursor();
+        QTextCursor end(editor->document()->firstBlock());
+        end.movePosition(QTextCursor::EndOfBlock);
+        const int at = end.position();
+        const int anchor = caret.anchor(), position = caret.position();
+        end.insertText(u' ' + setup);
+        if (anchor == at || position == at) {
+            const int shift = int(setup.size()) + 1;
+            caret.setPosition(anchor > at ? anchor + shift : anchor);
+            caret.setPosition(position > at ? position + shift : position, QTextCursor::KeepAnchor);
+            editor->setTextCursor(caret);
+        }
+    }
+    step.endEditBlock();
+}
+
+bool TMainForm::GraficaClick()
+{
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull()) {
+        dialogs().ShowMessage(QStringLiteral("El portapapeles no tiene ninguna gráfica."));
+        return false;
+    }
+    const QString name = graphics::clipboardPictureName(
+        dialogs().InputBox(QStringLiteral("Nombre para el archivo de esta gráfica"),
+                           QStringLiteral("Nombre del archivo"),
+                           graphics::clipboardPictureSuggestion(currentFileName(), now())));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "BMP")) {
+        dialogs().ShowMessage(QStringLiteral("No se pudo guardar la gráfica en «%1».").arg(name));
+        return false;
+    }
+    // A name without a folder lands in the current folder; the dialog and the code name it
+    // by its whole path.
+    const QString path = QFileInfo(name).absoluteFilePath();
+    if (const QString error = platform::writeBytesAtomically(path, bytes); !error.isEmpty()) {
+        dialogs().ShowMessage(
+            QStringLiteral("No se pudo guardar la gráfica en «%1»: %2.").arg(path, error));
+        return false;
+    }
+    PictureDialogFileName = path;
+    return true;
+}
+
+void TMainForm::Insertargrficadesdeelportapapeles1Click()
+{
+    if (GraficaClick())
+        Dibujo1Click();
+}
+
+void TMainForm::Grficaseleccionadasiesbmp1Click()
+{
+    picturePanel->showSelected(selectedText());
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The picture panel ("Panel8"): it shows the picture the caret's line names, the picture a
+// selection names and the preview of a metafile being inserted; its buttons close it, open
+// the picture in a paint program, copy the picture's name and enlarge the panel.
+
+#include "graphics/ui/picturefile.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <functional>
+#include <optional>
+
+class Dialogs;
+class QLabel;
+class QPushButton;
+
+class PicturePanel : public QFrame
+{
+    Q_OBJECT
+public:
+    // Starts program on file without waiting for it; an empty program opens the file with
+    // the desktop's default program for it. False when nothing could be started.
+    using StartProgram = std::function<bool(const QString &program, const QString &file)>;
+    // The real one: the program as its own process, the file as its one argument, no shell.
+    static bool startDetached(const QString &program, const QString &file);
+    // The paint program "Editar" uses: the first of kolourpaint, pinta and gimp found on the
+    // PATH, else empty (the desktop's default program).
+    static QString paintProgram();
+
+    // dataFolder gives the folder "msp.bat" is written to; screen is the screen's size.
+    PicturePanel(Dialogs &dialogs, QSize screen, std::function<QString()> dataFolder,
+                 StartProgram start, QWidget *parent = nullptr);
+
+    // ---- handlers ----
+    // The picture the caret's line names (vdClick): shown in a panel 200 pixels wide near the
+    // right edge, or the panel hidden on a line that names none. Reads a file only when the
+    // name or the file changed since it was last read; "No encontré el archivo" once per
+    // missing name while the lines examined keep naming it.
+    void vdClick(const QString &caretLine);
+    // The picture a selection names, shown in the panel as it is placed; the viewed name
+    // stays as it was.
+    void showSelected(const QString &selection);
+    void Button12Click(); // "Salir"
+    void EditarClick();   // writes "msp.bat" and opens the viewed picture in the paint program
+    void Button14Click(); // the viewed name and a line break to the clipboard
+    void masClick();      // one pixel larger up and left, up to 65 % of the screen height
+
+    // Reads a picture into the panel (not shown yet) as the insertion command does; nothing
+    // when it cannot be read.
+    std::optional<graphics::Picture> load(const QString &path);
+    // Shows the picture last loaded at its own size: left 20 pixels from the screen's right
+    // edge, top a third of its height plus 30.
+    void preview();
+
+    // The name last taken from a line; "Editar" and "Clipboard" use it.
+    QString viewedName() const { return m_viewed; }
+
+    QLabel *Image1 = nullptr;
+    QPushButton *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    // The file a name stands for: as written, else in lower case; empty when neither exists.
+    static QString existingFile(const QString &name);
+    // The picture in file, read again only when it is another file or changed on disk.
+    bool ensureLoaded(const QString &file);
+    void showOnTop();
+
+    Dialogs &m_dialogs;
+    QSize m_screen;
+    std::function<QString()> m_dataFolder;
+    StartProgram m_start;
+    QString m_viewed;      // the name last taken from a line
+    QString m_missingTold; // the name last told missing, until a line names another
+    // The picture in Image1 and the file it was read from, with the file's size and time;
+    // the last file that could not be read, likewise.
+    std::optional<graphics::Picture> m_picture;
+    QString m_loadedFile, m_failedFile;
+    qint64 m_loadedSize = -1, m_failedSize = -1;
+    QDateTime m_loadedTime, m_failedTime;
+};

@@ -1,0 +1,506 @@
+// Pictures through the window's real menu entries, keys and panel buttons: what goes into
+// the document, what the size prompts suggest, the clipboard picture saved, the panel that
+// follows the caret's line, and the batch file "Editar" writes.
+
+#include "app/ui/editor.h"
+#include "app/ui/mainformaccess.h"
+#include "graphics/ui/picturepanel.h"
+#include "support/formfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTextBlock>
+#include <QtEndian>
+
+namespace {
+
+void writeBitmap(const QString &path, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(path, "BMP"));
+}
+
+// A placeable metafile of width x height pixels at 96 dots per inch, holding one rectangle.
+void writeMetafile(const QString &path, int width, int height)
+{
+    QByteArray b;
+    auto w16 = [&b](int v) {
+        b.append(char(v & 0xff));
+        b.append(char((v >> 8) & 0xff));
+    };
+    auto w32 = [&](quint32 v) {
+        w16(int(v & 0xffff));
+        w16(int(v >> 16));
+    };
+    // The placeable header: key, handle, bounding box, units per inch, reserved, checksum.
+    w32(0x9AC6CDD7u);
+    for (int v : {0, 0, 0, width, height, 96})
+        w16(v);
+    w32(0);
+    quint16 sum = 0;
+    for (int i = 0; i < 10; ++i)
+        sum ^= qFromLittleEndian<quint16>(b.constData() + 2 * i);
+    w16(sum);
+    // Records: window origin and extent, a rectangle, the end.
+    QByteArray records;
+    auto record = [&records](int function, std::initializer_list<int> params) {
+        QByteArray r;
+        const quint32 words = 3 + quint32(params.size());
+        for (int v : {int(words & 0xffff), int(words >> 16), function})
+            r.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+        for (int v : params)
+            r.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+        records += r;
+    };
+    record(0x020B, {0, 0});
+    record(0x020C, {height, width});
+    record(0x041B, {height - 10, width - 10, 10, 10});
+    record(0x0000, {});
+    // The metafile header: memory file, 9 words, version 3, size in words, objects, largest
+    // record, unused.
+    for (int v : {1, 9, 0x300})
+        w16(v);
+    w32(quint32((18 + records.size()) / 2));
+    w16(0);
+    w32(7);
+    w16(0);
+    b += records;
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+QString defaults(const ScriptedDialogs &d)
+{
+    QStringList out;
+    for (const ScriptedDialogs::Call &c : d.inputs)
+        out << c.def;
+    return out.join(u' ');
+}
+
+// Puts the caret at the start of line n.
+void caretToLine(Editor *editor, int n)
+{
+    QTextCursor c(editor->document()->findBlockByNumber(n));
+    editor->setTextCursor(c);
+}
+
+} // namespace
+
+class TestGraphicsWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QGuiApplication::clipboard()->setText(QStringLiteral("texto del usuario")); }
+    void pictureFromFile_data();
+    void pictureFromFile();
+    void widthKeepsTheProportion();
+    void setupLineOncePerKind();
+    void answersThatAreNoNumber();
+    void unreadablePicture();
+    void clipboardPictureSaved_data();
+    void clipboardPictureSaved();
+    void clipboardWithoutPicture();
+    void viewerFollowsTheCaretLine_data();
+    void viewerFollowsTheCaretLine();
+    void viewerPanelPlaceAndButtons();
+    void viewerReadsAFileOnlyWhenItChanged();
+    void missingPictureToldOnce();
+    void selectedPicture();
+    void editWritesTheBatchFileAndStartsThePaintProgram();
+
+private:
+    QTemporaryDir m_dir;
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+};
+
+void TestGraphicsWindow::pictureFromFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("centred");
+    QTest::addColumn<QString>("suggested");
+    QTest::addColumn<QString>("expected"); // %1 the picture's path
+    QTest::newRow("bitmap centred") << "casa.bmp" << true << "2.5 1.25"
+                                    << "Título \\input{setbmp}\n\\centerbmp{2.5cm}{1.25cm}{%1}|";
+    QTest::newRow("bitmap not centred") << "casa.bmp" << false << "2.5 1.25"
+                                        << "Título \\input{setbmp}\n\\par\\bigskip\\vspace{1.25cm}"
+                                           "\\special{bmp:%1 x=2.5cm y=1.25cm}|";
+    QTest::newRow("metafile centred") << "plano.wmf" << true << "2 1"
+                                      << "Título \\input{setwmf}\n\\centerwmf{2cm}{1cm}{%1}|";
+    QTest::newRow("metafile not centred")
+        << "plano.wmf" << false << "2 1"
+        << "Título \\input{setwmf}\n\\par\\bigskip\\vspace{1cm}\\special{wmf:%1 x=2cm y=1cm}|";
+    QTest::newRow("upper-case bitmap") << "FOTO.BMP" << true << "2.5 1.25"
+                                       << "Título \\input{setbmp}\n\\centerbmp{2.5cm}{1.25cm}{%1}|";
+    QTest::newRow("neither kind: the path, no set-up") << "dibujo.png" << false << "2 2"
+                                                       << "Título\n\\par\\bigskip\\vspace{2cm}%1|";
+}
+
+void TestGraphicsWindow::pictureFromFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, centred);
+    QFETCH(QString, suggested);
+    QFETCH(QString, expected);
+    const QString path = file(name);
+    if (name.endsWith(QLatin1String(".wmf")))
+        writeMetafile(path, 100, 50);
+    else
+        writeBitmap(path, 100, 50);
+
+    FormFixture f;
+    setWithCaret(f.form->editor, QStringLiteral("Título\n|"));
+    f.dialogs.answerOpenFile(path);
+    f.dialogs.answerInputBox(std::nullopt); // the suggestions, as cancelled prompts give them
+    f.dialogs.answerInputBox(std::nullopt);
+    f.dialogs.answerMessageDlg(centred);
+    f.form->action(QStringLiteral("Dibujo1"))->trigger();
+
+    QCOMPARE(defaults(f.dialogs), suggested);
+    QCOMPARE(f.dialogs.questions, QStringList{QStringLiteral("¿Desea centrar la gráfica?")});
+    QCOMPARE(f.dialogs.inputs.first().caption, QStringLiteral("Ancho de la gráfica"));
+    QCOMPARE(f.dialogs.inputs.last().prompt, QStringLiteral("Largo en centímetros"));
+    QCOMPARE(withCaret(f.form->editor), expected.arg(path));
+    // The code stays on the clipboard; the whole insertion is one undo step.
+    QVERIFY(expected.arg(path).contains(clipboardText()));
+    QVERIFY(clipboardText().contains(path));
+    // A metafile is previewed at its own size near the right edge; a bitmap is not shown.
+    if (name.endsWith(QLatin1String(".wmf"))) {
+        QVERIFY(f.form->Panel8->isVisible());
+        QCOMPARE(f.form->Panel8->geometry(), QRect(1024 - 120, 50 / 3 + 30, 100, 50));
+        // libwmf drew it: the rectangle's outline on a white ground.
+        const QImage drawn = f.form->Image1->pixmap().toImage();
+        QCOMPARE(drawn.size(), QSize(100, 50));
+        QCOMPARE(drawn.pixelColor(drawn.rect().center()), QColor(Qt::white));
+        QCOMPARE(drawn.pixelColor(0, 25), QColor(Qt::black));
+    } else {
+        QVERIFY(!f.form->Panel8->isVisible());
+    }
+    f.form->Deshacer1Click();
+    QCOMPARE(withCaret(f.form->editor), QStringLiteral("Título\n|"));
+}
+
+void TestGraphicsWindow::widthKeepsTheProportion()
+{
+    const QString path = file(QStringLiteral("casa.bmp"));
+    writeBitmap(path, 100, 50);
+    FormFixture f;
+    f.dialogs.answerOpenFile(path);
+    f.dialogs.answerInputBox(QStringLiteral("5"));
+    f.dialogs.answerInputBox(QStringLiteral("2,25")); // a comma reads as a point
+    f.dialogs.answerMessageDlg(true);
+    f.form->action(QStringLiteral("Dibujo1"))->trigger();
+    QCOMPARE(defaults(f.dialogs), QStringLiteral("2.5 2.5"));
+    QCOMPARE(withCaret(f.form->editor),
+             QStringLiteral("\\centerbmp{5cm}{2.25cm}{%1}| \\input{setbmp}").arg(path));
+}
+
+void TestGraphicsWindow::setupLineOncePerKind()
+{
+    const QString bmp = file(QStringLiteral("casa.bmp"));
+    const QString wmf = file(QStringLiteral("plano.wmf"));
+    writeBitmap(bmp, 100, 50);
+    writeMetafile(wmf, 100, 50);
+    FormFixture f;
+    setWithCaret(f.form->editor, QStringLiteral("\\documentclass{article}\n|"));
+    auto insert = [&f](const QString &path) {
+        f.dialogs.answerOpenFile(path);
+        f.dialogs.answerInputBox(std::nullopt);
+        f.dialogs.answerInputBox(std::nullopt);
+        f.dialogs.answerMessageDlg(true);
+        QTest::keyClick(f.form->editor, Qt::Key_H, Qt::ControlModifier); // "Gráfica desde archivo"
+        QTest::keyClick(f.form->editor, Qt::Key_Return);
+    };
+    insert(bmp);
+    insert(bmp);
+    insert(wmf);
+    const QString text = f.form->editor->toPlainText();
+    QCOMPARE(f.form->editor->document()->firstBlock().text(),
+             QStringLiteral("\\documentclass{article} \\input{setbmp} \\input{setwmf}"));
+    QCOMPARE(text.count(QStringLiteral("\\input{setbmp}")), 1);
+    QCOMPARE(text.count(QStringLiteral("\\centerbmp")), 2);
+    QCOMPARE(text.count(QStringLiteral("\\centerwmf")), 1);
+}
+
+void TestGraphicsWindow::answersThatAreNoNumber()
+{
+    const QString path = file(QStringLiteral("casa.bmp"));
+    writeBitmap(path, 100, 50);
+    FormFixture f;
+    setWithCaret(f.form->editor, QStringLiteral("a|b"));
+    for (const bool atWidth : {true, false}) {
+        f.dialogs.answerOpenFile(path);
+        if (!atWidth)
+            f.dialogs.answerInputBox(std::nullopt);
+        f.dialogs.answerInputBox(QStringLiteral("dos"));
+        f.dialogs.expectMessage(QStringLiteral(
+            "«dos» no es un número: escriba la medida en centímetros, como 2.5 o 2,5."));
+        f.form->action(QStringLiteral("Dibujo1"))->trigger();
+        QCOMPARE(withCaret(f.form->editor), QStringLiteral("a|b"));
+        QCOMPARE(clipboardText(), QStringLiteral("texto del usuario"));
+    }
+}
+
+void TestGraphicsWindow::unreadablePicture()
+{
+    FormFixture f;
+    setWithCaret(f.form->editor, QStringLiteral("a|b"));
+    const QString garbage = file(QStringLiteral("roto.wmf"));
+    const QString truncated = file(QStringLiteral("corto.wmf"));
+    {
+        QFile g(garbage);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.write("esto no es un metarchivo");
+    }
+    writeMetafile(truncated, 100, 50);
+    QVERIFY(QFile::resize(truncated, 30));
+    for (const QString &path : {garbage, truncated, file(QStringLiteral("no-existe.bmp"))}) {
+        f.dialogs.answerOpenFile(path);
+        f.dialogs.expectMessage(QStringLiteral("No se pudo leer la gráfica «%1».").arg(path));
+        f.form->action(QStringLiteral("Dibujo1"))->trigger();
+        QCOMPARE(withCaret(f.form->editor), QStringLiteral("a|b"));
+    }
+}
+
+void TestGraphicsWindow::clipboardPictureSaved_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("extension added") << "foto"
+                                     << "foto.bmp";
+    QTest::newRow("only \".bmp\" counts") << "foto.BMP"
+                                          << "foto.BMP.bmp";
+}
+
+void TestGraphicsWindow::clipboardPictureSaved()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    FormFixture f;
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    f.dialogs.answerInputBox(file(typed));
+    f.dialogs.answerOpenFile(std::nullopt); // the dialog opens on the saved file
+    f.form->action(QStringLiteral("Insertargrficadesdeelportapapeles1"))->trigger();
+
+    // An unnamed document suggests the bare time stamp.
+    QCOMPARE(f.dialogs.inputs.first().caption,
+             QStringLiteral("Nombre para el archivo de esta gráfica"));
+    QCOMPARE(f.dialogs.inputs.first().def, QStringLiteral("21122000101530.bmp"));
+    QCOMPARE(f.dialogs.fileDirs, QStringList{file(saved)});
+    QFile out(file(saved));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QVERIFY(out.read(2) == "BM");
+    QCOMPARE(QImage(file(saved)).size(), QSize(100, 50));
+    QCOMPARE(f.form->editor->toPlainText(), QString());
+}
+
+void TestGraphicsWindow::clipboardWithoutPicture()
+{
+    FormFixture f;
+    f.dialogs.expectMessage(QStringLiteral("El portapapeles no tiene ninguna gráfica."));
+    f.form->action(QStringLiteral("Insertargrficadesdeelportapapeles1"))->trigger();
+    QVERIFY(f.dialogs.fileTitles.isEmpty());
+    QVERIFY(f.dialogs.inputs.isEmpty());
+}
+
+void TestGraphicsWindow::viewerFollowsTheCaretLine_data()
+{
+    QTest::addColumn<QString>("onDisk");
+    QTest::addColumn<QString>("line"); // %1 the folder
+    QTest::newRow("centred bitmap") << "casa.bmp"
+                                    << "\\centerbmp{2cm}{1cm}{%1/casa.bmp}";
+    QTest::newRow("special, metafile")
+        << "plano.wmf"
+        << "\\par\\bigskip\\vspace{1cm}\\special{wmf:%1/plano.wmf x=2cm y=1cm}";
+    QTest::newRow("name in another case") << "casa.bmp"
+                                          << "\\centerbmp{2cm}{1cm}{%1/Casa.BMP}";
+}
+
+void TestGraphicsWindow::viewerFollowsTheCaretLine()
+{
+    QFETCH(QString, onDisk);
+    QFETCH(QString, line);
+    // A folder name without capitals, so that the lower-cased name is the file itself.
+    const QString folder =
+        QDir::tempPath() +
+        QStringLiteral("/zembra-fotos-%1").arg(QCoreApplication::applicationPid());
+    if (folder.toLower() != folder)
+        QSKIP("the temporary folder's name has capitals");
+    QVERIFY(QDir().mkpath(folder));
+    const auto removeFolder = qScopeGuard([folder] { QDir(folder).removeRecursively(); });
+    const QString path = folder + u'/' + onDisk;
+    if (onDisk.endsWith(QLatin1String(".wmf")))
+        writeMetafile(path, 400, 300);
+    else
+        writeBitmap(path, 400, 300);
+    FormFixture f;
+    Editor *editor = f.form->editor;
+    editor->setPlainText(QStringLiteral("Sea 1/2 la mitad.\n") + line.arg(folder) +
+                         QStringLiteral("\nfin"));
+    caretToLine(editor, 1);
+    QTest::keyClick(editor, Qt::Key_End);
+    QVERIFY(f.form->Panel8->isVisible());
+    QCOMPARE(f.form->Image1->pixmap().size(), QSize(400, 300));
+    QCOMPARE(f.form->picturePanel->viewedName(), path);
+    // The line examined is the one the caret is on before the key acts.
+    QTest::keyClick(editor, Qt::Key_Down);
+    QVERIFY(f.form->Panel8->isVisible());
+    QTest::keyClick(editor, Qt::Key_Up);
+    QVERIFY(!f.form->Panel8->isVisible());
+    // A fraction on a line is no picture: hidden, and no message.
+    caretToLine(editor, 0);
+    QTest::keyClick(editor, Qt::Key_Right);
+    QVERIFY(!f.form->Panel8->isVisible());
+    // A press of the mouse on the picture's line shows it again.
+    caretToLine(editor, 1);
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, editor->cursorRect().center());
+    QVERIFY(f.form->Panel8->isVisible());
+}
+
+void TestGraphicsWindow::viewerPanelPlaceAndButtons()
+{
+    const QString path = file(QStringLiteral("vista.bmp"));
+    writeBitmap(path, 400, 300);
+    FormFixture f;
+    f.form->editor->setPlainText(QStringLiteral("\\centerbmp{2cm}{1cm}{%1}").arg(path));
+    QTest::keyClick(f.form->editor, Qt::Key_Home);
+    QWidget *panel = f.form->Panel8;
+    QCOMPARE(panel->geometry(), QRect(1024 - 220, (768 * 2) / 3 - 75, 200, 150));
+    QCOMPARE(f.form->mas->geometry().bottomRight(), panel->rect().bottomRight());
+    QCOMPARE(f.form->Editar->geometry().right(), 200 - 5 - 1);
+
+    // "Clipboard": the name and a line break.
+    QTest::mouseClick(f.form->Button14, Qt::LeftButton);
+    QCOMPARE(clipboardText(), path + u'\n');
+
+    // "+": a press and a click, one pixel each, up and left, the bottom-right corner kept;
+    // a move of the mouse over it, one more; nothing past 65 % of the screen's height.
+    const QPoint corner = panel->geometry().bottomRight();
+    QTest::mouseClick(f.form->mas, Qt::LeftButton);
+    QCOMPARE(panel->size(), QSize(202, 152));
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), f.form->mas->mapToGlobal(QPointF(3, 3)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.form->mas, &move);
+    QCOMPARE(panel->size(), QSize(203, 153));
+    for (int i = 0; i < 400; ++i)
+        QTest::mouseClick(f.form->mas, Qt::LeftButton);
+    QCOMPARE(panel->height(), 499); // 768 x 0.65 = 499.2
+    QCOMPARE(panel->geometry().bottomRight(), corner);
+    QCOMPARE(f.form->mas->geometry().bottomRight(), panel->rect().bottomRight());
+
+    // "Salir" hides the panel.
+    QTest::mouseClick(f.form->Button12, Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+}
+
+void TestGraphicsWindow::viewerReadsAFileOnlyWhenItChanged()
+{
+    const QString path = file(QStringLiteral("cambia.bmp"));
+    writeBitmap(path, 400, 300);
+    FormFixture f;
+    f.form->editor->setPlainText(QStringLiteral("\\centerbmp{2cm}{1cm}{%1}").arg(path));
+    QTest::keyClick(f.form->editor, Qt::Key_Home);
+    const qint64 first = f.form->Image1->pixmap().cacheKey();
+    QTest::keyClick(f.form->editor, Qt::Key_End);
+    QTest::keyClick(f.form->editor, Qt::Key_Home);
+    QCOMPARE(f.form->Image1->pixmap().cacheKey(), first); // not read again
+    writeBitmap(path, 200, 300);
+    QTest::keyClick(f.form->editor, Qt::Key_End);
+    QVERIFY(f.form->Image1->pixmap().cacheKey() != first);
+    QCOMPARE(f.form->Image1->pixmap().size(), QSize(200, 300));
+    QCOMPARE(f.form->Panel8->size(), QSize(200, 300));
+}
+
+void TestGraphicsWindow::missingPictureToldOnce()
+{
+    FormFixture f;
+    Editor *editor = f.form->editor;
+    editor->setPlainText(QStringLiteral("\\centerbmp{2cm}{1cm}{%1}\notra línea")
+                             .arg(file(QStringLiteral("nada.bmp"))));
+    caretToLine(editor, 0);
+    f.dialogs.expectMessage(QStringLiteral("No encontré el archivo"));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(editor, Qt::Key_X);
+    QCOMPARE(f.dialogs.messages.count(QStringLiteral("No encontré el archivo")), 1);
+    QVERIFY(!f.form->Panel8->isVisible());
+    // Back on the line after another one: told again.
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_Up);
+    f.dialogs.expectMessage(QStringLiteral("No encontré el archivo"));
+    QTest::keyClick(editor, Qt::Key_X);
+    QCOMPARE(f.dialogs.messages.count(QStringLiteral("No encontré el archivo")), 2);
+}
+
+void TestGraphicsWindow::selectedPicture()
+{
+    const QString path = file(QStringLiteral("elegida.bmp"));
+    writeBitmap(path, 400, 300);
+    FormFixture f;
+    setWithCaret(f.form->editor, QStringLiteral("ver ⟨\\centerbmp{2cm}{1cm}{%1}⟩ aquí").arg(path));
+    f.form->action(QStringLiteral("Grficaseleccionadasiesbmp1"))->trigger();
+    QVERIFY(f.form->Panel8->isVisible());
+    QCOMPARE(f.form->Image1->pixmap().size(), QSize(400, 300));
+    QCOMPARE(f.form->picturePanel->viewedName(), QString());
+    QCOMPARE(clipboardText(), QStringLiteral("texto del usuario"));
+
+    setWithCaret(f.form->editor, QStringLiteral("⟨/no/existe.bmp⟩"));
+    f.dialogs.expectMessage(QStringLiteral("No encontré el archivo"));
+    f.form->action(QStringLiteral("Grficaseleccionadasiesbmp1"))->trigger();
+    QVERIFY(f.form->Panel8->isVisible());
+}
+
+void TestGraphicsWindow::editWritesTheBatchFileAndStartsThePaintProgram()
+{
+    const QString path = file(QStringLiteral("mi 50%.bmp"));
+    writeBitmap(path, 40, 40);
+    // Paint programs on the PATH: pinta comes before gimp.
+    QTemporaryDir bin;
+    for (const char *name : {"gimp", "pinta"}) {
+        QFile p(bin.filePath(QString::fromLatin1(name)));
+        QVERIFY(p.open(QIODevice::WriteOnly));
+        p.write("#!/bin/sh\n");
+        p.setPermissions(p.permissions() | QFileDevice::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    QStringList started;
+    FormFixture f(true, [&started](FormFixture &fx) {
+        fx.setup.startProgram = [&started](const QString &program, const QString &picture) {
+            started << program << picture;
+            return true;
+        };
+    });
+    f.form->editor->setPlainText(QStringLiteral("\\centerbmp{1cm}{1cm}{%1}").arg(path));
+    QTest::keyClick(f.form->editor, Qt::Key_End);
+    QTest::mouseClick(f.form->Editar, Qt::LeftButton);
+    qputenv("PATH", oldPath);
+
+    QFile batch(f.form->DataFolder + QStringLiteral("/msp.bat"));
+    QVERIFY(batch.open(QIODevice::ReadOnly));
+    QCOMPARE(batch.readAll(),
+             (u'"' + f.form->DataFolder + QStringLiteral("/mspaint.exe\" \"") + m_dir.path() +
+              QStringLiteral("/mi 50%%.bmp\"\r\nREM Debe copiar mspaint.exe en "
+                             "el directorio de Zembra\r\n"))
+                 .toUtf8());
+    QCOMPARE(started, (QStringList{bin.filePath(QStringLiteral("pinta")), path}));
+}
+
+QTEST_MAIN(TestGraphicsWindow)
+#include "tst_graphicswindow.moc"

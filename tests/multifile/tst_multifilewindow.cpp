@@ -1,0 +1,332 @@
+// The include-file tools and the file browser through the window's real entries, keys,
+// list and buttons: "Unificar", Ctrl+I, F12, the preview and its questions.
+
+#include "multifile/ui/filebrowser.h"
+#include "support/formfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<falta>");
+}
+
+struct Window
+{
+    FormFixture f;
+    ScriptedDialogs &dialogs = f.dialogs;
+    MainFormAccess &w = *f.form;
+    QTemporaryDir dir;
+
+    QString path(const QString &name) const { return dir.path() + u'/' + name; }
+    // Writes the file and opens it through "&Abrir...".
+    void open(const QString &name, const QByteArray &bytes)
+    {
+        writeBytes(path(name), bytes);
+        dialogs.answerOpenFile(path(name));
+        w.action("Abrir1")->trigger();
+        QCOMPARE(w.currentFileName(), path(name));
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(w.editor, Qt::Key(key), modifiers);
+    }
+    // The file list's entries.
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int i = 0; i < w.fl->count(); ++i)
+            names += w.fl->item(i)->text();
+        return names;
+    }
+    QRect itemRect(const QString &name) const
+    {
+        const QList<QListWidgetItem *> found = w.fl->findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? QRect() : w.fl->visualItemRect(found.first());
+    }
+    void clickFile(const QString &name)
+    {
+        QTest::mouseClick(w.fl->viewport(), Qt::LeftButton, {}, itemRect(name).center());
+    }
+    void doubleClickFile(const QString &name)
+    {
+        const QPoint at = itemRect(name).center();
+        QTest::mouseClick(w.fl->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w.fl->viewport(), Qt::LeftButton, {}, at);
+    }
+};
+
+const QByteArray prea = "\\documentclass{article}\n\\newtheorem{teo}{Teorema}\n"
+                        "\\newcommand{\\R}{\\mathbb{R}}\n\\newcommand{\\N}{\\mathbb{N}}\n";
+
+} // namespace
+
+class TestMultifileWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void unificarMergesAsOneUndoStep();
+    void unificarWithMissingFileChangesNothing();
+    void exportReplacesSelection_data();
+    void exportReplacesSelection();
+    void exportNeedsASelection();
+    void exportThatCannotWriteKeepsSelection();
+    void f12ShowsAndHidesTheFolder();
+    void f12WithoutFolderListsHome();
+    void doubleClickInsertsInputLine_data();
+    void doubleClickInsertsInputLine();
+    void changedPreviewAsksOnMoving_data();
+    void changedPreviewAsksOnMoving();
+    void leavingThePanelAsksAndCloses();
+    void insertAndSaveWithoutPreviewSaySo();
+};
+
+void TestMultifileWindow::unificarMergesAsOneUndoStep()
+{
+    Window t;
+    writeBytes(t.path("prea.tex"), prea);
+    const QString master = "\\input{prea}\nSea $x\\in\\R$.\n\\end{document}";
+    t.open("cap1.tex", master.toUtf8());
+    t.key(Qt::Key_Down);
+    t.key(Qt::Key_Right);
+    const int caret = t.w.editor->textCursor().position();
+    t.w.action("Unificar1")->trigger();
+    // The lone carriage return after the theorem reads as a line end, as in a file.
+    const QString mark = "%%%%%%%%% Tomados de " + t.path("prea.tex") + "\n";
+    QCOMPARE(t.w.editor->toPlainText(), "%\\input{prea}\n" + mark +
+                                            "\\documentclass{article}\n"
+                                            "\\newtheorem{teo}{Teorema}\n\n"
+                                            "\\newcommand{\\R}{\\mathbb{R}}\n\n" +
+                                            mark +
+                                            "\\begin{document}\nSea $x\\in\\R$.\n"
+                                            "\\end{document}");
+    QCOMPARE(t.w.editor->textCursor().position(), caret);
+    QVERIFY(t.w.isDocumentModified());
+    t.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(t.w.editor->toPlainText(), master);
+    QVERIFY(!t.w.editor->document()->isUndoAvailable());
+}
+
+void TestMultifileWindow::unificarWithMissingFileChangesNothing()
+{
+    Window t;
+    t.open("cap1.tex", "\\input{falta}\ntexto");
+    t.key(Qt::Key_End);
+    t.key(Qt::Key_X); // one undo step, caret after it
+    const QString before = withCaret(t.w.editor);
+    t.dialogs.expectMessageStartingWith("No se pudo abrir «" + t.path("falta.tex") + "»: ");
+    t.w.action("Unificar1")->trigger();
+    t.dialogs.verifyDone();
+    QCOMPARE(withCaret(t.w.editor), before);
+    t.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(t.w.editor->toPlainText(), "\\input{falta}\ntexto");
+    QVERIFY(!t.w.editor->document()->isUndoAvailable());
+}
+
+void TestMultifileWindow::exportReplacesSelection_data()
+{
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written"); // the file the export writes
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("ends with a line break")
+        << "uno\n⟨Sea $x$.\n⟩dos"
+        << "parte.tex"
+        << "parte.tex" << QByteArray("Sea $x$.\n\n\\endinput\n") << "uno\n\\input{parte}|dos";
+    QTest::newRow("several dots") << "a ⟨b⟩ c"
+                                  << "cap.1.tex"
+                                  << "cap.1.tex" << QByteArray("b\n\\endinput\n")
+                                  << "a \\input{cap}| c";
+    QTest::newRow("no extension") << "⟨b⟩"
+                                  << "Parte"
+                                  << "Parte.tex" << QByteArray("b\n\\endinput\n")
+                                  << "\\input{Parte}|";
+}
+
+void TestMultifileWindow::exportReplacesSelection()
+{
+    QFETCH(QString, marked);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, after);
+    Window t;
+    t.open("cap1.tex", "x");
+    setWithCaret(t.w.editor, marked);
+    t.dialogs.answerSaveFile(t.path(chosen));
+    t.key(Qt::Key_I, Qt::ControlModifier);
+    t.dialogs.verifyDone();
+    QCOMPARE(t.dialogs.fileDirs.last(), t.dir.path() + u'/');
+    QCOMPARE(readBytes(t.path(written)), bytes);
+    QCOMPARE(withCaret(t.w.editor), after);
+}
+
+void TestMultifileWindow::exportNeedsASelection()
+{
+    // No dialog is scripted: one that opened would fail the test.
+    Window t;
+    setWithCaret(t.w.editor, "uno|dos");
+    t.key(Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(withCaret(t.w.editor), "uno|dos");
+    QVERIFY(t.dialogs.fileTitles.isEmpty());
+}
+
+void TestMultifileWindow::exportThatCannotWriteKeepsSelection()
+{
+    Window t;
+    t.open("cap1.tex", "x");
+    setWithCaret(t.w.editor, "a ⟨b⟩ c");
+    const QString target = t.path("no/existe.tex");
+    t.dialogs.answerSaveFile(target);
+    t.dialogs.expectMessageStartingWith("No se pudo escribir «" + target + "»: ");
+    t.key(Qt::Key_I, Qt::ControlModifier);
+    t.dialogs.verifyDone();
+    QVERIFY(t.dialogs.messages.last().endsWith("El texto sigue en el documento."));
+    QCOMPARE(withCaret(t.w.editor), "a ⟨b⟩ c");
+}
+
+void TestMultifileWindow::f12ShowsAndHidesTheFolder()
+{
+    Window t;
+    writeBytes(t.path("b.tex"), "b");
+    writeBytes(t.path("A.TEX"), "a");
+    writeBytes(t.path("notas.txt"), "n");
+    QDir(t.dir.path()).mkdir("sub.tex");
+    t.open("cap1.tex", "x");
+    t.key(Qt::Key_F12);
+    QVERIFY(t.w.Panel9->isVisible());
+    QVERIFY(t.w.fl->hasFocus());
+    QCOMPARE(t.listed(), QStringList({"A.TEX", "b.tex", "cap1.tex"}));
+    QCOMPARE(t.w.fl->currentItem(), nullptr); // nothing previewed by the opening
+    // The list follows the folder each time the panel opens.
+    writeBytes(t.path("c.tex"), "c");
+    QTest::keyClick(t.w.fl, Qt::Key_F12);
+    QVERIFY(!t.w.Panel9->isVisible());
+    t.key(Qt::Key_F12);
+    QCOMPARE(t.listed(), QStringList({"A.TEX", "b.tex", "c.tex", "cap1.tex"}));
+}
+
+void TestMultifileWindow::f12WithoutFolderListsHome()
+{
+    Window t;
+    writeBytes(t.f.home.path() + "/en_casa.tex", "x");
+    t.key(Qt::Key_F12);
+    QVERIFY(t.w.Panel9->isVisible());
+    QCOMPARE(t.w.fileBrowser->folder(), t.f.home.path() + u'/');
+    QVERIFY(t.listed().contains("en_casa.tex"));
+}
+
+void TestMultifileWindow::doubleClickInsertsInputLine_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("case kept") << "Cap2.tex"
+                               << "\\input{Cap2}";
+    QTest::newRow("several dots") << "cap.2.tex"
+                                  << "\\input{cap}";
+}
+
+void TestMultifileWindow::doubleClickInsertsInputLine()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, line);
+    Window t;
+    // Its line end is CR LF, which the preview's write-back keeps.
+    writeBytes(t.path(file), "Capítulo\r\ndos\r\n");
+    t.open("cap1.tex", "uno\n");
+    t.key(Qt::Key_End, Qt::ControlModifier);
+    t.key(Qt::Key_F12);
+    t.doubleClickFile(file);
+    QCOMPARE(t.w.re1->toPlainText(), "Capítulo\ndos\n");
+    QVERIFY(!t.w.Panel9->isVisible());
+    QCOMPARE(withCaret(t.w.editor), "uno\n" + line + "|");
+    QCOMPARE(readBytes(t.path(file)), QByteArray("Capítulo\r\ndos\r\n"));
+}
+
+void TestMultifileWindow::changedPreviewAsksOnMoving_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("Sí saves") << true;
+    QTest::newRow("No leaves the file") << false;
+}
+
+void TestMultifileWindow::changedPreviewAsksOnMoving()
+{
+    QFETCH(bool, save);
+    Window t;
+    writeBytes(t.path("cap2.tex"), "dos\n");
+    writeBytes(t.path("cap3.tex"), "tres\n");
+    t.open("cap1.tex", "x");
+    t.key(Qt::Key_F12);
+    t.clickFile("cap2.tex");
+    QCOMPARE(t.w.re1->toPlainText(), "dos\n");
+    // A navigation key counts as a change.
+    QTest::keyClick(t.w.re1, Qt::Key_Right);
+    QVERIFY(t.w.fileBrowser->previewChanged());
+    QTest::keyClick(t.w.re1, Qt::Key_Z); // types "z"
+    t.dialogs.answerMessageDlg(save);
+    QTest::keyClick(t.w.fl, Qt::Key_Down);
+    QCOMPARE(t.dialogs.questions,
+             QStringList{"¿Desea salvar los cambios hechos en " + t.path("cap2.tex") + "?"});
+    QCOMPARE(readBytes(t.path("cap2.tex")), save ? QByteArray("dzos\n") : QByteArray("dos\n"));
+    QCOMPARE(t.w.re1->toPlainText(), "tres\n");
+    QCOMPARE(t.w.fileBrowser->previewedFile(), t.path("cap3.tex"));
+    // The change was dealt with: moving back asks nothing.
+    QTest::keyClick(t.w.fl, Qt::Key_Up);
+    QCOMPARE(t.dialogs.questions.size(), 1);
+}
+
+void TestMultifileWindow::leavingThePanelAsksAndCloses()
+{
+    Window t;
+    writeBytes(t.path("cap2.tex"), "dos\n");
+    t.open("cap1.tex", "x");
+    t.key(Qt::Key_F12);
+    t.clickFile("cap2.tex");
+    t.w.re1->setFocus();
+    QTest::keyClick(t.w.re1, Qt::Key_Down);
+    t.dialogs.answerMessageDlg(false);
+    // A click into the document takes the focus out of the panel.
+    QTest::mouseClick(t.w.editor->viewport(), Qt::LeftButton);
+    QTRY_VERIFY(!t.w.Panel9->isVisible());
+    QCOMPARE(t.dialogs.questions.size(), 1);
+    QCOMPARE(readBytes(t.path("cap2.tex")), QByteArray("dos\n"));
+}
+
+void TestMultifileWindow::insertAndSaveWithoutPreviewSaySo()
+{
+    const QString told = "No hay ningún archivo en la vista previa: elija primero uno de la lista.";
+    Window t;
+    t.open("cap1.tex", "uno");
+    t.key(Qt::Key_F12);
+    for (QPushButton *b : {t.w.Button15, t.w.Button17}) {
+        t.dialogs.expectMessage(told);
+        QTest::mouseClick(b, Qt::LeftButton);
+        t.dialogs.verifyDone();
+        QVERIFY(t.w.Panel9->isVisible());
+    }
+    QCOMPARE(t.w.editor->toPlainText(), "uno");
+    QTest::mouseClick(t.w.Button16, Qt::LeftButton);
+    QVERIFY(!t.w.Panel9->isVisible());
+}
+
+QTEST_MAIN(TestMultifileWindow)
+#include "tst_multifilewindow.moc"
