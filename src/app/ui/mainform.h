@@ -47,6 +47,7 @@ class CommandPopup;
 namespace completion {
 class OriginalGuard;
 }
+class SourceViews;
 
 // What the window needs from outside; tests give their own.
 struct MainFormSetup
@@ -251,6 +252,17 @@ private:
     void CargbotonClick();                                // reads the button files
     void SalBotonClick();                                 // writes the button files
     // ---- end tables and palette ----
+
+    // ---- source view (src/sourceview/ui/) ----
+    // Line numbers, colouring, matching brackets and spell checking of every editor.
+    SourceViews *m_sourceViews = nullptr;
+    SourceViews &sourceViews() const { return *m_sourceViews; }
+    void startSourceView(); // the stored view options and the dictionary, once DataFolder is set
+    void Nmerosdelnea1Click();
+    void Resaltarlasintaxis1Click();
+    void Revisarlaortografa1Click();
+    void Letradeanchofijo1Click();
+    // ---- end source view ----
 
     // ---- controls, by their names in the window's design ----
     Editor *editor = nullptr;
