@@ -110,7 +110,8 @@ private:
     {
         if (!m_spans || length <= 0)
             return;
-        const bool math = m_state != Prose;
+        // A comment is outside the formula whatever state it stands in.
+        const bool math = m_state != Prose && kind != Kind::Comment && kind != Kind::Marker;
         if (kind == Kind::Math && !m_spans->isEmpty()) {
             Span &last = m_spans->last();
             if (last.kind == Kind::Math && last.start + last.length == start) {

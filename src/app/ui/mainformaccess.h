@@ -78,6 +78,7 @@ public:
     using TMainForm::SalveClick;
     using TMainForm::Salvecomo1Click;
     using TMainForm::SB;
+    using TMainForm::sourceViews;
     using TMainForm::selectedText;
     using TMainForm::session;
     using TMainForm::showNote;
