@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -22,6 +23,83 @@ namespace {
 constexpr int largeChange = 8192;
 
 const QString addToDictionary = QStringLiteral("Agregar al diccionario");
+
+// The plain-text layout, mended in two ways for typing in a long document.
+//
+// Qt's own takes a change of `removed` characters replaced by `added` ones at `from` to
+// reach from + removed + added, not from + added. The highlighter reports each block it
+// colours as its whole length removed and added again, so the change seemed to reach into
+// the blocks after it: Qt then threw their layouts away and repainted the whole text area
+// at every key typed in the first half of a line. Here a change reaches from + added.
+//
+// Qt's own also keeps the widest line for the horizontal scroll bar, and whenever that line
+// narrows it measures every block of the document again (112,000 of them in 5 MB, several
+// milliseconds a key). While lines wrap at the window's width there is no horizontal scroll
+// bar, so a change within one block is laid out here, as Qt lays it out, without that
+// bookkeeping; the rest (new or removed blocks, lines that do not wrap) is Qt's.
+class SourceLayout : public QPlainTextDocumentLayout
+{
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+protected:
+    void documentChanged(int from, int removed, int added) override
+    {
+        // One character at least, so that a removal still names the block it happened in.
+        const int extent = qMax(added, removed > 0 ? 1 : 0);
+        QTextDocument *doc = document();
+        const QTextBlock block = doc->findBlock(from);
+        if (doc->blockCount() == m_blocks && block.isValid() && block.isVisible() &&
+            block == doc->findBlock(qMax(from, from + extent - 1)) && layOutWrapped(block))
+            return;
+        m_blocks = doc->blockCount();
+        QPlainTextDocumentLayout::documentChanged(from, 0, extent);
+    }
+
+private:
+    // Lays a block already laid out and wrapped at the window's width out again, the way
+    // QPlainTextDocumentLayout does, and asks for the repainting it needs. False, having
+    // done nothing, for a block Qt should lay out itself.
+    bool layOutWrapped(const QTextBlock &block)
+    {
+        QTextLayout *tl = block.layout();
+        if (tl->lineCount() == 0)
+            return false;
+        const qreal available = tl->lineAt(0).width(); // the width it was wrapped at
+        const QTextOption option = document()->defaultTextOption();
+        if (available >= qreal(INT_MAX) / 2 || option.wrapMode() == QTextOption::NoWrap ||
+            (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators))
+            return false;
+        const int linesBefore = tl->lineCount();
+        const qreal margin = document()->documentMargin();
+        tl->setTextOption(option);
+        tl->beginLayout();
+        qreal height = 0;
+        for (;;) {
+            QTextLine line = tl->createLine();
+            if (!line.isValid())
+                break;
+            line.setLeadingIncluded(true);
+            line.setLineWidth(available);
+            line.setPosition(QPointF(margin, height));
+            height += line.height();
+            if (line.leading() < 0)
+                height += qCeil(line.leading());
+        }
+        tl->endLayout();
+        const_cast<QTextBlock &>(block).setLineCount(tl->lineCount());
+        if (tl->lineCount() == linesBefore) {
+            emit updateBlock(block);
+        } else {
+            // The blocks below moved: what Qt does for a block that changed its height.
+            emit documentSizeChanged(documentSize());
+            emit update(QRectF(0., -margin, 1000000000., 1000000000.));
+        }
+        return true;
+    }
+
+    int m_blocks = -1; // the block count of the last change Qt laid out itself
+};
 
 } // namespace
 
@@ -137,15 +215,19 @@ void SourceView::contentsChange(int from, int removed, int added)
     // shown (highlightShown), so reading a long document highlights only its first screen.
     QTextDocument *doc = m_editor->document();
     QTextBlock b = doc->findBlock(from);
-    const int lastChanged = doc->findBlock(from + added).blockNumber();
+    // The change may reach the end of the text, past its last character.
+    const QTextBlock last = doc->findBlock(qMin(from + added, doc->characterCount() - 1));
     int state = b.previous().isValid() ? b.previous().userState() : sourceview::Prose;
+    bool past = false; // beyond the blocks the change touched
     while (b.isValid()) {
         const int s = sourceview::endState(b.text(), state);
-        if (b.blockNumber() > lastChanged && b.userState() == s)
+        if (past && b.userState() == s)
             break;
         b.setUserState(s);
-        b.setUserData(nullptr);
+        if (b.userData())
+            b.setUserData(nullptr);
         state = s;
+        past = past || b == last;
         b = b.next();
     }
 }
@@ -302,6 +384,10 @@ SourceViews::~SourceViews() = default;
 
 void SourceViews::attach(Editor *editor)
 {
+    // A new, empty document with the mended layout, before anything reads the editor's.
+    auto *doc = new QTextDocument(editor);
+    doc->setDocumentLayout(new SourceLayout(doc));
+    editor->setDocument(doc);
     auto *view = new SourceView(editor, *this);
     m_views.insert(editor, view);
     connect(view, &QObject::destroyed, this, [this, editor] { m_views.remove(editor); });
