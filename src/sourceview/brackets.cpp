@@ -25,12 +25,18 @@ int bracketSide(QChar c) // +1 opening, -1 closing, 0 none
 QChar partnerChar(QChar c)
 {
     switch (c.unicode()) {
-    case u'{': return u'}';
-    case u'}': return u'{';
-    case u'[': return u']';
-    case u']': return u'[';
-    case u'(': return u')';
-    default: return u'(';
+    case u'{':
+        return u'}';
+    case u'}':
+        return u'{';
+    case u'[':
+        return u']';
+    case u']':
+        return u'[';
+    case u'(':
+        return u')';
+    default:
+        return u'(';
     }
 }
 
@@ -96,8 +102,8 @@ BracketMatch matchBracket(QStringView text, qsizetype caret, qsizetype bound)
     const QChar open = text.at(m.bracket);
     const QChar close = partnerChar(open);
     const int step = bracketSide(open);
-    const qsizetype limit = step > 0 ? qMin(to, m.bracket + bound + 1)
-                                     : qMax(from - 1, m.bracket - bound - 1);
+    const qsizetype limit =
+        step > 0 ? qMin(to, m.bracket + bound + 1) : qMax(from - 1, m.bracket - bound - 1);
     int depth = 0;
     for (qsizetype i = m.bracket + step; i != limit; i += step) {
         if (!counted[i - from])

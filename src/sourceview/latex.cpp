@@ -4,9 +4,9 @@ namespace sourceview {
 
 const QList<QStringView> &mathEnvironments()
 {
-    static const QList<QStringView> names{u"equation", u"equation*", u"align",     u"align*",
-                                          u"gather",   u"gather*",   u"multline",  u"multline*",
-                                          u"displaymath", u"eqnarray", u"eqnarray*"};
+    static const QList<QStringView> names{u"equation",    u"equation*", u"align",    u"align*",
+                                          u"gather",      u"gather*",   u"multline", u"multline*",
+                                          u"displaymath", u"eqnarray",  u"eqnarray*"};
     return names;
 }
 
@@ -16,12 +16,19 @@ namespace {
 // being text to read.
 bool namesThings(QStringView command)
 {
-    static const QStringView names[] = {
-        u"begin",        u"end",        u"label",   u"ref",     u"eqref",      u"pageref",
-        u"cite",         u"usepackage", u"documentclass",       u"input",      u"include",
-        u"includegraphics", u"bibliography", u"bibliographystyle", u"newtheorem", u"url",
-        u"newenvironment", u"renewenvironment", u"pagestyle", u"thispagestyle", u"hspace",
-        u"vspace",       u"setlength",  u"color",   u"textcolor"};
+    static const QStringView names[] = {u"begin",          u"end",
+                                        u"label",          u"ref",
+                                        u"eqref",          u"pageref",
+                                        u"cite",           u"usepackage",
+                                        u"documentclass",  u"input",
+                                        u"include",        u"includegraphics",
+                                        u"bibliography",   u"bibliographystyle",
+                                        u"newtheorem",     u"url",
+                                        u"newenvironment", u"renewenvironment",
+                                        u"pagestyle",      u"thispagestyle",
+                                        u"hspace",         u"vspace",
+                                        u"setlength",      u"color",
+                                        u"textcolor"};
     for (QStringView n : names) {
         if (n == command)
             return true;
@@ -255,8 +262,7 @@ bool isAccentSymbol(QStringView line, const Span &s)
     if (s.kind != Kind::Command || s.length != 2)
         return false;
     const char16_t c = line.at(s.start + 1).unicode();
-    return c == u'\'' || c == u'`' || c == u'^' || c == u'"' || c == u'~' || c == u'=' ||
-           c == u'.';
+    return c == u'\'' || c == u'`' || c == u'^' || c == u'"' || c == u'~' || c == u'=' || c == u'.';
 }
 
 } // namespace
@@ -301,9 +307,8 @@ QList<Word> proseWords(QStringView line, const QList<Span> &spans)
             // Right after an accent (\~nol) or its braces (\'{e}).
             for (qsizetype s = next - 1; s >= 0 && s >= next - 2; --s) {
                 const Span &sp = spans[s];
-                if (isAccentSymbol(line, sp) &&
-                    (sp.start + sp.length == i ||
-                     (before == u'{' && sp.start + sp.length == i - 1)))
+                if (isAccentSymbol(line, sp) && (sp.start + sp.length == i ||
+                                                 (before == u'{' && sp.start + sp.length == i - 1)))
                     glued = true;
             }
         }

@@ -10,12 +10,12 @@ namespace sourceview {
 
 // What a span of a line is. Text outside every span is prose.
 enum class Kind : quint8 {
-    Command,  // \frac, \begin, also \\, \{ and \%
-    Name,     // the argument of \begin, \end and of commands that name things (\label, \ref)
-    Bracket,  // { } [ ]
-    Math,     // mathematics that is no command or bracket, its delimiters included
-    Comment,  // from an unescaped % to the end of the line
-    Marker,   // a comment the program writes itself: "% Inicio", "% Incio", "% Fin", "% 1"
+    Command, // \frac, \begin, also \\, \{ and \%
+    Name,    // the argument of \begin, \end and of commands that name things (\label, \ref)
+    Bracket, // { } [ ]
+    Math,    // mathematics that is no command or bracket, its delimiters included
+    Comment, // from an unescaped % to the end of the line
+    Marker,  // a comment the program writes itself: "% Inicio", "% Incio", "% Fin", "% 1"
 };
 
 struct Span
@@ -32,10 +32,10 @@ struct Span
 // inside mathematics) closes it, so one unclosed "$" colours no more than its paragraph.
 enum State : int {
     Prose = 0,
-    InlineDollar = 1,  // $ ... $
-    DisplayDollar = 2, // $$ ... $$
-    InlineParen = 3,   // \( ... \)
-    DisplayBracket = 4, // \[ ... \]
+    InlineDollar = 1,     // $ ... $
+    DisplayDollar = 2,    // $$ ... $$
+    InlineParen = 3,      // \( ... \)
+    DisplayBracket = 4,   // \[ ... \]
     FirstEnvironment = 5, // 5 + index into mathEnvironments(): \begin{align*} ... \end{align*}
 };
 

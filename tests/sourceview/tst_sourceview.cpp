@@ -20,12 +20,24 @@ QString describe(const QString &line, const QList<Span> &spans)
     for (const Span &s : spans) {
         QString k;
         switch (s.kind) {
-        case Kind::Command: k = u"C"_qs; break;
-        case Kind::Name: k = u"N"_qs; break;
-        case Kind::Bracket: k = u"B"_qs; break;
-        case Kind::Math: k = u"M"_qs; break;
-        case Kind::Comment: k = u"%"_qs; break;
-        case Kind::Marker: k = u"!"_qs; break;
+        case Kind::Command:
+            k = u"C"_qs;
+            break;
+        case Kind::Name:
+            k = u"N"_qs;
+            break;
+        case Kind::Bracket:
+            k = u"B"_qs;
+            break;
+        case Kind::Math:
+            k = u"M"_qs;
+            break;
+        case Kind::Comment:
+            k = u"%"_qs;
+            break;
+        case Kind::Marker:
+            k = u"!"_qs;
+            break;
         }
         if (s.math && s.kind != Kind::Math)
             k += u'*';
@@ -58,8 +70,7 @@ void TestSourceView::tokenizer_data()
     QTest::addColumn<int>("after");
     QTest::newRow("commands and their braces")
         << u"\\frac{a}{b} y \\\\"_qs << 0 << u"C(\\frac) B({) B(}) B({) B(}) C(\\\\)"_qs << 0;
-    QTest::newRow("escaped braces are commands")
-        << u"\\{x\\}"_qs << 0 << u"C(\\{) C(\\})"_qs << 0;
+    QTest::newRow("escaped braces are commands") << u"\\{x\\}"_qs << 0 << u"C(\\{) C(\\})"_qs << 0;
     QTest::newRow("escaped percent is no comment")
         << u"50\\% del total % nota"_qs << 0 << u"C(\\%) %(% nota)"_qs << 0;
     QTest::newRow("percent after a line break command is a comment")
@@ -88,8 +99,8 @@ void TestSourceView::tokenizer_data()
     QTest::newRow("begin equation without star")
         << u"\\begin{equation} x"_qs << 0 << u"C(\\begin) B({) N(equation) B(}) M( x)"_qs
         << FirstEnvironment + int(mathEnvironments().indexOf(u"equation"));
-    QTest::newRow("blank line closes open math") << u"   "_qs << int(InlineDollar) << QString()
-                                                 << 0;
+    QTest::newRow("blank line closes open math")
+        << u"   "_qs << int(InlineDollar) << QString() << 0;
     QTest::newRow("unclosed math at the end of the document")
         << u"el valor $x + y"_qs << 0 << u"M($x + y)"_qs << int(InlineDollar);
     QTest::newRow("the program's display marker")
@@ -123,12 +134,11 @@ void TestSourceView::proseWordsLeaveOutWhatIsNotProse_data()
     QTest::newRow("prose, a command's argument, not its name, not math or a comment")
         << u"una palabra \\textbf{negrita} y $x + dos$ fin % comentario"_qs << 0
         << QStringList{"una", "palabra", "negrita", "fin"};
-    QTest::newRow("environment names") << u"\\begin{document} hola"_qs << 0
-                                       << QStringList{"hola"};
-    QTest::newRow("accented letters, ñ and ü") << u"acción, niño y pingüino."_qs << 0
-                                               << QStringList{"acción", "niño", "pingüino"};
-    QTest::newRow("words glued to TeX accents") << u"espa\\~nol \\'{e}xito bien"_qs << 0
-                                                << QStringList{"bien"};
+    QTest::newRow("environment names") << u"\\begin{document} hola"_qs << 0 << QStringList{"hola"};
+    QTest::newRow("accented letters, ñ and ü")
+        << u"acción, niño y pingüino."_qs << 0 << QStringList{"acción", "niño", "pingüino"};
+    QTest::newRow("words glued to TeX accents")
+        << u"espa\\~nol \\'{e}xito bien"_qs << 0 << QStringList{"bien"};
     QTest::newRow("inside math started on an earlier line")
         << u"a + b \\] luego"_qs << int(DisplayBracket) << QStringList{"luego"};
 }
@@ -156,8 +166,7 @@ void TestSourceView::bracketPartner_data()
         << u"{a{b}|c}"_qs << BracketMatch::Matched << 4 << 2;
     QTest::newRow("the bracket after the caret comes first")
         << u"{a}|[b]"_qs << BracketMatch::Matched << 3 << 5;
-    QTest::newRow("parentheses across lines")
-        << u"f|(x,\ny)"_qs << BracketMatch::Matched << 1 << 6;
+    QTest::newRow("parentheses across lines") << u"f|(x,\ny)"_qs << BracketMatch::Matched << 1 << 6;
     QTest::newRow("unbalanced opening") << u"|{a{b}"_qs << BracketMatch::Unmatched << 0 << -1;
     QTest::newRow("unbalanced closing") << u"a)|"_qs << BracketMatch::Unmatched << 1 << -1;
     QTest::newRow("an escaped brace is not counted")

@@ -79,12 +79,24 @@ void LatexHighlighter::highlightBlock(const QString &text)
         for (const sourceview::Span &s : line.spans) {
             const QTextCharFormat *f = nullptr;
             switch (s.kind) {
-            case Kind::Command: f = s.math ? &m_style.mathCommand : &m_style.command; break;
-            case Kind::Name: f = &m_style.name; break;
-            case Kind::Bracket: f = s.math ? &m_style.math : &m_style.bracket; break;
-            case Kind::Math: f = &m_style.math; break;
-            case Kind::Comment: f = &m_style.comment; break;
-            case Kind::Marker: f = &m_style.marker; break;
+            case Kind::Command:
+                f = s.math ? &m_style.mathCommand : &m_style.command;
+                break;
+            case Kind::Name:
+                f = &m_style.name;
+                break;
+            case Kind::Bracket:
+                f = s.math ? &m_style.math : &m_style.bracket;
+                break;
+            case Kind::Math:
+                f = &m_style.math;
+                break;
+            case Kind::Comment:
+                f = &m_style.comment;
+                break;
+            case Kind::Marker:
+                f = &m_style.marker;
+                break;
             }
             setFormat(s.start, s.length, *f);
         }

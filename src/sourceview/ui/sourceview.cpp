@@ -248,7 +248,8 @@ void SourceView::markBrackets()
     QTextDocument *doc = m_editor->document();
     const int pos = m_editor->textCursor().position();
     auto bracket = [](QChar c) { return QStringView(u"{}[]()").contains(c); };
-    const bool near = bracket(doc->characterAt(pos)) || (pos > 0 && bracket(doc->characterAt(pos - 1)));
+    const bool near =
+        bracket(doc->characterAt(pos)) || (pos > 0 && bracket(doc->characterAt(pos - 1)));
     if (!near) {
         if (!m_marks.isEmpty()) {
             m_marks.clear();
@@ -400,8 +401,7 @@ SourceView *SourceViews::viewOf(const Editor *editor) const
     return m_views.value(editor);
 }
 
-void SourceViews::start(const QString &dataFolder,
-                        const std::function<void(const QString &)> &note)
+void SourceViews::start(const QString &dataFolder, const std::function<void(const QString &)> &note)
 {
     m_dataFolder = dataFolder;
     m_note = note;

@@ -19,9 +19,9 @@ bool Speller::find()
 {
     QStringList folders;
     for (const char *sub : {"hunspell", "myspell", "myspell/dicts"}) {
-        folders += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
-                                             QString::fromLatin1(sub),
-                                             QStandardPaths::LocateDirectory);
+        folders +=
+            QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QString::fromLatin1(sub),
+                                      QStandardPaths::LocateDirectory);
     }
     auto pairIn = [](const QString &folder, const QString &name) {
         const QString base = folder + u'/' + name;
