@@ -1,7 +1,9 @@
 // Typing speed of the main window's editor: 2,000 real key presses (letters, spaces and
-// line breaks) into an empty document and into 5 MB of LaTeX with the caret in the middle;
-// then the same keys on a line that names a picture (the picture panel follows the caret's
-// line at every key) beside the same line naming none.
+// line breaks) into an empty document and into 5 MB of LaTeX, with the caret in the middle
+// and at the end of its widest line, with the source view's numbers, colours, brackets and
+// spelling on; the time the 5 MB document takes to open with colours and spelling off and
+// on; then the same keys on a line that names a picture (the picture panel follows the
+// caret's line at every key) beside the same line naming none.
 // Pending events are processed after every key, so the editor's layout and painting count.
 //
 // Usage: typing_bench [keys, default 2000]
@@ -9,6 +11,8 @@
 #include "app/ui/editor.h"
 #include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
+#include "sourceview/ui/sourceview.h"
+#include "sourceview/ui/speller.h"
 #include "benchwindow.h"
 #include "statistics.h"
 
@@ -168,7 +172,7 @@ protected:
 
 struct Timing
 {
-    double meanUs = 0, medianUs = 0, worstUs = 0;
+    double meanUs = 0, medianUs = 0, worstUs = 0, p99Us = 0;
     double letterUs = 0, returnUs = 0; // means over letters and spaces, and over Return
     int paints = 0;
 };
@@ -208,6 +212,9 @@ Timing typeText(Editor *editor, const QString &text)
     const bench::Summary keys = bench::summarise(us);
     t.medianUs = keys.median;
     t.worstUs = keys.worst;
+    std::vector<double> sorted = us;
+    std::sort(sorted.begin(), sorted.end());
+    t.p99Us = sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.99))];
     t.letterUs = letters / double(std::max<qsizetype>(1, text.size() - returnCount));
     t.returnUs = returnCount ? returns / returnCount : 0;
     t.paints = counter.paints;
@@ -250,7 +257,42 @@ void printTiming(const QString &name, const Timing &t)
 {
     auto us = [](double v) { return QString::number(v, 'f', 1); };
     printRow({name, us(t.meanUs), us(t.medianUs), QString::number(t.worstUs, 'f', 0),
-              us(t.letterUs), us(t.returnUs), QString::number(t.paints)});
+              us(t.letterUs), us(t.returnUs), QString::number(t.paints),
+              QString::number(t.p99Us, 'f', 0)});
+}
+
+// Puts the document in the editor and waits until its first screen is painted: the time a
+// document takes to open, as far as the editor goes.
+double openMs(Editor *editor, const QString &doc)
+{
+    editor->setPlainText(QString());
+    bench::settle();
+    QElapsedTimer t;
+    t.start();
+    editor->setPlainText(doc);
+    editor->viewport()->repaint();
+    QCoreApplication::processEvents();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The caret at the start of the line in the middle of the document, or at the end of its
+// widest line.
+void placeCaret(Editor *editor, bool widest)
+{
+    QTextDocument *d = editor->document();
+    QTextBlock target = d->findBlock(d->characterCount() / 2);
+    if (widest) {
+        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+            if (b.length() > target.length())
+                target = b;
+        }
+    }
+    QTextCursor c(target);
+    if (widest)
+        c.movePosition(QTextCursor::EndOfBlock);
+    editor->setTextCursor(c);
+    editor->centerCursor();
+    bench::settle();
 }
 
 } // namespace
@@ -268,6 +310,14 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "typing_bench: la ventana no llegó a mostrarse\n");
     Editor *editor = form.editor;
     editor->setFocus();
+    SourceViews &views = form.sourceViews();
+    // Everything of the source view on: line numbers, colours, brackets and spelling, with
+    // the dictionary read before anything is measured.
+    QElapsedTimer wait;
+    wait.start();
+    while (views.speller()->found() && !views.speller()->isReady() && wait.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const bool spelling = views.style().spelling && views.speller()->isReady();
     bench::settle();
 
     const QString text = typingText(keys);
@@ -280,30 +330,55 @@ int main(int argc, char *argv[])
     // (a) The empty document.
     const Timing empty = typeText(editor, text);
 
-    // (b) The large document, the caret at the start of the line in the middle.
+    // Opening the large document, with the source view's colours and spelling off and on.
     const QString doc = latexDocument(largeSize);
+    std::vector<double> openOff, openOn;
+    for (int i = 0; i < 5; ++i) {
+        views.setHighlight(false);
+        views.setSpelling(false);
+        openOff.push_back(openMs(editor, doc));
+        views.setHighlight(true);
+        views.setSpelling(true);
+        openOn.push_back(openMs(editor, doc));
+    }
+
+    // (b) The large document, the caret at the start of the line in the middle.
     editor->setPlainText(doc);
-    QTextCursor c = editor->textCursor();
-    c.setPosition(editor->document()->findBlock(int(doc.size() / 2)).position());
-    editor->setTextCursor(c);
-    bench::settle();
+    placeCaret(editor, false);
     const int lines = editor->document()->blockCount();
     const Timing large = typeText(editor, text);
 
+    // (c) The large document again, the caret at the end of its widest line.
+    editor->setPlainText(doc);
+    placeCaret(editor, true);
+    const Timing widest = typeText(editor, text);
+
     std::printf("Escritura: %d teclas (letras, espacios y saltos de línea), eventos reales "
-                "procesados tras cada tecla\n\n",
-                keys);
+                "procesados tras cada tecla;\nnúmeros de línea, colores, llaves y ortografía "
+                "activos (diccionario %s)\n\n",
+                keys, spelling ? "leído" : "NO encontrado");
     printRow({QStringLiteral("documento"), QStringLiteral("media µs"), QStringLiteral("mediana µs"),
               QStringLiteral("peor µs"), QStringLiteral("letra/espacio µs"),
-              QStringLiteral("Return µs"), QStringLiteral("repintados")});
+              QStringLiteral("Return µs"), QStringLiteral("repintados"), QStringLiteral("p99 µs")});
+    const QString size = QString::number(double(doc.size()) / (1024.0 * 1024.0), 'f', 1);
     printTiming(QStringLiteral("vacío"), empty);
-    printTiming(QStringLiteral("LaTeX de %1 MB (%2 líneas), a mitad")
-                    .arg(double(doc.size()) / (1024.0 * 1024.0), 0, 'f', 1)
-                    .arg(lines),
-                large);
+    printTiming(QStringLiteral("LaTeX de %1 MB (%2 líneas), a mitad").arg(size).arg(lines), large);
+    printTiming(QStringLiteral("LaTeX de %1 MB, fin de la línea más ancha").arg(size), widest);
+
     const double ratio = large.meanUs / empty.meanUs;
     std::printf("\ngrande/vacío (medias): %.2f   meta <= %.1f: %s\n", ratio, ratioGoal,
                 bench::verdict(ratio, ratioGoal));
+    for (const auto &[name, t] : {std::pair{"a mitad", &large}, std::pair{"línea más ancha", &widest}}) {
+        const double r = t->medianUs / empty.medianUs;
+        std::printf("%s: mediana/mediana vacío %.2f (meta <= 1.5: %s); p99 %.1f ms, peor %.1f ms "
+                    "(meta < 16 ms: %s)\n",
+                    name, r, bench::verdict(r, 1.5), t->p99Us / 1000, t->worstUs / 1000,
+                    bench::verdict(t->p99Us < 16000 && t->worstUs < 16000));
+    }
+    const double off = bench::median(openOff), on = bench::median(openOn);
+    std::printf("abrir %s MB (5 veces, medianas): sin colores ni ortografía %.1f ms, con ellos "
+                "%.1f ms; con/sin %.2f (meta <= 1.3: %s)\n",
+                size.toUtf8().constData(), off, on, on / off, bench::verdict(on / off, 1.3));
 
     // (c) The caret at the start of a line that names a 400 x 300 bitmap, beside the same
     // line naming a text file: the typed text stays before the name, and a Return keeps the

@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 class Editor : public QPlainTextEdit
 {
@@ -27,6 +28,15 @@ public:
 
     // Plain text with '\n' line breaks, however the editor stores them.
     static QString plain(const QString &fromCursor);
+
+    // For what is drawn beside the text (the line numbers): room at the left of the text
+    // area, and where a block stands in the text area's coordinates.
+    void setLeftMargin(int width) { setViewportMargins(width, 0, 0, 0); }
+    QRectF blockRect(const QTextBlock &block) const
+    {
+        return blockBoundingGeometry(block).translated(contentOffset());
+    }
+    QTextBlock firstShownBlock() const { return firstVisibleBlock(); }
 
 signals:
     void keyDown(QKeyEvent *event);     // before the editor acts on the key (see takeKey)

@@ -14,6 +14,7 @@
 #include "graphics/ui/picturepanel.h"
 #include "palette/symbols.h"
 #include "search/ui/searchpanel.h"
+#include "sourceview/ui/sourceview.h"
 #include "tables/ui/tablepanel.h"
 
 #include <QAbstractButton>
@@ -122,6 +123,7 @@ TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
     // One editor per open document, the current one shown: switching then lays out nothing.
     m_editors = new QStackedWidget(client);
     m_editors->setObjectName(QStringLiteral("editores"));
+    m_sourceViews = new SourceViews(this);
     editor = newEditor();
 
     buildToolbars();
@@ -537,14 +539,18 @@ void TMainForm::buildMenus()
          {{"Barrar # 1", "", "", "", false, 1},
           {"Barra # 2", "", "", "", false, 1},
           {"Barra # 3", "", "", "", false, 0},
-          {"Gráfica seleccionada (si es bmp)"}}},
+          {"Gráfica seleccionada (si es bmp)"},
+          {"Números de línea", "", "", "", false, 1},
+          {"Resaltar la sintaxis", "", "", "", false, 1}}},
         {"Opciones",
          {{"Cerrar llaves automáticamente", "Cerrasllavesautomticamente1", "", "", false, 1},
           {"Colocar ^{} y _{} automáticamente", "", "", "", true, 0},
           {"WordWrap", "", "", "", false, 1},
           {"Backslash activo", "", "", "", false, 1},
           {"Escribir \"viene item\" en las viñetas", "", "", "", false, 0},
-          {"Convertir acentos al pegar", "", "", "", false, 1}}},
+          {"Convertir acentos al pegar", "", "", "", false, 1},
+          {"Revisar la ortografía", "", "", "", false, 1},
+          {"Letra de ancho fijo", "", "", "", false, 0}}},
         {"Unificar", {}},
         {"&Window", {{"&Tile"}, {"&Cascade"}, {"&Arrange All", "ArrangeAll1"}}},
         {"Ayuda", {}},
@@ -617,6 +623,7 @@ Editor *TMainForm::newEditor()
     e->setAccessibleName(QStringLiteral("Documento"));
     e->setMenuShortcuts(m_menuKeys);
     m_editors->addWidget(e);
+    m_sourceViews->attach(e); // line numbers, colouring, brackets, spelling; sets the face
     connect(e, &Editor::keyDown, this, &TMainForm::editorKeyDown);
     connect(e, &Editor::mouseDown, this, &TMainForm::editorMouseDown);
     connect(e, &Editor::mouseUp, this, &TMainForm::editorMouseUp);
@@ -728,6 +735,11 @@ void TMainForm::setupActions()
          [](TMainForm &w) { w.Insertargrficadesdeelportapapeles1Click(); }},
         {"Grficaseleccionadasiesbmp1", nullptr,
          [](TMainForm &w) { w.Grficaseleccionadasiesbmp1Click(); }},
+        // Source view
+        {"Nmerosdelnea1", nullptr, [](TMainForm &w) { w.Nmerosdelnea1Click(); }},
+        {"Resaltarlasintaxis1", nullptr, [](TMainForm &w) { w.Resaltarlasintaxis1Click(); }},
+        {"Revisarlaortografa1", nullptr, [](TMainForm &w) { w.Revisarlaortografa1Click(); }},
+        {"Letradeanchofijo1", nullptr, [](TMainForm &w) { w.Letradeanchofijo1Click(); }},
     };
     for (const Wiring &c : wiring) {
         const auto run = c.run;
@@ -780,6 +792,7 @@ void TMainForm::FormCreate()
     const app::StartupLayout layout = app::startupLayout(m_screen.width(), m_screen.height());
     place(cds, layout.cds);
     inicioClick();
+    startSourceView();
     recoverSession();
 }
 

@@ -54,6 +54,7 @@ namespace convert {
 struct Change;
 }
 class SearchPanel;
+class SourceViews;
 
 // What the window needs from outside; tests give their own.
 struct MainFormSetup
@@ -325,6 +326,16 @@ private:
     QString PictureDialogFileName;              // where the picture dialog starts, when set
     std::function<bool(const QString &, const QString &)> m_startProgram;
     // ---- end graphics ----
+    // ---- source view (src/sourceview/ui/) ----
+    // Line numbers, colouring, matching brackets and spell checking of every editor.
+    SourceViews *m_sourceViews = nullptr;
+    SourceViews &sourceViews() const { return *m_sourceViews; }
+    void startSourceView(); // the stored view options and the dictionary, once DataFolder is set
+    void Nmerosdelnea1Click();
+    void Resaltarlasintaxis1Click();
+    void Revisarlaortografa1Click();
+    void Letradeanchofijo1Click();
+    // ---- end source view ----
 
     // ---- controls, by their names in the window's design ----
     Editor *editor = nullptr;

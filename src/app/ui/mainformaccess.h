@@ -108,6 +108,7 @@ public:
     using TMainForm::Salvecomo1Click;
     using TMainForm::SB;
     using TMainForm::searchPanel;
+    using TMainForm::sourceViews;
     using TMainForm::selectedText;
     using TMainForm::session;
     using TMainForm::showNote;

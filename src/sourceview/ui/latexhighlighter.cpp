@@ -1,0 +1,113 @@
+#include "sourceview/ui/latexhighlighter.h"
+
+#include "sourceview/ui/speller.h"
+
+#include <QMetaMethod>
+#include <QTextDocument>
+
+namespace {
+
+// The generation a block was last highlighted with.
+class Highlighted : public QTextBlockUserData
+{
+public:
+    explicit Highlighted(int g) : generation(g) {}
+    int generation;
+};
+
+} // namespace
+
+void SourceStyle::setColours(const QColor &background)
+{
+    const bool dark = background.lightness() < 128;
+    auto colour = [&](const char *light, const char *onDark) {
+        QTextCharFormat f;
+        f.setForeground(QColor(QLatin1StringView(dark ? onDark : light)));
+        return f;
+    };
+    command = colour("#1a4fa3", "#82b1ff");
+    name = colour("#8a1f8a", "#e39ce3");
+    bracket = colour("#b35900", "#ffb870");
+    math = colour("#1b7a2e", "#8ed99c");
+    mathCommand = colour("#0f6b5c", "#6fdccb");
+    comment = colour("#707070", "#a0a0a0");
+    comment.setFontItalic(true);
+    marker = colour("#9a6a00", "#e0c060");
+    marker.setFontItalic(true);
+    misspelt = QTextCharFormat();
+    misspelt.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    misspelt.setUnderlineColor(dark ? QColor(0xff, 0x70, 0x70) : QColor(Qt::red));
+}
+
+LatexHighlighter::LatexHighlighter(QTextDocument *document, const SourceStyle &style)
+    : QSyntaxHighlighter(document), m_style(style)
+{
+    // The source view decides when blocks are highlighted: after a small edit at once, as
+    // the base class would, after a large one (a document read, a replacement of the whole
+    // text) only the blocks shown. So the base class's own handler is not connected; the
+    // view calls it for the small edits.
+    disconnect(document, SIGNAL(contentsChange(int, int, int)), this,
+               SLOT(_q_reformatBlocks(int, int, int)));
+    const QMetaObject *mo = &QSyntaxHighlighter::staticMetaObject;
+    m_reformat = mo->method(mo->indexOfSlot("_q_reformatBlocks(int,int,int)"));
+    Q_ASSERT(m_reformat.isValid());
+}
+
+bool LatexHighlighter::isCurrent(const QTextBlock &block) const
+{
+    const auto *h = static_cast<const Highlighted *>(block.userData());
+    return h && h->generation == m_style.generation;
+}
+
+void LatexHighlighter::reformat(int from, int removed, int added)
+{
+    m_reformat.invoke(this, Qt::DirectConnection, Q_ARG(int, from), Q_ARG(int, removed),
+                      Q_ARG(int, added));
+}
+
+void LatexHighlighter::highlightBlock(const QString &text)
+{
+    const sourceview::Line line = sourceview::tokenize(text, previousBlockState());
+    setCurrentBlockState(line.state);
+    if (auto *h = static_cast<Highlighted *>(currentBlockUserData()))
+        h->generation = m_style.generation;
+    else
+        setCurrentBlockUserData(new Highlighted(m_style.generation));
+
+    if (m_style.highlight) {
+        using sourceview::Kind;
+        for (const sourceview::Span &s : line.spans) {
+            const QTextCharFormat *f = nullptr;
+            switch (s.kind) {
+            case Kind::Command:
+                f = s.math ? &m_style.mathCommand : &m_style.command;
+                break;
+            case Kind::Name:
+                f = &m_style.name;
+                break;
+            case Kind::Bracket:
+                f = s.math ? &m_style.math : &m_style.bracket;
+                break;
+            case Kind::Math:
+                f = &m_style.math;
+                break;
+            case Kind::Comment:
+                f = &m_style.comment;
+                break;
+            case Kind::Marker:
+                f = &m_style.marker;
+                break;
+            }
+            setFormat(s.start, s.length, *f);
+        }
+    }
+    if (m_style.spelling && m_style.speller && m_style.speller->isReady()) {
+        for (const sourceview::Word &w : sourceview::proseWords(text, line.spans)) {
+            if (!m_style.speller->isCorrect(text.mid(w.start, w.length))) {
+                QTextCharFormat f = format(w.start);
+                f.merge(m_style.misspelt);
+                setFormat(w.start, w.length, f);
+            }
+        }
+    }
+}

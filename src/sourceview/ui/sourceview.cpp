@@ -1,0 +1,496 @@
+#include "sourceview/ui/sourceview.h"
+
+#include "app/ui/editor.h"
+#include "sourceview/brackets.h"
+#include "sourceview/ui/speller.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+// Above this many characters changed at once (a document read, the whole text replaced),
+// only the states between lines are carried at once; the colours wait until a block is
+// shown. A change typed or pasted by hand is highlighted at once.
+constexpr int largeChange = 8192;
+
+const QString addToDictionary = QStringLiteral("Agregar al diccionario");
+
+// The plain-text layout, mended in two ways for typing in a long document.
+//
+// Qt's own takes a change of `removed` characters replaced by `added` ones at `from` to
+// reach from + removed + added, not from + added. The highlighter reports each block it
+// colours as its whole length removed and added again, so the change seemed to reach into
+// the blocks after it: Qt then threw their layouts away and repainted the whole text area
+// at every key typed in the first half of a line. Here a change reaches from + added.
+//
+// Qt's own also keeps the widest line for the horizontal scroll bar, and whenever that line
+// narrows it measures every block of the document again (112,000 of them in 5 MB, several
+// milliseconds a key). While lines wrap at the window's width there is no horizontal scroll
+// bar, so a change within one block is laid out here, as Qt lays it out, without that
+// bookkeeping; the rest (new or removed blocks, lines that do not wrap) is Qt's.
+class SourceLayout : public QPlainTextDocumentLayout
+{
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+protected:
+    void documentChanged(int from, int removed, int added) override
+    {
+        // One character at least, so that a removal still names the block it happened in.
+        const int extent = qMax(added, removed > 0 ? 1 : 0);
+        QTextDocument *doc = document();
+        const QTextBlock block = doc->findBlock(from);
+        if (doc->blockCount() == m_blocks && block.isValid() && block.isVisible() &&
+            block == doc->findBlock(qMax(from, from + extent - 1)) && layOutWrapped(block))
+            return;
+        m_blocks = doc->blockCount();
+        QPlainTextDocumentLayout::documentChanged(from, 0, extent);
+    }
+
+private:
+    // Lays a block already laid out and wrapped at the window's width out again, the way
+    // QPlainTextDocumentLayout does, and asks for the repainting it needs. False, having
+    // done nothing, for a block Qt should lay out itself.
+    bool layOutWrapped(const QTextBlock &block)
+    {
+        QTextLayout *tl = block.layout();
+        if (tl->lineCount() == 0)
+            return false;
+        const qreal available = tl->lineAt(0).width(); // the width it was wrapped at
+        const QTextOption option = document()->defaultTextOption();
+        if (available >= qreal(INT_MAX) / 2 || option.wrapMode() == QTextOption::NoWrap ||
+            (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators))
+            return false;
+        const int linesBefore = tl->lineCount();
+        const qreal margin = document()->documentMargin();
+        tl->setTextOption(option);
+        tl->beginLayout();
+        qreal height = 0;
+        for (;;) {
+            QTextLine line = tl->createLine();
+            if (!line.isValid())
+                break;
+            line.setLeadingIncluded(true);
+            line.setLineWidth(available);
+            line.setPosition(QPointF(margin, height));
+            height += line.height();
+            if (line.leading() < 0)
+                height += qCeil(line.leading());
+        }
+        tl->endLayout();
+        const_cast<QTextBlock &>(block).setLineCount(tl->lineCount());
+        if (tl->lineCount() == linesBefore) {
+            emit updateBlock(block);
+        } else {
+            // The blocks below moved: what Qt does for a block that changed its height.
+            emit documentSizeChanged(documentSize());
+            emit update(QRectF(0., -margin, 1000000000., 1000000000.));
+        }
+        return true;
+    }
+
+    int m_blocks = -1; // the block count of the last change Qt laid out itself
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The margin
+
+LineNumberMargin::LineNumberMargin(Editor *editor) : QWidget(editor), m_editor(editor)
+{
+    setObjectName(QStringLiteral("margen"));
+    setAccessibleName(QStringLiteral("Números de línea"));
+    setFont(editor->font());
+}
+
+int LineNumberMargin::widthFor(int lines) const
+{
+    const int digits = int(QString::number(qMax(1, lines)).size());
+    return 8 + digits * fontMetrics().horizontalAdvance(u'9') + 6;
+}
+
+QSize LineNumberMargin::sizeHint() const
+{
+    return QSize(widthFor(m_editor->blockCount()), 0);
+}
+
+void LineNumberMargin::paintEvent(QPaintEvent *e)
+{
+    QPainter p(this);
+    const QPalette pal = m_editor->palette();
+    p.fillRect(e->rect(), pal.color(QPalette::Window));
+    const int caretBlock = m_editor->textCursor().blockNumber();
+    const int lineHeight = fontMetrics().height();
+    QFont bold = font();
+    bold.setBold(true);
+    QTextBlock b = m_editor->firstShownBlock();
+    while (b.isValid()) {
+        const QRectF r = m_editor->blockRect(b);
+        if (r.top() > e->rect().bottom())
+            break;
+        if (b.isVisible() && r.bottom() >= e->rect().top()) {
+            const bool current = b.blockNumber() == caretBlock;
+            p.setFont(current ? bold : font());
+            p.setPen(pal.color(current ? QPalette::Text : QPalette::PlaceholderText));
+            p.drawText(QRect(0, int(r.top()), width() - 6, lineHeight), Qt::AlignRight,
+                       QString::number(b.blockNumber() + 1));
+        }
+        b = b.next();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// One editor's source view
+
+SourceView::SourceView(Editor *editor, SourceViews &views)
+    : QObject(editor), m_editor(editor), m_views(views),
+      m_highlighter(new LatexHighlighter(editor->document(), views.style())),
+      m_margin(new LineNumberMargin(editor))
+{
+    QTextDocument *doc = editor->document();
+    connect(doc, &QTextDocument::contentsChange, this, &SourceView::contentsChange);
+    connect(editor, &QPlainTextEdit::blockCountChanged, this, &SourceView::updateMarginWidth);
+    connect(editor, &QPlainTextEdit::updateRequest, this, [this](const QRect &r, int dy) {
+        if (!m_margin->isVisible())
+            return;
+        if (dy)
+            m_margin->scroll(0, dy);
+        else
+            m_margin->update(0, r.y(), m_margin->width(), r.height());
+    });
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        markBrackets();
+        const int block = m_editor->textCursor().blockNumber();
+        if (block != m_caretBlock) {
+            m_caretBlock = block;
+            m_margin->update();
+        }
+    });
+    editor->installEventFilter(this);
+    editor->viewport()->installEventFilter(this);
+}
+
+void SourceView::showLineNumbers(bool on)
+{
+    m_margin->setVisible(on);
+    if (on) {
+        updateMarginWidth();
+    } else {
+        m_marginWidth = 0;
+        m_editor->setLeftMargin(0);
+    }
+}
+
+void SourceView::updateMarginWidth()
+{
+    if (m_margin->isHidden())
+        return;
+    const int w = m_margin->widthFor(m_editor->blockCount());
+    if (w != m_marginWidth) {
+        m_marginWidth = w;
+        m_editor->setLeftMargin(w);
+        const QRect cr = m_editor->contentsRect();
+        m_margin->setGeometry(cr.left(), cr.top(), w, cr.height());
+    }
+}
+
+void SourceView::contentsChange(int from, int removed, int added)
+{
+    if (removed + added <= largeChange) {
+        m_highlighter->reformat(from, removed, added);
+        return;
+    }
+    // The states between lines are carried through the changed blocks, and on while they
+    // differ from those the blocks had; the colours of those blocks wait until they are
+    // shown (highlightShown), so reading a long document highlights only its first screen.
+    QTextDocument *doc = m_editor->document();
+    QTextBlock b = doc->findBlock(from);
+    // The change may reach the end of the text, past its last character.
+    const QTextBlock last = doc->findBlock(qMin(from + added, doc->characterCount() - 1));
+    int state = b.previous().isValid() ? b.previous().userState() : sourceview::Prose;
+    bool past = false; // beyond the blocks the change touched
+    while (b.isValid()) {
+        const int s = sourceview::endState(b.text(), state);
+        if (past && b.userState() == s)
+            break;
+        b.setUserState(s);
+        if (b.userData())
+            b.setUserData(nullptr);
+        state = s;
+        past = past || b == last;
+        b = b.next();
+    }
+}
+
+void SourceView::highlightShown()
+{
+    const int bottom = m_editor->viewport()->height();
+    for (QTextBlock b = m_editor->firstShownBlock(); b.isValid(); b = b.next()) {
+        if (!m_highlighter->isCurrent(b))
+            m_highlighter->reformat(b.position(), 0, b.length() - 1);
+        if (m_editor->blockRect(b).bottom() > bottom)
+            break;
+    }
+}
+
+void SourceView::markBrackets()
+{
+    QTextDocument *doc = m_editor->document();
+    const int pos = m_editor->textCursor().position();
+    auto bracket = [](QChar c) { return QStringView(u"{}[]()").contains(c); };
+    const bool near =
+        bracket(doc->characterAt(pos)) || (pos > 0 && bracket(doc->characterAt(pos - 1)));
+    if (!near) {
+        if (!m_marks.isEmpty()) {
+            m_marks.clear();
+            m_editor->setExtraSelections(m_marks);
+        }
+        return;
+    }
+    // A stretch of the document around the caret that reaches past the bound either way
+    // and starts at a line's start.
+    const qsizetype bound = sourceview::bracketSearchBound;
+    const int start = doc->findBlock(int(qMax<qsizetype>(0, pos - bound - 1))).position();
+    const int end = int(qMin<qsizetype>(doc->characterCount() - 1, pos + bound + 2));
+    QTextCursor stretch(doc);
+    stretch.setPosition(start);
+    stretch.setPosition(end, QTextCursor::KeepAnchor);
+    const QString text = Editor::plain(stretch.selectedText());
+    const sourceview::BracketMatch m = sourceview::matchBracket(text, pos - start, bound);
+
+    const bool dark = m_editor->palette().color(QPalette::Base).lightness() < 128;
+    QTextCharFormat matched, alone;
+    matched.setBackground(dark ? QColor(0x5a, 0x55, 0x20) : QColor(0xff, 0xe0, 0x8a));
+    alone.setBackground(dark ? QColor(0x80, 0x28, 0x28) : QColor(0xff, 0xa8, 0xa8));
+    auto mark = [&](qsizetype at, const QTextCharFormat &f) {
+        QTextEdit::ExtraSelection s;
+        s.cursor = QTextCursor(doc);
+        s.cursor.setPosition(int(start + at));
+        s.cursor.setPosition(int(start + at + 1), QTextCursor::KeepAnchor);
+        s.format = f;
+        return s;
+    };
+    m_marks.clear();
+    switch (m.result) {
+    case sourceview::BracketMatch::Matched:
+        m_marks = {mark(m.bracket, matched), mark(m.partner, matched)};
+        break;
+    case sourceview::BracketMatch::Unmatched:
+        m_marks = {mark(m.bracket, alone)};
+        break;
+    case sourceview::BracketMatch::TooFar:
+        m_marks = {mark(m.bracket, matched)};
+        break;
+    case sourceview::BracketMatch::NoBracket:
+        break;
+    }
+    m_editor->setExtraSelections(m_marks);
+}
+
+QMenu *SourceView::contextMenu(const QPoint &at)
+{
+    QMenu *menu = m_editor->createStandardContextMenu(at);
+    Speller *speller = m_views.speller();
+    if (!m_views.style().spelling || !speller->isReady())
+        return menu;
+    const QTextCursor c = m_editor->cursorForPosition(at);
+    const QTextBlock b = c.block();
+    const QString text = b.text();
+    const int rel = c.position() - b.position();
+    const sourceview::Line line = sourceview::tokenize(text, b.previous().userState());
+    for (const sourceview::Word &w : sourceview::proseWords(text, line.spans)) {
+        if (rel < w.start || rel > w.start + w.length)
+            continue;
+        const QString word = text.mid(w.start, w.length);
+        if (speller->isCorrect(word))
+            break;
+        QAction *first = menu->actions().value(0);
+        const int wordStart = b.position() + w.start;
+        for (const QString &s : speller->suggestions(word)) {
+            auto *a = new QAction(s, menu);
+            connect(a, &QAction::triggered, m_editor, [this, wordStart, word, s] {
+                QTextCursor r(m_editor->document());
+                r.setPosition(wordStart);
+                r.setPosition(wordStart + int(word.size()), QTextCursor::KeepAnchor);
+                if (r.selectedText() == word) {
+                    r.insertText(s);
+                    m_editor->setTextCursor(r);
+                }
+            });
+            menu->insertAction(first, a);
+        }
+        auto *add = new QAction(addToDictionary, menu);
+        add->setObjectName(QStringLiteral("agregarPalabra"));
+        connect(add, &QAction::triggered, this, [this, word] { m_views.addWord(word); });
+        menu->insertAction(first, add);
+        menu->insertSeparator(first);
+        break;
+    }
+    return menu;
+}
+
+bool SourceView::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == m_editor->viewport()) {
+        if (e->type() == QEvent::Paint) {
+            highlightShown();
+        } else if (e->type() == QEvent::ContextMenu) {
+            auto *c = static_cast<QContextMenuEvent *>(e);
+            QMenu *menu = contextMenu(c->pos());
+            menu->exec(c->globalPos());
+            delete menu;
+            return true;
+        }
+    } else if (watched == m_editor) {
+        if (e->type() == QEvent::Resize) {
+            const QRect cr = m_editor->contentsRect();
+            m_margin->setGeometry(cr.left(), cr.top(), m_margin->width(), cr.height());
+        } else if (e->type() == QEvent::FontChange) {
+            m_margin->setFont(m_editor->font());
+            updateMarginWidth();
+        } else if (e->type() == QEvent::ContextMenu) {
+            // From the keyboard: the menu of the caret's place.
+            const QPoint at = m_editor->cursorRect().center();
+            QMenu *menu = contextMenu(at);
+            menu->exec(m_editor->viewport()->mapToGlobal(at));
+            delete menu;
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------------------------------
+// What every editor shares
+
+SourceViews::SourceViews(QObject *parent) : QObject(parent), m_speller(new Speller(this))
+{
+    m_style.speller = m_speller;
+    m_style.highlight = m_options.highlight;
+    m_style.setColours(QGuiApplication::palette().color(QPalette::Base));
+    connect(m_speller, &Speller::ready, this, &SourceViews::refreshAll);
+}
+
+SourceViews::~SourceViews() = default;
+
+void SourceViews::attach(Editor *editor)
+{
+    // A new, empty document with the mended layout, before anything reads the editor's.
+    auto *doc = new QTextDocument(editor);
+    doc->setDocumentLayout(new SourceLayout(doc));
+    editor->setDocument(doc);
+    auto *view = new SourceView(editor, *this);
+    m_views.insert(editor, view);
+    connect(view, &QObject::destroyed, this, [this, editor] { m_views.remove(editor); });
+    editor->setFont(editorFont());
+    view->showLineNumbers(m_options.lineNumbers);
+}
+
+SourceView *SourceViews::viewOf(const Editor *editor) const
+{
+    return m_views.value(editor);
+}
+
+void SourceViews::start(const QString &dataFolder, const std::function<void(const QString &)> &note)
+{
+    m_dataFolder = dataFolder;
+    m_note = note;
+    m_options = sourceview::readViewOptions(dataFolder + QStringLiteral("/vista.ini"));
+    m_style.highlight = m_options.highlight;
+    if (m_speller->find()) {
+        m_style.spelling = m_options.spelling.value_or(true);
+        m_speller->startLoading(
+            sourceview::readWordList(dataFolder + QStringLiteral("/palabras.txt")));
+    } else {
+        m_style.spelling = false;
+        if (note)
+            note(QStringLiteral("No se encontró un diccionario de español: la ortografía no "
+                                "se revisa."));
+    }
+    for (SourceView *v : std::as_const(m_views)) {
+        v->editor()->setFont(editorFont());
+        v->showLineNumbers(m_options.lineNumbers);
+    }
+    refreshAll();
+}
+
+bool SourceViews::dictionaryFound() const
+{
+    return m_speller->found();
+}
+
+QFont SourceViews::editorFont() const
+{
+    QFont f = m_options.fixedFont ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                  : QFont(QStringLiteral("Times New Roman"));
+    f.setPixelSize(16);
+    return f;
+}
+
+void SourceViews::setLineNumbers(bool on)
+{
+    m_options.lineNumbers = on;
+    for (SourceView *v : std::as_const(m_views))
+        v->showLineNumbers(on);
+    saveOptions();
+}
+
+void SourceViews::setHighlight(bool on)
+{
+    m_options.highlight = on;
+    m_style.highlight = on;
+    refreshAll();
+    saveOptions();
+}
+
+void SourceViews::setSpelling(bool on)
+{
+    m_options.spelling = on;
+    m_style.spelling = on && m_speller->found();
+    refreshAll();
+    saveOptions();
+}
+
+void SourceViews::setFixedFont(bool on)
+{
+    m_options.fixedFont = on;
+    for (SourceView *v : std::as_const(m_views))
+        v->editor()->setFont(editorFont());
+    saveOptions();
+}
+
+QString SourceViews::addWord(const QString &word)
+{
+    m_speller->addWord(word);
+    refreshAll();
+    if (m_dataFolder.isEmpty())
+        return {};
+    const QString failed =
+        sourceview::appendToWordList(m_dataFolder + QStringLiteral("/palabras.txt"), word);
+    if (!failed.isEmpty() && m_note)
+        m_note(QStringLiteral("No se pudo guardar la palabra en «palabras.txt»: ") + failed);
+    return failed;
+}
+
+void SourceViews::saveOptions()
+{
+    if (!m_dataFolder.isEmpty())
+        sourceview::writeViewOptions(m_dataFolder + QStringLiteral("/vista.ini"), m_options);
+}
+
+void SourceViews::refreshAll()
+{
+    ++m_style.generation;
+    for (SourceView *v : std::as_const(m_views))
+        v->editor()->viewport()->update();
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The LaTeX source view around each document editor: line numbers in a margin, colouring,
+// the partner of the bracket at the caret and Spanish spell checking. None of it changes the
+// text, the caret or the undo history. SourceViews holds what every editor of the window
+// shares (the options, the formats, the speller); each editor gets its SourceView.
+
+#include "sourceview/ui/latexhighlighter.h"
+#include "sourceview/viewoptions.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QTextEdit>
+#include <QWidget>
+#include <functional>
+
+class Editor;
+class QMenu;
+class Speller;
+class SourceViews;
+
+// The line numbers: logical lines, as the status bar counts them, drawn for the blocks
+// shown; the caret's line stands out.
+class LineNumberMargin : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LineNumberMargin(Editor *editor);
+    // The margin's width for a document of that many lines: room for its largest number.
+    int widthFor(int lines) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    Editor *m_editor;
+};
+
+class SourceView : public QObject
+{
+    Q_OBJECT
+public:
+    SourceView(Editor *editor, SourceViews &views);
+    Editor *editor() const { return m_editor; }
+    LatexHighlighter *highlighter() const { return m_highlighter; }
+    LineNumberMargin *margin() const { return m_margin; }
+
+    void showLineNumbers(bool on);
+    // The marks of the bracket at the caret and of its partner (or of a bracket alone).
+    const QList<QTextEdit::ExtraSelection> &bracketMarks() const { return m_marks; }
+    // The context menu for a point of the text area: the editor's own entries, led by the
+    // spellings offered for a misspelt word there and "Agregar al diccionario". The caller
+    // owns it.
+    QMenu *contextMenu(const QPoint &at);
+    // Highlights the blocks shown that were highlighted with older options.
+    void highlightShown();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void contentsChange(int from, int removed, int added);
+    void markBrackets();
+    void updateMarginWidth();
+
+    Editor *m_editor;
+    SourceViews &m_views;
+    LatexHighlighter *m_highlighter;
+    LineNumberMargin *m_margin;
+    QList<QTextEdit::ExtraSelection> m_marks;
+    int m_caretBlock = -1;
+    int m_marginWidth = 0; // the room the text area leaves at its left
+};
+
+class SourceViews : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SourceViews(QObject *parent = nullptr);
+    ~SourceViews() override;
+
+    // Gives the editor its source view (from the window's newEditor).
+    void attach(Editor *editor);
+    SourceView *viewOf(const Editor *editor) const;
+
+    // Reads the options of "vista.ini" and the words of "palabras.txt" in dataFolder and
+    // looks for a dictionary; note tells the user when there is none.
+    void start(const QString &dataFolder, const std::function<void(const QString &)> &note);
+    const sourceview::ViewOptions &options() const { return m_options; }
+    bool dictionaryFound() const;
+    Speller *speller() const { return m_speller; }
+    const SourceStyle &style() const { return m_style; }
+
+    // The options; each is kept in "vista.ini".
+    void setLineNumbers(bool on);
+    void setHighlight(bool on);
+    void setSpelling(bool on);
+    void setFixedFont(bool on);
+    // Accepts the word from now on and keeps it in "palabras.txt"; empty, or the reason
+    // it could not be kept.
+    QString addWord(const QString &word);
+
+    // The editor's face: "Times New Roman" of 16 pixels, or the system's fixed-width face at
+    // that size.
+    QFont editorFont() const;
+
+private:
+    void saveOptions();
+    void refreshAll(); // a new generation: every editor's blocks are highlighted anew
+
+    QString m_dataFolder;
+    std::function<void(const QString &)> m_note;
+    sourceview::ViewOptions m_options;
+    SourceStyle m_style;
+    Speller *m_speller;
+    QHash<const Editor *, SourceView *> m_views;
+};

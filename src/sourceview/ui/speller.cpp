@@ -1,0 +1,136 @@
+#include "sourceview/ui/speller.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <hunspell.hxx>
+
+Speller::Speller(QObject *parent) : QObject(parent) {}
+
+Speller::~Speller()
+{
+    if (m_loader.joinable())
+        m_loader.join();
+}
+
+bool Speller::find()
+{
+    QStringList folders;
+    for (const char *sub : {"hunspell", "myspell", "myspell/dicts"}) {
+        folders +=
+            QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QString::fromLatin1(sub),
+                                      QStandardPaths::LocateDirectory);
+    }
+    auto pairIn = [](const QString &folder, const QString &name) {
+        const QString base = folder + u'/' + name;
+        return QFile::exists(base + QStringLiteral(".aff")) &&
+               QFile::exists(base + QStringLiteral(".dic"));
+    };
+    auto choose = [&](const QString &folder, const QString &name) {
+        m_aff = folder + u'/' + name + QStringLiteral(".aff");
+        m_dic = folder + u'/' + name + QStringLiteral(".dic");
+    };
+    for (const QString &name : {QStringLiteral("es_ES"), QStringLiteral("es")}) {
+        for (const QString &folder : folders) {
+            if (pairIn(folder, name)) {
+                choose(folder, name);
+                return true;
+            }
+        }
+    }
+    for (const QString &folder : folders) {
+        const QStringList affs =
+            QDir(folder).entryList({QStringLiteral("es_*.aff")}, QDir::Files, QDir::Name);
+        for (const QString &aff : affs) {
+            const QString name = aff.chopped(4);
+            if (pairIn(folder, name)) {
+                choose(folder, name);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void Speller::startLoading(const QStringList &personalWords)
+{
+    m_pending = personalWords;
+    if (!found() || m_loader.joinable())
+        return;
+    const QByteArray aff = QFile::encodeName(m_aff);
+    const QByteArray dic = QFile::encodeName(m_dic);
+    m_loader = std::thread([this, aff, dic] {
+        auto *h = new Hunspell(aff.constData(), dic.constData());
+        // The window's thread takes it over; if the speller is gone by then, the call is
+        // dropped with it and the destructor's join has waited for this thread.
+        QMetaObject::invokeMethod(
+            this, [this, h] { adopt(h); }, Qt::QueuedConnection);
+    });
+}
+
+void Speller::adopt(Hunspell *h)
+{
+    m_hunspell.reset(h);
+    const QByteArray encoding = QByteArray(h->get_dict_encoding().c_str());
+    m_encoder = std::make_unique<QStringEncoder>(encoding.constData());
+    m_decoder = std::make_unique<QStringDecoder>(encoding.constData());
+    if (!m_encoder->isValid() || !m_decoder->isValid()) {
+        m_encoder = std::make_unique<QStringEncoder>(QStringConverter::Utf8);
+        m_decoder = std::make_unique<QStringDecoder>(QStringConverter::Utf8);
+    }
+    for (const QString &w : std::as_const(m_pending))
+        m_hunspell->add(encode(w));
+    m_pending.clear();
+    m_known.clear();
+    emit ready();
+}
+
+std::string Speller::encode(const QString &word) const
+{
+    const QByteArray bytes = m_encoder->encode(word);
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+QString Speller::decode(const std::string &word) const
+{
+    return m_decoder->decode(QByteArrayView(word.data(), qsizetype(word.size())));
+}
+
+bool Speller::isCorrect(const QString &word)
+{
+    if (!m_hunspell)
+        return true;
+    const auto known = m_known.constFind(word);
+    if (known != m_known.constEnd())
+        return *known;
+    const bool ok = m_hunspell->spell(encode(word));
+    if (m_known.size() > 50000)
+        m_known.clear();
+    m_known.insert(word, ok);
+    return ok;
+}
+
+QStringList Speller::suggestions(const QString &word, int max)
+{
+    QStringList out;
+    if (!m_hunspell)
+        return out;
+    for (const std::string &s : m_hunspell->suggest(encode(word))) {
+        if (out.size() >= max)
+            break;
+        out.append(decode(s));
+    }
+    return out;
+}
+
+void Speller::addWord(const QString &word)
+{
+    if (!m_hunspell) {
+        m_pending.append(word);
+        return;
+    }
+    m_hunspell->add(encode(word));
+    m_known.insert(word, true);
+}

@@ -1,0 +1,265 @@
+// The source view in the real window: the line-number margin, the marks of the bracket at
+// the caret, spell checking with a dictionary written here, and the view options kept
+// between two windows started one after the other.
+
+#include "sourceview/ui/sourceview.h"
+#include "sourceview/ui/speller.h"
+#include "support/formfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+
+QString lines(int n)
+{
+    QStringList l;
+    for (int i = 1; i <= n; ++i)
+        l += QString::number(i);
+    return l.join(u'\n');
+}
+
+// A small Spanish dictionary in the user's own dictionary folder, found before any other.
+void writeDictionary(const QString &home)
+{
+    const QString folder = home + u"/data/hunspell"_qs;
+    QVERIFY(QDir().mkpath(folder));
+    QFile aff(folder + u"/es_ES.aff"_qs);
+    QVERIFY(aff.open(QIODevice::WriteOnly));
+    aff.write("SET UTF-8\nTRY aeiounrs\n");
+    aff.close();
+    QFile dic(folder + u"/es_ES.dic"_qs);
+    QVERIFY(dic.open(QIODevice::WriteOnly));
+    dic.write(u"6\nuna\npalabra\nniño\npingüino\nacción\ny\n"_qs.toUtf8());
+}
+
+// The words of the editor's text underlined as misspelt, in order.
+QStringList misspelt(const QPlainTextEdit *editor)
+{
+    QStringList out;
+    for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next()) {
+        for (const QTextLayout::FormatRange &r : b.layout()->formats()) {
+            if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                out += b.text().mid(r.start, r.length);
+        }
+    }
+    return out;
+}
+
+// Every pending paint done, so the blocks shown are highlighted.
+void settle(QWidget *w)
+{
+    for (int i = 0; i < 3; ++i) {
+        w->repaint();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The darkest ink in a horizontal band of an image: lower is darker.
+int darkestIn(const QImage &image, int top, int bottom)
+{
+    int darkest = 255;
+    for (int y = qMax(0, top); y < qMin(image.height(), bottom); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            darkest = qMin(darkest, qGray(image.pixel(x, y)));
+    }
+    return darkest;
+}
+
+} // namespace
+
+class TestSourceViewWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void marginFitsTheLargestLineNumber_data();
+    void marginFitsTheLargestLineNumber();
+    void caretLineNumberStandsOutAfterARealKey();
+    void bracketAtTheCaretAndItsPartnerAreMarked();
+    void misspeltProseIsUnderlinedAndAddedWordsStayAccepted();
+    void viewOptionsAreRememberedByTheNextWindow();
+};
+
+void TestSourceViewWindow::marginFitsTheLargestLineNumber_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("digits");
+    QTest::newRow("9 lines") << 9 << 1;
+    QTest::newRow("10 lines") << 10 << 2;
+    QTest::newRow("99,999 lines") << 99999 << 5;
+}
+
+void TestSourceViewWindow::marginFitsTheLargestLineNumber()
+{
+    QFETCH(int, count);
+    QFETCH(int, digits);
+    FormFixture f;
+    Editor *editor = f.form->editor;
+    LineNumberMargin *margin = f.form->sourceViews().viewOf(editor)->margin();
+    editor->setPlainText(lines(1));
+    settle(editor);
+    const int oneDigit = margin->width();
+    editor->setPlainText(lines(count));
+    settle(editor);
+    QVERIFY(margin->isVisible());
+    QCOMPARE(margin->width() - oneDigit,
+             (digits - 1) * margin->fontMetrics().horizontalAdvance(u'9'));
+    // The text starts where the margin ends.
+    QCOMPARE(editor->viewport()->geometry().left(), margin->geometry().right() + 1);
+    QCOMPARE(margin->font(), editor->font());
+}
+
+void TestSourceViewWindow::caretLineNumberStandsOutAfterARealKey()
+{
+    FormFixture f;
+    Editor *editor = f.form->editor;
+    LineNumberMargin *margin = f.form->sourceViews().viewOf(editor)->margin();
+    setWithCaret(editor, u"uno\ndos\ntres|"_qs);
+    settle(editor);
+    auto band = [&](int block) {
+        const QRectF r = editor->blockRect(editor->document()->findBlockByNumber(block));
+        return darkestIn(margin->grab().toImage(), int(r.top()), int(r.bottom()));
+    };
+    QVERIFY2(band(2) < band(1), "the caret's line is drawn darker than the others");
+    QTest::keyClick(editor, Qt::Key_Up);
+    settle(editor);
+    QCOMPARE(editor->textCursor().blockNumber(), 1);
+    QVERIFY2(band(1) < band(2), "after Up the line above stands out");
+    QVERIFY2(band(1) < band(0), "after Up the line above stands out");
+}
+
+void TestSourceViewWindow::bracketAtTheCaretAndItsPartnerAreMarked()
+{
+    FormFixture f;
+    Editor *editor = f.form->editor;
+    SourceView *view = f.form->sourceViews().viewOf(editor);
+    auto marked = [&] {
+        QList<int> at;
+        for (const QTextEdit::ExtraSelection &s : editor->extraSelections())
+            at += s.cursor.selectionStart();
+        std::sort(at.begin(), at.end());
+        return at;
+    };
+    setWithCaret(editor, u"\\frac{a}{b|"_qs);
+    QCOMPARE(marked(), QList<int>{});
+    QTest::keyClick(editor, Qt::Key_Left); // after "{": the unclosed brace alone
+    QCOMPARE(marked(), QList<int>{8});
+    const QColor alone = view->bracketMarks().first().format.background().color();
+    setWithCaret(editor, u"\\frac{a}{b}|"_qs);
+    QCOMPARE(marked(), (QList<int>{8, 10}));
+    QVERIFY(view->bracketMarks().first().format.background().color() != alone);
+    QTest::keyClick(editor, Qt::Key_Home); // before "\frac": no bracket at the caret
+    QCOMPARE(marked(), QList<int>{});
+    QCOMPARE(editor->toPlainText(), u"\\frac{a}{b}"_qs); // the text is left as it was
+}
+
+void TestSourceViewWindow::misspeltProseIsUnderlinedAndAddedWordsStayAccepted()
+{
+    TestHome home;
+    writeDictionary(home.path());
+    const auto start = [&](ScriptedDialogs &dialogs) {
+        dialogs.expectMessage(welcomeMessage);
+        MainFormSetup setup;
+        setup.dialogs = &dialogs;
+        setup.screen = QSize(1024, 768);
+        auto w = std::make_unique<MainFormAccess>(setup);
+        w->show();
+        return w;
+    };
+    const QString text = u"una palabar niño\n$palabar$ \\textbf{palabar} \\palabar acción"_qs;
+    {
+        ScriptedDialogs dialogs;
+        auto w = start(dialogs);
+        QTRY_VERIFY(w->sourceViews().speller()->isReady());
+        QVERIFY(w->action("Revisarlaortografa1")->isChecked());
+        w->editor->setPlainText(text);
+        settle(w->editor);
+        // The prose word and the argument of \textbf; not the formula, not the command name.
+        QTRY_COMPARE(misspelt(w->editor), (QStringList{"palabar", "palabar"}));
+        QCOMPARE(w->noteText(), QString());
+
+        // The context menu of the first misspelt word.
+        SourceView *view = w->sourceViews().viewOf(w->editor);
+        QTextCursor at(w->editor->document());
+        at.setPosition(6);
+        std::unique_ptr<QMenu> menu(view->contextMenu(w->editor->cursorRect(at).center()));
+        QStringList offered;
+        for (QAction *a : menu->actions())
+            offered += a->text();
+        QVERIFY2(offered.contains(u"palabra"_qs), qPrintable(offered.join(u", ")));
+        QVERIFY(offered.indexOf(u"palabra"_qs) < offered.indexOf(u"Agregar al diccionario"_qs));
+        menu->findChild<QAction *>(u"agregarPalabra"_qs)->trigger();
+        settle(w->editor);
+        QTRY_COMPARE(misspelt(w->editor), QStringList{});
+        QCOMPARE(w->editor->toPlainText(), text); // adding a word changes no text
+        dialogs.answerYesNoCancel(Dialogs::Answer::No);
+        w->action("Salir1")->trigger();
+    }
+    QFile list(home.dataFolder() + u"/palabras.txt"_qs);
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), QByteArray("palabar\n"));
+
+    ScriptedDialogs dialogs;
+    auto w = start(dialogs);
+    QTRY_VERIFY(w->sourceViews().speller()->isReady());
+    w->editor->setPlainText(text + u" otrra"_qs);
+    settle(w->editor);
+    QTRY_COMPARE(misspelt(w->editor), QStringList{"otrra"});
+}
+
+void TestSourceViewWindow::viewOptionsAreRememberedByTheNextWindow()
+{
+    TestHome home;
+    const auto start = [&](ScriptedDialogs &dialogs) {
+        dialogs.expectMessage(welcomeMessage);
+        MainFormSetup setup;
+        setup.dialogs = &dialogs;
+        setup.screen = QSize(1024, 768);
+        auto w = std::make_unique<MainFormAccess>(setup);
+        w->show();
+        return w;
+    };
+    {
+        ScriptedDialogs dialogs;
+        auto w = start(dialogs);
+        // As the window starts the first time.
+        QVERIFY(w->action("Nmerosdelnea1")->isChecked());
+        QVERIFY(w->action("Resaltarlasintaxis1")->isChecked());
+        QVERIFY(!w->action("Letradeanchofijo1")->isChecked());
+        QCOMPARE(w->editor->font().family(), u"Times New Roman"_qs);
+        QCOMPARE(w->editor->font().pixelSize(), 16);
+        const QFontMetrics face(w->editor->font());
+        QVERIFY(face.horizontalAdvance(u'i') < face.horizontalAdvance(u'M'));
+        w->action("Nmerosdelnea1")->trigger();
+        w->action("Resaltarlasintaxis1")->trigger();
+        w->action("Letradeanchofijo1")->trigger();
+        if (w->action("Revisarlaortografa1")->isEnabled())
+            w->action("Revisarlaortografa1")->trigger();
+        QVERIFY(!w->sourceViews().viewOf(w->editor)->margin()->isVisible());
+    }
+    QVERIFY(QFile::exists(home.dataFolder() + u"/vista.ini"_qs));
+
+    ScriptedDialogs dialogs;
+    auto w = start(dialogs);
+    QVERIFY(!w->action("Nmerosdelnea1")->isChecked());
+    QVERIFY(!w->action("Resaltarlasintaxis1")->isChecked());
+    QVERIFY(w->action("Letradeanchofijo1")->isChecked());
+    QVERIFY(!w->action("Revisarlaortografa1")->isChecked());
+    QVERIFY(!w->sourceViews().viewOf(w->editor)->margin()->isVisible());
+    QCOMPARE(w->editor->font().pixelSize(), 16);
+    const QFontMetrics face(w->editor->font()); // every letter as wide as any other
+    QCOMPARE(face.horizontalAdvance(u'i'), face.horizontalAdvance(u'M'));
+    // A document opened later gets the same face and no colours.
+    w->editor->setPlainText(u"\\frac{a}{b}"_qs);
+    settle(w->editor);
+    QVERIFY(w->editor->document()->firstBlock().layout()->formats().isEmpty());
+    // The options of the window's design are not stored: WordWrap starts checked again.
+    QVERIFY(w->action("WordWrap1")->isChecked());
+}
+
+QTEST_MAIN(TestSourceViewWindow)
+#include "tst_sourceviewwindow.moc"
