@@ -57,21 +57,25 @@ protected:
     }
 
 private:
-    // Lays a block already laid out and wrapped at the window's width out again, the way
-    // QPlainTextDocumentLayout does, and asks for the repainting it needs. False, having
-    // done nothing, for a block Qt should lay out itself.
+    // Lays a block out again at the window's width, the way QPlainTextDocumentLayout does,
+    // and asks for the repainting it needs. False, having done nothing, for a block Qt
+    // should lay out itself.
+    //
+    // By the time a change reaches here the block's own lines are usually gone (an edit of
+    // its text, or the highlighter's new formats, throw them away), so the width is taken
+    // from a block beside it that is still laid out: Qt clears every block's lines when the
+    // width changes, so any block with lines was wrapped at the width in force.
     bool layOutWrapped(const QTextBlock &block)
     {
-        QTextLayout *tl = block.layout();
-        if (tl->lineCount() == 0)
-            return false;
-        const qreal available = tl->lineAt(0).width(); // the width it was wrapped at
+        const qreal available = wrapWidthNear(block);
         const QTextOption option = document()->defaultTextOption();
-        if (available >= qreal(INT_MAX) / 2 || option.wrapMode() == QTextOption::NoWrap ||
+        if (available <= 0 || available >= qreal(INT_MAX) / 2 ||
+            option.wrapMode() == QTextOption::NoWrap ||
             (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators))
             return false;
-        const int linesBefore = tl->lineCount();
         const qreal margin = document()->documentMargin();
+        const int linesBefore = block.lineCount();
+        QTextLayout *tl = block.layout();
         tl->setTextOption(option);
         tl->beginLayout();
         qreal height = 0;
@@ -96,6 +100,23 @@ private:
             emit update(QRectF(0., -margin, 1000000000., 1000000000.));
         }
         return true;
+    }
+
+    // The width the lines of the block or of one of its neighbours were wrapped at, or 0
+    // when none of them is laid out.
+    static qreal wrapWidthNear(const QTextBlock &block)
+    {
+        constexpr int reach = 8;
+        QTextBlock before = block, after = block.next();
+        for (int i = 0; i < reach; ++i) {
+            for (const QTextBlock &b : {before, after}) {
+                if (b.isValid() && b.layout()->lineCount() > 0)
+                    return b.layout()->lineAt(0).width();
+            }
+            before = before.previous();
+            after = after.next();
+        }
+        return 0;
     }
 
     int m_blocks = -1; // the block count of the last change Qt laid out itself
