@@ -155,8 +155,10 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
     QFont bold = font();
     bold.setBold(true);
     QTextBlock b = m_editor->firstShownBlock();
+    qreal top = m_editor->blockRect(b).top();
     while (b.isValid()) {
-        const QRectF r = m_editor->blockRect(b);
+        const QRectF r(0, top, 1, m_editor->blockHeight(b));
+        top = r.bottom();
         if (r.top() > e->rect().bottom())
             break;
         if (b.isVisible() && r.bottom() >= e->rect().top()) {
@@ -255,11 +257,16 @@ void SourceView::contentsChange(int from, int removed, int added)
 
 void SourceView::highlightShown()
 {
+    // The heights are added up block by block: blockRect of each would walk down from the
+    // first block shown every time, a cost that grows with the square of the lines shown.
     const int bottom = m_editor->viewport()->height();
-    for (QTextBlock b = m_editor->firstShownBlock(); b.isValid(); b = b.next()) {
+    QTextBlock b = m_editor->firstShownBlock();
+    qreal top = m_editor->blockRect(b).top();
+    for (; b.isValid(); b = b.next()) {
         if (!m_highlighter->isCurrent(b))
             m_highlighter->reformat(b.position(), 0, b.length() - 1);
-        if (m_editor->blockRect(b).bottom() > bottom)
+        top += m_editor->blockHeight(b);
+        if (top > bottom)
             break;
     }
 }
