@@ -56,27 +56,52 @@ protected:
         QPlainTextDocumentLayout::documentChanged(from, 0, extent);
     }
 
-private:
-    // Lays a block out again at the window's width, the way QPlainTextDocumentLayout does,
-    // and asks for the repainting it needs. False, having done nothing, for a block Qt
-    // should lay out itself.
-    //
-    // By the time a change reaches here the block's own lines are usually gone (an edit of
-    // its text, or the highlighter's new formats, throw them away), so the width is taken
-    // from a block beside it that is still laid out: Qt clears every block's lines when the
-    // width changes, so any block with lines was wrapped at the width in force.
-    bool layOutWrapped(const QTextBlock &block)
+public:
+    // A block whose lines are gone (an edit, new formats, a line break typed before or after
+    // it) is laid out here when anyone asks for its place: Qt's own layout would also redo
+    // its widest-line bookkeeping, and when the block it holds for the widest has narrowed
+    // (as the line typed at the end of does once it is broken) it measures every block of
+    // the document again. When the block's number of lines changed, the editor hears of the
+    // new height once the events in hand are done: this is asked while the editor paints or
+    // sets its scroll bars, where Qt's layout holds the news back too.
+    QRectF blockBoundingRect(const QTextBlock &block) const override
     {
-        const qreal available = wrapWidthNear(block);
+        if (block.isValid() && block.isVisible() && block.layout()->lineCount() == 0) {
+            const qreal available = wrapWidthNear(block);
+            if (available > 0 && available < qreal(INT_MAX) / 2 && wraps()) {
+                const int linesBefore = block.lineCount();
+                if (layOut(block, available) != linesBefore && !m_sizeChangePending) {
+                    auto *self = const_cast<SourceLayout *>(this);
+                    self->m_sizeChangePending = true;
+                    QMetaObject::invokeMethod(
+                        self,
+                        [self] {
+                            self->m_sizeChangePending = false;
+                            emit self->documentSizeChanged(self->documentSize());
+                        },
+                        Qt::QueuedConnection);
+                }
+            }
+        }
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+
+private:
+    // Whether blocks wrap at the window's width in the way layOut lays them out.
+    bool wraps() const
+    {
         const QTextOption option = document()->defaultTextOption();
-        if (available <= 0 || available >= qreal(INT_MAX) / 2 ||
-            option.wrapMode() == QTextOption::NoWrap ||
-            (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators))
-            return false;
+        return option.wrapMode() != QTextOption::NoWrap &&
+               !(option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators);
+    }
+
+    // Lays the block out at that width, the way QPlainTextDocumentLayout does, and gives its
+    // number of lines.
+    int layOut(const QTextBlock &block, qreal available) const
+    {
         const qreal margin = document()->documentMargin();
-        const int linesBefore = block.lineCount();
         QTextLayout *tl = block.layout();
-        tl->setTextOption(option);
+        tl->setTextOption(document()->defaultTextOption());
         tl->beginLayout();
         qreal height = 0;
         for (;;) {
@@ -92,12 +117,28 @@ private:
         }
         tl->endLayout();
         const_cast<QTextBlock &>(block).setLineCount(tl->lineCount());
-        if (tl->lineCount() == linesBefore) {
+        return tl->lineCount();
+    }
+
+    // Lays a block out again at the window's width and asks for the repainting it needs.
+    // False, having done nothing, for a block Qt should lay out itself.
+    //
+    // By the time a change reaches here the block's own lines are usually gone (an edit of
+    // its text, or the highlighter's new formats, throw them away), so the width is taken
+    // from a block beside it that is still laid out: Qt clears every block's lines when the
+    // width changes, so any block with lines was wrapped at the width in force.
+    bool layOutWrapped(const QTextBlock &block)
+    {
+        const qreal available = wrapWidthNear(block);
+        if (available <= 0 || available >= qreal(INT_MAX) / 2 || !wraps())
+            return false;
+        const int linesBefore = block.lineCount();
+        if (layOut(block, available) == linesBefore) {
             emit updateBlock(block);
         } else {
             // The blocks below moved: what Qt does for a block that changed its height.
             emit documentSizeChanged(documentSize());
-            emit update(QRectF(0., -margin, 1000000000., 1000000000.));
+            emit update(QRectF(0., -document()->documentMargin(), 1000000000., 1000000000.));
         }
         return true;
     }
@@ -120,6 +161,7 @@ private:
     }
 
     int m_blocks = -1; // the block count of the last change Qt laid out itself
+    bool m_sizeChangePending = false;
 };
 
 } // namespace
