@@ -133,6 +133,10 @@ private:
         if (available <= 0 || available >= qreal(INT_MAX) / 2 || !wraps())
             return false;
         const int linesBefore = block.lineCount();
+        // The block just typed in is drawn and its caret placed right after: its shaped
+        // glyphs are kept for them rather than shaped again for each (its next edit or new
+        // formats free them).
+        block.layout()->setCacheEnabled(true);
         if (layOut(block, available) == linesBefore) {
             emit updateBlock(block);
         } else {
