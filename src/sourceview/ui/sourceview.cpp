@@ -197,9 +197,9 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
     const QPalette pal = m_editor->palette();
     p.fillRect(e->rect(), pal.color(QPalette::Window));
     const int caretBlock = m_editor->textCursor().blockNumber();
-    const int lineHeight = fontMetrics().height();
     QFont bold = font();
     bold.setBold(true);
+    const QFontMetricsF plainMetrics(font()), boldMetrics(bold);
     QTextBlock b = m_editor->firstShownBlock();
     qreal top = m_editor->blockRect(b).top();
     while (b.isValid()) {
@@ -211,8 +211,13 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
             const bool current = b.blockNumber() == caretBlock;
             p.setFont(current ? bold : font());
             p.setPen(pal.color(current ? QPalette::Text : QPalette::PlaceholderText));
-            p.drawText(QRect(0, int(r.top()), width() - 6, lineHeight), Qt::AlignRight,
-                       QString::number(b.blockNumber() + 1));
+            // Right-aligned by hand: drawText into a rectangle with alignment lays the
+            // number out as a paragraph, several times the cost of drawing it at a point.
+            const QFontMetricsF &m = current ? boldMetrics : plainMetrics;
+            const QString number = QString::number(b.blockNumber() + 1);
+            p.drawText(QPointF(width() - 6 - m.horizontalAdvance(number),
+                               int(r.top()) + m.ascent()),
+                       number);
         }
         b = b.next();
     }
