@@ -215,9 +215,9 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
             // number out as a paragraph, several times the cost of drawing it at a point.
             const QFontMetricsF &m = current ? boldMetrics : plainMetrics;
             const QString number = QString::number(b.blockNumber() + 1);
-            p.drawText(QPointF(width() - 6 - m.horizontalAdvance(number),
-                               int(r.top()) + m.ascent()),
-                       number);
+            p.drawText(
+                QPointF(width() - 6 - m.horizontalAdvance(number), int(r.top()) + m.ascent()),
+                number);
         }
         b = b.next();
     }
