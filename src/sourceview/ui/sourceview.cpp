@@ -35,8 +35,9 @@ const QString addToDictionary = QStringLiteral("Agregar al diccionario");
 // Qt's own also keeps the widest line for the horizontal scroll bar, and whenever that line
 // narrows it measures every block of the document again (112,000 of them in 5 MB, several
 // milliseconds a key). While lines wrap at the window's width there is no horizontal scroll
-// bar, so a change within one block is laid out here, as Qt lays it out, without that
-// bookkeeping; the rest (new or removed blocks, lines that do not wrap) is Qt's.
+// bar, so a change within one block, and a block whose lines were thrown away, are laid out
+// here, as Qt lays them out, without that bookkeeping; the rest (new or removed blocks, lines
+// that do not wrap) is Qt's.
 class SourceLayout : public QPlainTextDocumentLayout
 {
 public:
