@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -82,6 +83,7 @@ private slots:
     void bracketAtTheCaretAndItsPartnerAreMarked();
     void misspeltProseIsUnderlinedAndAddedWordsStayAccepted();
     void viewOptionsAreRememberedByTheNextWindow();
+    void typedLinesWrapAsAFreshLayoutWrapsThem();
 };
 
 void TestSourceViewWindow::marginFitsTheLargestLineNumber_data()
@@ -259,6 +261,59 @@ void TestSourceViewWindow::viewOptionsAreRememberedByTheNextWindow()
     QVERIFY(w->editor->document()->firstBlock().layout()->formats().isEmpty());
     // The options of the window's design are not stored: WordWrap starts checked again.
     QVERIFY(w->action("WordWrap1")->isChecked());
+}
+
+// The source view lays out the blocks typed in (and those whose lines a line break threw
+// away) itself: they must wrap, and the scroll range must follow, as Qt lays out the same text
+// afresh.
+void TestSourceViewWindow::typedLinesWrapAsAFreshLayoutWrapsThem()
+{
+    FormFixture f;
+    Editor *editor = f.form->editor;
+    QStringList text;
+    for (int i = 0; i < 200; ++i)
+        text += u"línea %1 de un párrafo con $x^2$ y \\textbf{algo} que se parte"_qs.arg(i);
+    text[100] += u"|"_qs;
+    setWithCaret(editor, text.join(u'\n'));
+    editor->centerCursor();
+    settle(editor);
+    const QString typed = u" y unas palabras mas que la hacen ocupar otra linea entera"_qs;
+    for (int round = 0; round < 3; ++round) {
+        for (const QChar c : typed)
+            QTest::keyClick(editor, char(c.unicode()));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, u"otra"_qs);
+        settle(editor);
+    }
+    auto shape = [&] {
+        QList<int> out; // the lines of each block shown, then the scroll range
+        for (QTextBlock b = editor->firstShownBlock(); b.isValid(); b = b.next()) {
+            if (editor->blockRect(b).top() > editor->viewport()->height())
+                break;
+            // -1 for a block not laid out as the editor counts it
+            const bool laidOut = b.layout()->lineCount() == b.lineCount();
+            out += laidOut ? b.lineCount() : -1;
+        }
+        out += editor->verticalScrollBar()->maximum();
+        return out;
+    };
+    const QList<int> typedShape = shape();
+    QVERIFY2(typedShape.contains(2), "the lines typed in wrap");
+    QVERIFY(!typedShape.contains(-1));
+    const int first = editor->firstShownBlock().blockNumber();
+    const int caret = editor->textCursor().position();
+    editor->setPlainText(editor->toPlainText());
+    QTextCursor c = editor->textCursor();
+    c.setPosition(caret);
+    editor->setTextCursor(c);
+    editor->verticalScrollBar()->setValue(0);
+    settle(editor);
+    // The same first block shown, laid out from nothing.
+    while (editor->firstShownBlock().blockNumber() < first) {
+        editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->value() + 1);
+        settle(editor);
+    }
+    QCOMPARE(shape(), typedShape);
 }
 
 QTEST_MAIN(TestSourceViewWindow)

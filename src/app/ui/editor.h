@@ -37,6 +37,9 @@ public:
         return blockBoundingGeometry(block).translated(contentOffset());
     }
     QTextBlock firstShownBlock() const { return firstVisibleBlock(); }
+    // A block's height in the text area. Cheap, where blockRect walks from the first block
+    // shown down to the block: a loop over the blocks shown adds heights to one blockRect.
+    qreal blockHeight(const QTextBlock &block) const { return blockBoundingRect(block).height(); }
 
 signals:
     void keyDown(QKeyEvent *event);     // before the editor acts on the key (see takeKey)

@@ -35,8 +35,9 @@ const QString addToDictionary = QStringLiteral("Agregar al diccionario");
 // Qt's own also keeps the widest line for the horizontal scroll bar, and whenever that line
 // narrows it measures every block of the document again (112,000 of them in 5 MB, several
 // milliseconds a key). While lines wrap at the window's width there is no horizontal scroll
-// bar, so a change within one block is laid out here, as Qt lays it out, without that
-// bookkeeping; the rest (new or removed blocks, lines that do not wrap) is Qt's.
+// bar, so a change within one block, and a block whose lines were thrown away, are laid out
+// here, as Qt lays them out, without that bookkeeping; the rest (new or removed blocks, lines
+// that do not wrap) is Qt's.
 class SourceLayout : public QPlainTextDocumentLayout
 {
 public:
@@ -56,23 +57,52 @@ protected:
         QPlainTextDocumentLayout::documentChanged(from, 0, extent);
     }
 
-private:
-    // Lays a block already laid out and wrapped at the window's width out again, the way
-    // QPlainTextDocumentLayout does, and asks for the repainting it needs. False, having
-    // done nothing, for a block Qt should lay out itself.
-    bool layOutWrapped(const QTextBlock &block)
+public:
+    // A block whose lines are gone (an edit, new formats, a line break typed before or after
+    // it) is laid out here when anyone asks for its place: Qt's own layout would also redo
+    // its widest-line bookkeeping, and when the block it holds for the widest has narrowed
+    // (as the line typed at the end of does once it is broken) it measures every block of
+    // the document again. When the block's number of lines changed, the editor hears of the
+    // new height once the events in hand are done: this is asked while the editor paints or
+    // sets its scroll bars, where Qt's layout holds the news back too.
+    QRectF blockBoundingRect(const QTextBlock &block) const override
     {
-        QTextLayout *tl = block.layout();
-        if (tl->lineCount() == 0)
-            return false;
-        const qreal available = tl->lineAt(0).width(); // the width it was wrapped at
+        if (block.isValid() && block.isVisible() && block.layout()->lineCount() == 0) {
+            const qreal available = wrapWidthNear(block);
+            if (available > 0 && available < qreal(INT_MAX) / 2 && wraps()) {
+                const int linesBefore = block.lineCount();
+                if (layOut(block, available) != linesBefore && !m_sizeChangePending) {
+                    auto *self = const_cast<SourceLayout *>(this);
+                    self->m_sizeChangePending = true;
+                    QMetaObject::invokeMethod(
+                        self,
+                        [self] {
+                            self->m_sizeChangePending = false;
+                            emit self->documentSizeChanged(self->documentSize());
+                        },
+                        Qt::QueuedConnection);
+                }
+            }
+        }
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+
+private:
+    // Whether blocks wrap at the window's width in the way layOut lays them out.
+    bool wraps() const
+    {
         const QTextOption option = document()->defaultTextOption();
-        if (available >= qreal(INT_MAX) / 2 || option.wrapMode() == QTextOption::NoWrap ||
-            (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators))
-            return false;
-        const int linesBefore = tl->lineCount();
+        return option.wrapMode() != QTextOption::NoWrap &&
+               !(option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators);
+    }
+
+    // Lays the block out at that width, the way QPlainTextDocumentLayout does, and gives its
+    // number of lines.
+    int layOut(const QTextBlock &block, qreal available) const
+    {
         const qreal margin = document()->documentMargin();
-        tl->setTextOption(option);
+        QTextLayout *tl = block.layout();
+        tl->setTextOption(document()->defaultTextOption());
         tl->beginLayout();
         qreal height = 0;
         for (;;) {
@@ -88,17 +118,55 @@ private:
         }
         tl->endLayout();
         const_cast<QTextBlock &>(block).setLineCount(tl->lineCount());
-        if (tl->lineCount() == linesBefore) {
+        return tl->lineCount();
+    }
+
+    // Lays a block out again at the window's width and asks for the repainting it needs.
+    // False, having done nothing, for a block Qt should lay out itself.
+    //
+    // By the time a change reaches here the block's own lines are usually gone (an edit of
+    // its text, or the highlighter's new formats, throw them away), so the width is taken
+    // from a block beside it that is still laid out: Qt clears every block's lines when the
+    // width changes, so any block with lines was wrapped at the width in force.
+    bool layOutWrapped(const QTextBlock &block)
+    {
+        const qreal available = wrapWidthNear(block);
+        if (available <= 0 || available >= qreal(INT_MAX) / 2 || !wraps())
+            return false;
+        const int linesBefore = block.lineCount();
+        // The block just typed in is drawn and its caret placed right after: its shaped
+        // glyphs are kept for them rather than shaped again for each (its next edit or new
+        // formats free them).
+        block.layout()->setCacheEnabled(true);
+        if (layOut(block, available) == linesBefore) {
             emit updateBlock(block);
         } else {
             // The blocks below moved: what Qt does for a block that changed its height.
             emit documentSizeChanged(documentSize());
-            emit update(QRectF(0., -margin, 1000000000., 1000000000.));
+            emit update(QRectF(0., -document()->documentMargin(), 1000000000., 1000000000.));
         }
         return true;
     }
 
+    // The width the lines of the block or of one of its neighbours were wrapped at, or 0
+    // when none of them is laid out.
+    static qreal wrapWidthNear(const QTextBlock &block)
+    {
+        constexpr int reach = 8;
+        QTextBlock before = block, after = block.next();
+        for (int i = 0; i < reach; ++i) {
+            for (const QTextBlock &b : {before, after}) {
+                if (b.isValid() && b.layout()->lineCount() > 0)
+                    return b.layout()->lineAt(0).width();
+            }
+            before = before.previous();
+            after = after.next();
+        }
+        return 0;
+    }
+
     int m_blocks = -1; // the block count of the last change Qt laid out itself
+    bool m_sizeChangePending = false;
 };
 
 } // namespace
@@ -130,20 +198,27 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
     const QPalette pal = m_editor->palette();
     p.fillRect(e->rect(), pal.color(QPalette::Window));
     const int caretBlock = m_editor->textCursor().blockNumber();
-    const int lineHeight = fontMetrics().height();
     QFont bold = font();
     bold.setBold(true);
+    const QFontMetricsF plainMetrics(font()), boldMetrics(bold);
     QTextBlock b = m_editor->firstShownBlock();
+    qreal top = m_editor->blockRect(b).top();
     while (b.isValid()) {
-        const QRectF r = m_editor->blockRect(b);
+        const QRectF r(0, top, 1, m_editor->blockHeight(b));
+        top = r.bottom();
         if (r.top() > e->rect().bottom())
             break;
         if (b.isVisible() && r.bottom() >= e->rect().top()) {
             const bool current = b.blockNumber() == caretBlock;
             p.setFont(current ? bold : font());
             p.setPen(pal.color(current ? QPalette::Text : QPalette::PlaceholderText));
-            p.drawText(QRect(0, int(r.top()), width() - 6, lineHeight), Qt::AlignRight,
-                       QString::number(b.blockNumber() + 1));
+            // Right-aligned by hand: drawText into a rectangle with alignment lays the
+            // number out as a paragraph, several times the cost of drawing it at a point.
+            const QFontMetricsF &m = current ? boldMetrics : plainMetrics;
+            const QString number = QString::number(b.blockNumber() + 1);
+            p.drawText(
+                QPointF(width() - 6 - m.horizontalAdvance(number), int(r.top()) + m.ascent()),
+                number);
         }
         b = b.next();
     }
@@ -234,11 +309,16 @@ void SourceView::contentsChange(int from, int removed, int added)
 
 void SourceView::highlightShown()
 {
+    // The heights are added up block by block: blockRect of each would walk down from the
+    // first block shown every time, a cost that grows with the square of the lines shown.
     const int bottom = m_editor->viewport()->height();
-    for (QTextBlock b = m_editor->firstShownBlock(); b.isValid(); b = b.next()) {
+    QTextBlock b = m_editor->firstShownBlock();
+    qreal top = m_editor->blockRect(b).top();
+    for (; b.isValid(); b = b.next()) {
         if (!m_highlighter->isCurrent(b))
             m_highlighter->reformat(b.position(), 0, b.length() - 1);
-        if (m_editor->blockRect(b).bottom() > bottom)
+        top += m_editor->blockHeight(b);
+        if (top > bottom)
             break;
     }
 }
