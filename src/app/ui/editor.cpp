@@ -13,6 +13,11 @@ Editor::Editor(QWidget *parent) : QPlainTextEdit(parent)
     viewport()->setMouseTracking(true);
 }
 
+QString Editor::text(const QTextDocument *doc)
+{
+    return plain(doc->toRawText());
+}
+
 QString Editor::plain(const QString &fromCursor)
 {
     QString s = fromCursor;

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+class QTextDocument;
+
 class Editor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -28,6 +30,9 @@ public:
 
     // Plain text with '\n' line breaks, however the editor stores them.
     static QString plain(const QString &fromCursor);
+    // A text document's whole text as a file holds it, with '\n' line breaks: the raw text,
+    // since toPlainText() would turn no-break spaces into plain ones.
+    static QString text(const QTextDocument *doc);
 
     // For what is drawn beside the text (the line numbers): room at the left of the text
     // area, and where a block stands in the text area's coordinates.

@@ -1,5 +1,6 @@
 #include "completion/ui/commandlistpanel.h"
 
+#include "app/ui/editor.h"
 #include "completion/commandlist.h"
 
 #include <QHBoxLayout>
@@ -58,11 +59,7 @@ void CommandListPanel::setCommands(const QStringList &commands)
 
 QStringList CommandListPanel::commands() const
 {
-    // The raw text keeps no-break spaces, which toPlainText() would turn into spaces.
-    QString text = ec->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return memoLines(text);
+    return memoLines(Editor::text(ec->document()));
 }
 
 } // namespace completion

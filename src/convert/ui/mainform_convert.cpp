@@ -37,9 +37,7 @@ qsizetype followCaret(qsizetype p, const convert::Changes &changes)
 
 QString TMainForm::wholeText() const
 {
-    QString text = editor->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
+    return Editor::text(editor->document());
 }
 
 void TMainForm::applyChanges(const convert::Changes &changes, qsizetype caret)

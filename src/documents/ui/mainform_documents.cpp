@@ -37,15 +37,6 @@ namespace {
 const QString texFilter = QStringLiteral("Archivos tEx (*.tex)");
 const QString recordName = QStringLiteral("sesion.txt");
 
-// A text document's text as the file holds it: toPlainText() would turn no-break spaces
-// into plain ones, so the raw text is taken and only the block separators become '\n'.
-QString documentText(const QTextDocument *doc)
-{
-    QString text = doc->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
-}
-
 QString folderOf(const QString &name)
 {
     return name.contains(u'/') ? QFileInfo(name).absolutePath() : QString();
@@ -421,7 +412,7 @@ void TMainForm::SalveClick(const QString &name)
     if (!d.justSaved && !d.backupDirty.contains(e.id) && QFileInfo::exists(e.backup))
         return;
     const QByteArray bytes =
-        d.justSaved ? *d.justSaved : platform::encodeText(documentText(textOf(e.id)), e.format);
+        d.justSaved ? *d.justSaved : platform::encodeText(Editor::text(textOf(e.id)), e.format);
     std::optional<QFileDevice::Permissions> permissions;
     if (!documents::isPlaceholder(e.name) && QFileInfo::exists(e.name))
         permissions = QFile(e.name).permissions();
@@ -741,7 +732,7 @@ void TMainForm::openChosen(const QString &path)
 std::optional<QByteArray> TMainForm::writeDocument(const QString &name,
                                                    platform::TextFormat &format)
 {
-    const QString text = documentText(editor->document());
+    const QString text = Editor::text(editor->document());
     // Writing such a document as UTF-8 changes the bytes of every accented letter in it, so
     // that only happens when the user agrees.
     if (format.encoding == platform::Encoding::Windows1252 && !platform::fitsWindows1252(text)) {

@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/ui/controls.h"
+#include "app/ui/editor.h"
 #include "multifile/include.h"
 
 #include <QApplication>
@@ -164,9 +165,8 @@ bool FileBrowserPanel::Button17Click()
         m_dialogs.ShowMessage(noPreview);
         return false;
     }
-    QString text = re1->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    const QString error = platform::writeTextFile(m_previewed, text, m_format);
+    const QString error =
+        platform::writeTextFile(m_previewed, Editor::text(re1->document()), m_format);
     if (!error.isEmpty()) {
         m_dialogs.ShowMessage(QStringLiteral("No se pudo salvar «%1»: %2").arg(m_previewed, error));
         return false;

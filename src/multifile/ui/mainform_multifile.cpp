@@ -16,9 +16,7 @@
 
 void TMainForm::Unificar1Click()
 {
-    QString text = editor->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    const QString master = multifile::toCrLf(text, false);
+    const QString master = multifile::toCrLf(Editor::text(editor->document()), false);
     const std::optional<QString> name = multifile::includedName(master);
     if (!name)
         return;
@@ -36,24 +34,9 @@ void TMainForm::Unificar1Click()
     merged.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     merged.replace(u'\r', u'\n');
 
-    // Only the part that differs is replaced, as one undo step; the caret keeps its offset.
-    const int caret = editor->textCursor().selectionStart();
-    qsizetype head = 0;
-    while (head < text.size() && head < merged.size() && text.at(head) == merged.at(head))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < text.size() - head && tail < merged.size() - head &&
-           text.at(text.size() - 1 - tail) == merged.at(merged.size() - 1 - tail))
-        ++tail;
-    QTextCursor c(editor->document());
-    c.beginEditBlock();
-    c.setPosition(int(head));
-    c.setPosition(int(text.size() - tail), QTextCursor::KeepAnchor);
-    c.insertText(merged.mid(head, merged.size() - head - tail));
-    editor->startUndoStep();
-    c.endEditBlock();
-    c.setPosition(qMin(caret, editor->document()->characterCount() - 1));
-    editor->setTextCursor(c);
+    // Only the stretches that differ are replaced, as one undo step; the caret keeps its
+    // offset and the view stays where it was.
+    applyWholeText(merged, editor->textCursor().selectionStart());
 }
 
 void TMainForm::Exportaraunarchivo1Click()
