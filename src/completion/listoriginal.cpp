@@ -1,39 +1,13 @@
 #include "completion/listoriginal.h"
 
+#include "app/platform/backupfile.h"
+#include "app/platform/systemreason.h"
+
 #include <QFile>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace completion {
-
-namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Gives the finished file at from the name to, unless a file already has that name; then it
-// fails with errno EEXIST. A plain rename would replace that file.
-bool renameWithoutReplacing(const QByteArray &from, const QByteArray &to)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // Some file systems know no such rename; a hard link refuses a taken name just as well.
-    if (::link(from.constData(), to.constData()) != 0)
-        return false;
-    ::unlink(from.constData());
-    return true;
-}
-
-} // namespace
 
 bool holdsEntriesPastNul(const QByteArray &bytes)
 {
@@ -51,31 +25,21 @@ QString originalCopyName(const QString &path, int n)
 
 KeptCopy keepOriginalCopy(const QString &path, const QByteArray &bytes)
 {
-    // Aside in the same folder, so that giving it its name is a rename, never a copy.
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return {{}, file.errorString()};
     // On the disk before the file it saves is replaced, so that a crash between the two
     // still leaves one of them whole.
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        const QString reason =
-            file.error() != QFileDevice::NoError ? file.errorString() : systemReason(errno);
-        file.remove();
-        return {{}, reason};
-    }
-    if (const QFileDevice::Permissions own = QFile::permissions(path); own != 0)
-        file.setPermissions(own);
-    file.close();
-
-    const QByteArray from = QFile::encodeName(file.fileName());
+    std::optional<QFileDevice::Permissions> own;
+    if (const QFileDevice::Permissions p = QFile::permissions(path); p != 0)
+        own = p;
+    const platform::Aside aside = platform::writeBeside(path, bytes, {own, true});
+    if (!aside.error.isEmpty())
+        return {{}, aside.error};
     for (int n = 1;; ++n) {
         const QString name = originalCopyName(path, n);
-        if (renameWithoutReplacing(from, QFile::encodeName(name)))
+        if (platform::renameWithoutReplacing(aside.file, name))
             return {name, {}};
         if (errno != EEXIST) {
-            const QString reason = systemReason(errno);
-            file.remove();
+            const QString reason = platform::systemReason(errno);
+            QFile::remove(aside.file);
             return {{}, reason};
         }
     }
