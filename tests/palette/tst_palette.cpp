@@ -259,18 +259,9 @@ void TestPalette::buttonFilesAreRead()
 void TestPalette::buttonsSurviveARestart()
 {
     TestHome home;
-    const auto start = [&](ScriptedDialogs &dialogs) {
-        dialogs.expectMessage(welcomeMessage);
-        MainFormSetup setup;
-        setup.dialogs = &dialogs;
-        setup.screen = QSize(1024, 768);
-        auto w = std::make_unique<MainFormAccess>(setup);
-        w->show();
-        return w;
-    };
     {
         ScriptedDialogs dialogs;
-        auto w = start(dialogs);
+        auto w = startWindow(dialogs);
         setWithCaret(w->editor, u"⟨α ≤ β⟩ y más"_qs);
         QTest::mouseClick(w->memoryButtons[3], Qt::RightButton);
         dialogs.answerYesNoCancel(Dialogs::Answer::No); // the typed document is not kept
@@ -279,7 +270,7 @@ void TestPalette::buttonsSurviveARestart()
     // "α" has no Windows-1252 byte: the file is UTF-8, whole.
     QCOMPARE(readBytes(home.dataFolder() + "/m4.txt"), u"M4\r\nα ≤ β\r\n"_qs.toUtf8());
     ScriptedDialogs dialogs;
-    auto w = start(dialogs);
+    auto w = startWindow(dialogs);
     QCOMPARE(shown(*w, 8), (palette::ButtonText{"M4", "α ≤ β"}));
     QCOMPARE(w->memoryButtons[3]->toolTip(), u"α ≤ β"_qs);
     setWithCaret(w->editor, u"|"_qs);

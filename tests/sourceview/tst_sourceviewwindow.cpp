@@ -163,19 +163,10 @@ void TestSourceViewWindow::misspeltProseIsUnderlinedAndAddedWordsStayAccepted()
 {
     TestHome home;
     writeDictionary(home.path());
-    const auto start = [&](ScriptedDialogs &dialogs) {
-        dialogs.expectMessage(welcomeMessage);
-        MainFormSetup setup;
-        setup.dialogs = &dialogs;
-        setup.screen = QSize(1024, 768);
-        auto w = std::make_unique<MainFormAccess>(setup);
-        w->show();
-        return w;
-    };
     const QString text = u"una palabar niño\n$palabar$ \\textbf{palabar} \\palabar acción"_qs;
     {
         ScriptedDialogs dialogs;
-        auto w = start(dialogs);
+        auto w = startWindow(dialogs);
         QTRY_VERIFY(w->sourceViews().speller()->isReady());
         QVERIFY(w->action("Revisarlaortografa1")->isChecked());
         w->editor->setPlainText(text);
@@ -206,7 +197,7 @@ void TestSourceViewWindow::misspeltProseIsUnderlinedAndAddedWordsStayAccepted()
     QCOMPARE(list.readAll(), QByteArray("palabar\n"));
 
     ScriptedDialogs dialogs;
-    auto w = start(dialogs);
+    auto w = startWindow(dialogs);
     QTRY_VERIFY(w->sourceViews().speller()->isReady());
     w->editor->setPlainText(text + u" otrra"_qs);
     settle(w->editor);
@@ -216,18 +207,9 @@ void TestSourceViewWindow::misspeltProseIsUnderlinedAndAddedWordsStayAccepted()
 void TestSourceViewWindow::viewOptionsAreRememberedByTheNextWindow()
 {
     TestHome home;
-    const auto start = [&](ScriptedDialogs &dialogs) {
-        dialogs.expectMessage(welcomeMessage);
-        MainFormSetup setup;
-        setup.dialogs = &dialogs;
-        setup.screen = QSize(1024, 768);
-        auto w = std::make_unique<MainFormAccess>(setup);
-        w->show();
-        return w;
-    };
     {
         ScriptedDialogs dialogs;
-        auto w = start(dialogs);
+        auto w = startWindow(dialogs);
         // As the window starts the first time.
         QVERIFY(w->action("Nmerosdelnea1")->isChecked());
         QVERIFY(w->action("Resaltarlasintaxis1")->isChecked());
@@ -246,7 +228,7 @@ void TestSourceViewWindow::viewOptionsAreRememberedByTheNextWindow()
     QVERIFY(QFile::exists(home.dataFolder() + u"/vista.ini"_qs));
 
     ScriptedDialogs dialogs;
-    auto w = start(dialogs);
+    auto w = startWindow(dialogs);
     QVERIFY(!w->action("Nmerosdelnea1")->isChecked());
     QVERIFY(!w->action("Resaltarlasintaxis1")->isChecked());
     QVERIFY(w->action("Letradeanchofijo1")->isChecked());

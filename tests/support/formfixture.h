@@ -19,6 +19,19 @@ inline const QString welcomeMessage = QStringLiteral(
     "prácticas y exámenes.\n\nEscriba \\ para ver la lista de comandos; la columna de la "
     "izquierda inserta símbolos. La ayuda está en el menú \"Ayuda\".");
 
+// A shown window on the home the test has set, as when the program is started again there.
+// It expects its welcome message in dialogs.
+inline std::unique_ptr<MainFormAccess> startWindow(ScriptedDialogs &dialogs)
+{
+    dialogs.expectMessage(welcomeMessage);
+    MainFormSetup setup;
+    setup.dialogs = &dialogs;
+    setup.screen = QSize(1024, 768);
+    auto w = std::make_unique<MainFormAccess>(setup);
+    w->show();
+    return w;
+}
+
 struct FormFixture
 {
     explicit FormFixture(bool show = true, const std::function<void(FormFixture &)> &prepare = {})
