@@ -4,7 +4,7 @@
 // and painted. Any other message or dialog stops the probe.
 
 #include "app/ui/application.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 #include "benchdialogs.h"
 #include "benchwindow.h"
 #include "probeready.h"
@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
     ui::prepareApplication(app);
 
     BenchDialogs dialogs;
-    TMainForm MainForm(bench::windowSetup(dialogs));
+    MainWindow MainForm(bench::windowSetup(dialogs));
     bench::showMaximised(MainForm);
     QStringList files = QApplication::arguments();
     files.removeFirst();

@@ -116,8 +116,8 @@ int main(int argc, char *argv[])
     // added names land in the middle of the list, where insertion moves the most.
     std::vector<double> saveMs, addMs;
     for (int i = 0; i < repetitions; ++i) {
-        saveMs.push_back(
-            bench::elapsedMs([&] { completion::saveCommandFile(path, form.cds->commands()); }));
+        saveMs.push_back(bench::elapsedMs(
+            [&] { completion::saveCommandFile(path, form.commandPopup->commands()); }));
         dialogs.next = QStringLiteral("mm%1nuevo{}").arg(i);
         addMs.push_back(bench::elapsedMs([&] { form.Agregarcomando1Click(); }));
     }
@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
     print("agregar un comando (insertar en orden y guardar)", add);
     std::printf("  agregar / guardar: %.2f, %+.2f ms (meta: no más que guardar una vez)\n",
                 add.median / save.median, add.median - save.median);
-    if (form.cds->commands().size() != loaded.size() + repetitions)
+    if (form.commandPopup->commands().size() != loaded.size() + repetitions)
         std::fprintf(stderr, "la lista no creció como se esperaba\n");
 
     // Opening: a real "\" key into the editor, the pop-up shown and painted; then Escape,
@@ -139,9 +139,9 @@ int main(int argc, char *argv[])
                 QTest::keyClick(form.editor, Qt::Key_Backslash, Qt::NoModifier);
                 QCoreApplication::processEvents();
             }));
-            if (!form.cds->isVisible())
+            if (!form.commandPopup->isVisible())
                 std::fprintf(stderr, "el desplegable no se abrió\n");
-            QTest::keyClick(form.cds, Qt::Key_Escape);
+            QTest::keyClick(form.commandPopup, Qt::Key_Escape);
             form.editor->clear();
             QCoreApplication::processEvents();
         }
@@ -149,7 +149,8 @@ int main(int argc, char *argv[])
     };
     const bench::Summary first = opening();
     print("abrir el desplegable, nada elegido", first);
-    form.cds->setCurrentIndex(form.cds->model()->index(form.cds->model()->rowCount() * 2 / 3, 0));
+    form.commandPopup->setCurrentIndex(
+        form.commandPopup->model()->index(form.commandPopup->model()->rowCount() * 2 / 3, 0));
     const bench::Summary chosen = opening();
     print("abrir el desplegable, elegida la entrada 2/3", chosen);
     std::printf("  meta: abrir en menos de un cuadro (%.0f ms): %s\n", frameMs,

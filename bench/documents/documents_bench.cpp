@@ -139,7 +139,7 @@ int main(int argc, char *argv[])
     const int ia = int(form.session().indexOf(a)), ib = int(form.session().indexOf(b));
     std::vector<double> sw, swTyped;
     for (int i = 0; i < 2 * reps; ++i) {
-        const int to = form.larch->currentIndex() == ia ? ib : ia;
+        const int to = form.documentList->currentIndex() == ia ? ib : ia;
         sw.push_back(bench::elapsedMs([&] {
             form.larchClick();
             form.larchChange(to);
@@ -149,7 +149,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 2 * reps; ++i) {
         QTest::keyClick(form.editor, 'y');
         bench::settle();
-        const int to = form.larch->currentIndex() == ia ? ib : ia;
+        const int to = form.documentList->currentIndex() == ia ? ib : ia;
         swTyped.push_back(bench::elapsedMs([&] {
             form.larchClick();
             form.larchChange(to);

@@ -29,9 +29,9 @@ PreparedApplication::PreparedApplication(const char *program, int &argc, char **
     ui::prepareApplication(app);
 }
 
-MainFormSetup windowSetup(Dialogs &dialogs, QSize screen)
+MainWindowSetup windowSetup(Dialogs &dialogs, QSize screen)
 {
-    MainFormSetup setup;
+    MainWindowSetup setup;
     setup.dialogs = &dialogs;
     setup.screen = screen;
     return setup;

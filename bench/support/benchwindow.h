@@ -2,7 +2,7 @@
 // What the in-process benchmarks share: a private home made before the application, the
 // main window's set-up with benchmark dialogs, and showing it maximised on the screen.
 
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QSize>
@@ -42,7 +42,7 @@ private:
 };
 
 // The window's set-up with the given dialogs; an empty screen size takes the primary screen's.
-MainFormSetup windowSetup(Dialogs &dialogs, QSize screen = {});
+MainWindowSetup windowSetup(Dialogs &dialogs, QSize screen = {});
 
 // Without a window manager nobody maximises a window: it takes the screen's geometry itself.
 void showMaximised(QWidget &window);

@@ -13,14 +13,14 @@ StartupLayout startupLayout(int W, int H)
 {
     auto centred = [W, H](int w, int h) { return QRect(centredOn(W, H, {w, h}), QSize(w, h)); };
     StartupLayout l;
-    l.cds = centred(W / 5, H / 2);
-    l.panel9 = centred(3 * W / 5, 3 * H / 5);
+    l.commandPopup = centred(W / 5, H / 2);
+    l.fileBrowser = centred(3 * W / 5, 3 * H / 5);
     // std::nearbyint rounds a half to the even neighbour in the default rounding mode.
-    l.panel8 = centred(int(std::nearbyint(6.0 * W / 10)), int(std::nearbyint(7.0 * H / 10)));
-    l.panel6 = centred(281, 185);
-    l.cal = centred(201, 161);
-    l.panel3 = centred(2 * W / 3, H / 2);
-    l.panel1 = centred(W / 2, H / 2);
+    l.picturePanel = centred(int(std::nearbyint(6.0 * W / 10)), int(std::nearbyint(7.0 * H / 10)));
+    l.searchPanel = centred(281, 185);
+    l.calendar = centred(201, 161);
+    l.tablePanel = centred(2 * W / 3, H / 2);
+    l.commandListPanel = centred(W / 2, H / 2);
     return l;
 }
 

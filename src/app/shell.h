@@ -10,7 +10,8 @@ namespace app {
 // Geometry of the pop-up panels from the screen size W x H, in client-area pixels.
 struct StartupLayout
 {
-    QRect cds, panel9, panel8, panel6, cal, panel3, panel1;
+    QRect commandPopup, fileBrowser, picturePanel, searchPanel, calendar, tablePanel,
+        commandListPanel;
 };
 StartupLayout startupLayout(int W, int H);
 // Left and top that centre a control of the given size on a W x H screen.

@@ -104,14 +104,14 @@ void TestMainForm::startupState()
     // The welcome message was shown while the window was still hidden.
     QCOMPARE(f.dialogs.messages, QStringList{welcomeMessage});
     QVERIFY(w.windowTitle().startsWith("Zembra ("));
-    QCOMPARE(w.arsal->text(), QString(101, u's'));
+    QCOMPARE(w.documentFlags->text(), QString(101, u's'));
     QCOMPARE(w.session().nextUnnamedNumber(), 1);
     QCOMPARE(w.DataFolder, f.home.dataFolder());
     QVERIFY(QFileInfo(w.DataFolder).isDir());
     QCOMPARE(w.action("Serie1")->text(), u"21122000101530"_qs);
     QCOMPARE(w.calendar()->selectedDate(), QDate(2000, 12, 21));
 
-    QCOMPARE(w.cds->geometry(), QRect(410, 192, 204, 384));
+    QCOMPARE(w.commandPopup->geometry(), QRect(410, 192, 204, 384));
     QCOMPARE(w.Panel9->geometry(), QRect(205, 154, 614, 460));
     QCOMPARE(w.Button15->pos(), QPoint(614 - 2 * w.Button15->width(), 20));
     QCOMPARE(w.Panel8->geometry(), QRect(205, 115, 614, 538));
@@ -125,21 +125,21 @@ void TestMainForm::startupState()
     QCOMPARE(w.matriz->item(0, 1)->text(), u" c"_qs);
 
     // The small symbol buttons: two columns, rows 14 apart from 176.
-    QCOMPARE(w.BitBtn(11)->geometry(), QRect(0, 176, 12, 12));
-    QCOMPARE(w.BitBtn(12)->geometry(), QRect(13, 176, 12, 12));
-    QCOMPARE(w.BitBtn(25)->geometry(), QRect(0, 274, 12, 12));
-    QCOMPARE(w.BitBtn(26)->geometry(), QRect(13, 274, 12, 12));
-    QCOMPARE(w.BitBtn(10)->geometry(), QRect(0, 144, 25, 22));
+    QCOMPARE(w.symbolButton(11)->geometry(), QRect(0, 176, 12, 12));
+    QCOMPARE(w.symbolButton(12)->geometry(), QRect(13, 176, 12, 12));
+    QCOMPARE(w.symbolButton(25)->geometry(), QRect(0, 274, 12, 12));
+    QCOMPARE(w.symbolButton(26)->geometry(), QRect(13, 274, 12, 12));
+    QCOMPARE(w.symbolButton(10)->geometry(), QRect(0, 144, 25, 22));
 
     for (QToolButton *m : w.memoryButtons)
         QVERIFY(m->toolTip().startsWith("Marque el texto y dé click (der)"));
-    QVERIFY(!w.SpeedButton3->isEnabled());
-    for (QWidget *hidden :
-         std::initializer_list<QWidget *>{w.Panel7, w.cds, w.Panel1, w.Panel3, w.Panel6, w.Panel8,
-                                          w.Panel9, w.calendar(), w.arsal})
+    QVERIFY(!w.saveButton->isEnabled());
+    for (QWidget *hidden : std::initializer_list<QWidget *>{
+             w.documentsBar, w.commandPopup, w.Panel1, w.Panel3, w.Panel6, w.Panel8, w.Panel9,
+             w.calendar(), w.documentFlags})
         QVERIFY2(!hidden->isVisibleTo(&w), qPrintable(hidden->objectName()));
     for (QWidget *shown :
-         std::initializer_list<QWidget *>{w.SpeedBar, w.Panel5, w.Panel10, w.editor})
+         std::initializer_list<QWidget *>{w.fileToolbar, w.markupToolbar, w.symbolColumn, w.editor})
         QVERIFY2(shown->isVisibleTo(&w), qPrintable(shown->objectName()));
     QVERIFY(w.editor->toPlainText().isEmpty());
     QVERIFY(w.miclip.isEmpty());
@@ -248,9 +248,8 @@ void TestMainForm::menuEntriesInMenuOrder()
         QCOMPARE(entries, expected[i].second);
     }
     // Checked at start as designed.
-    for (const char *name :
-         {"Barrar11", "Barra21", "Cerrasllavesautomticamente1", "WordWrap1", "Backslashactivo1",
-          "Convertiracentosalpegar1"})
+    for (const char *name : {"Barrar11", "Barra21", "Cerrasllavesautomticamente1", "WordWrap1",
+                             "Backslashactivo1", "Convertiracentosalpegar1"})
         QVERIFY2(f.form->action(name)->isChecked(), name);
     for (const char *name : {"Barra31", "Colocaryautomticamente1", "Escribirvieneitemenlasvietas1"})
         QVERIFY2(!f.form->action(name)->isChecked(), name);
@@ -295,9 +294,9 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
         }
         panel->hide();
     }
-    QCOMPARE(f.form->BitBtn(5)->accessibleName(), u"Fracción"_qs);
-    QCOMPARE(f.form->BitBtn2->accessibleDescription(), u"Centrar"_qs);
-    QCOMPARE(f.form->SpeedButton2->toolTip(), u"Abrir"_qs);
+    QCOMPARE(f.form->symbolButton(5)->accessibleName(), u"Fracción"_qs);
+    QCOMPARE(f.form->centerButton->accessibleDescription(), u"Centrar"_qs);
+    QCOMPARE(f.form->openButton->toolTip(), u"Abrir"_qs);
 }
 
 void TestMainForm::screenReaderHearsWhatTheControlsShow()
@@ -305,7 +304,7 @@ void TestMainForm::screenReaderHearsWhatTheControlsShow()
     FormFixture f;
     MainFormAccess &w = *f.form;
     // The caret position is a label whose name is the text shown, whatever moved the caret.
-    QAccessibleInterface *position = QAccessible::queryAccessibleInterface(w.SB);
+    QAccessibleInterface *position = QAccessible::queryAccessibleInterface(w.caretStatus);
     QVERIFY(position);
     QCOMPARE(position->role(), QAccessible::StaticText);
     QTest::keyClicks(w.editor, "ab");
@@ -316,7 +315,7 @@ void TestMainForm::screenReaderHearsWhatTheControlsShow()
     QCOMPARE(position->text(QAccessible::Description), u"Posición del cursor"_qs);
 
     // The program's "Salir" and the panels' are told apart.
-    QCOMPARE(spokenName(w.SpeedButton7), u"Salir del programa"_qs);
+    QCOMPARE(spokenName(w.exitButton), u"Salir del programa"_qs);
     for (QAbstractButton *closer : std::initializer_list<QAbstractButton *>{
              w.tablePanel->salgo, w.Salir, w.Button12, w.Button13, w.Button16}) {
         QCOMPARE(closer->text(), u"Salir"_qs);
@@ -325,11 +324,11 @@ void TestMainForm::screenReaderHearsWhatTheControlsShow()
 
     // Each symbol button's name is also its tooltip.
     for (int n = 4; n <= 26; ++n) {
-        QToolButton *b = w.BitBtn(n);
+        QToolButton *b = w.symbolButton(n);
         QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->objectName()));
         QCOMPARE(b->toolTip(), spokenName(b));
     }
-    QCOMPARE(w.BitBtn(17)->toolTip(), u"Menor o igual que"_qs);
+    QCOMPARE(w.symbolButton(17)->toolTip(), u"Menor o igual que"_qs);
     QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
@@ -374,7 +373,7 @@ void TestMainForm::typingAfterAnInsertionIsAnUndoStepOfItsOwn()
     FormFixture f;
     MainFormAccess &w = *f.form;
     QTest::keyClicks(w.editor, "ab ");
-    QTest::mouseClick(w.BitBtn(13), Qt::LeftButton); // "\\times "
+    QTest::mouseClick(w.symbolButton(13), Qt::LeftButton); // "\\times "
     QTest::keyClicks(w.editor, "cd");
     QTest::keyClick(w.editor, Qt::Key_Left); // a key that changes nothing
     QTest::keyClicks(w.editor, "e");
@@ -407,12 +406,12 @@ void TestMainForm::insertionLeavesClipboardTextAndPicture()
 void TestMainForm::symbolButtonsInsertTheirText()
 {
     FormFixture f;
-    QTest::mouseClick(f.form->BitBtn(5), Qt::LeftButton);
+    QTest::mouseClick(f.form->symbolButton(5), Qt::LeftButton);
     QCOMPARE(withCaret(f.form->editor), u"\\frac{|}{}"_qs);
     QVERIFY(f.form->editor->hasFocus());
-    QTest::mouseClick(f.form->BitBtn(7), Qt::LeftButton);
+    QTest::mouseClick(f.form->symbolButton(7), Qt::LeftButton);
     QCOMPARE(withCaret(f.form->editor), u"\\frac{\\sqrt[]{|}}{}"_qs);
-    QTest::mouseClick(f.form->BitBtn(13), Qt::LeftButton);
+    QTest::mouseClick(f.form->symbolButton(13), Qt::LeftButton);
     QCOMPARE(withCaret(f.form->editor), u"\\frac{\\sqrt[]{\\times |}}{}"_qs);
 }
 
@@ -421,7 +420,7 @@ void TestMainForm::cutCopyPasteUseTheSavedText()
     FormFixture f;
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"⟨hola⟩ mundo"_qs);
-    QTest::mouseClick(w.SpeedButton10, Qt::LeftButton); // Copy
+    QTest::mouseClick(w.copyButton, Qt::LeftButton); // Copy
     QCOMPARE(w.miclip, u"hola"_qs);
     QCOMPARE(clipboardText(), u"hola"_qs);
 
@@ -438,7 +437,7 @@ void TestMainForm::cutCopyPasteUseTheSavedText()
     QGuiApplication::clipboard()->setText(u"de otro programa"_qs);
     QCOMPARE(w.miclip, u"de otro programa"_qs);
     setWithCaret(w.editor, u"⟨x⟩"_qs);
-    QTest::mouseClick(w.SpeedButton11, Qt::LeftButton); // Paste
+    QTest::mouseClick(w.pasteButton, Qt::LeftButton); // Paste
     QCOMPARE(withCaret(w.editor), u"de otro programa|"_qs);
 
     // Cut removes the selection and saves it.
@@ -461,7 +460,7 @@ void TestMainForm::cutAndCopyPutThePlainSelection_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("left"); // the editor's text afterwards
     const QString text = u"%⟨ línea uno\n\tdos\u00A0tres $x$\n⟩fin"_qs;
-    QTest::newRow("Copy button") << "SpeedButton10" << QString(text).remove(u'⟨').remove(u'⟩');
+    QTest::newRow("Copy button") << "copyButton" << QString(text).remove(u'⟨').remove(u'⟩');
     QTest::newRow("Ctrl+C") << "Ctrl+C" << QString(text).remove(u'⟨').remove(u'⟩');
     QTest::newRow("Ctrl+X") << "Ctrl+X" << u"%fin"_qs;
     QTest::newRow("the editor's own copy") << "editor" << QString(text).remove(u'⟨').remove(u'⟩');
@@ -476,8 +475,8 @@ void TestMainForm::cutAndCopyPutThePlainSelection()
     // Line breaks, a tab and a no-break space, as typed.
     setWithCaret(w.editor, u"%⟨ línea uno\n\tdos\u00A0tres $x$\n⟩fin"_qs);
     const QString selected = u" línea uno\n\tdos\u00A0tres $x$\n"_qs;
-    if (how == u"SpeedButton10")
-        QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+    if (how == u"copyButton")
+        QTest::mouseClick(w.copyButton, Qt::LeftButton);
     else if (how == u"Ctrl+C")
         QTest::keyClick(w.editor, Qt::Key_C, Qt::ControlModifier);
     else if (how == u"Ctrl+X")
@@ -633,17 +632,17 @@ void TestMainForm::viewTogglesAndOptions()
     FormFixture f;
     MainFormAccess &w = *f.form;
     // The bar shown by another step: the entry hides it and checks itself.
-    w.Panel7->show();
+    w.documentsBar->show();
     w.action("Barra31")->trigger();
-    QVERIFY(!w.Panel7->isVisible());
+    QVERIFY(!w.documentsBar->isVisible());
     QVERIFY(w.action("Barra31")->isChecked());
 
     w.action("Barrar11")->trigger();
-    QVERIFY(!w.SpeedBar->isVisible());
+    QVERIFY(!w.fileToolbar->isVisible());
     QVERIFY(!w.action("Barrar11")->isChecked());
     w.action("Barra21")->trigger();
     w.action("Barra21")->trigger();
-    QVERIFY(w.Panel5->isVisible());
+    QVERIFY(w.markupToolbar->isVisible());
     QVERIFY(w.action("Barra21")->isChecked());
 
     w.action("WordWrap1")->trigger();
@@ -671,7 +670,7 @@ void TestMainForm::personalListMissingOrUnreadable()
         FormFixture f(false);
         QCOMPARE(f.dialogs.messages.size(), 1);
         QVERIFY(QFile::exists(f.home.dataFolder() + "/cmd.txt"));
-        const QAbstractItemModel *shown = f.form->cds->model();
+        const QAbstractItemModel *shown = f.form->commandPopup->model();
         QVERIFY(shown->rowCount() > 20);
         QVERIFY(
             !shown->match(shown->index(0, 0), Qt::DisplayRole, u"frac{}{}"_qs, 1, Qt::MatchExactly)
@@ -687,11 +686,11 @@ void TestMainForm::personalListMissingOrUnreadable()
         own.close();
         ScriptedDialogs dialogs;
         dialogs.expectMessage(welcomeMessage);
-        MainFormSetup setup;
+        MainWindowSetup setup;
         setup.dialogs = &dialogs;
         MainFormAccess w(setup);
-        QCOMPARE(w.cds->model()->rowCount(), 2);
-        QCOMPARE(w.cds->model()->index(0, 0).data().toString(), u"alfa"_qs);
+        QCOMPARE(w.commandPopup->model()->rowCount(), 2);
+        QCOMPARE(w.commandPopup->model()->index(0, 0).data().toString(), u"alfa"_qs);
     }
     {
         // Unreadable (a folder stands in its place): a message, an empty list, and
@@ -702,13 +701,13 @@ void TestMainForm::personalListMissingOrUnreadable()
         dialogs.expectMessage(welcomeMessage);
         dialogs.expectMessageStartingWith("No se pudo leer la lista de comandos personales «" +
                                           home.dataFolder() + "/cmd.txt»: ");
-        MainFormSetup setup;
+        MainWindowSetup setup;
         setup.dialogs = &dialogs;
         setup.screen = QSize(1024, 768);
         MainFormAccess w(setup);
         QCOMPARE(dialogs.messages.size(), 2);
         QVERIFY(dialogs.messages[1].contains("cmd.txt"));
-        QCOMPARE(w.cds->model()->rowCount(), 0);
+        QCOMPARE(w.commandPopup->model()->rowCount(), 0);
         QCOMPARE(w.Panel1->geometry(), QRect(256, 192, 512, 384));
         QCOMPARE(w.matriz->item(0, 1)->text(), u" c"_qs);
     }
@@ -723,12 +722,12 @@ void TestMainForm::personalListMissingOrUnreadable()
         dialogs.expectMessage("No se pudo crear la carpeta de datos «" + home.dataFolder() + "».");
         dialogs.expectMessage("No se encontró la lista de comandos personales «" +
                               home.dataFolder() + "/cmd.txt».");
-        MainFormSetup setup;
+        MainWindowSetup setup;
         setup.dialogs = &dialogs;
         MainFormAccess w(setup);
         QCOMPARE(dialogs.messages.size(), 3);
         QVERIFY(dialogs.messages[1].contains("carpeta de datos"));
-        QCOMPARE(w.cds->model()->rowCount(), 0);
+        QCOMPARE(w.commandPopup->model()->rowCount(), 0);
     }
 }
 
@@ -771,7 +770,7 @@ void TestMainForm::exitClosesTheWindow()
 {
     FormFixture f;
     QVERIFY(f.form->isVisible());
-    QTest::mouseClick(f.form->SpeedButton7, Qt::LeftButton);
+    QTest::mouseClick(f.form->exitButton, Qt::LeftButton);
     QVERIFY(!f.form->isVisible());
 }
 

@@ -294,15 +294,15 @@ void TestPlatform::serialCaption()
 void TestPlatform::startupLayoutOn1024x768()
 {
     const app::StartupLayout l = app::startupLayout(1024, 768);
-    QCOMPARE(l.cds, QRect(410, 192, 204, 384));
-    QCOMPARE(l.panel9, QRect(205, 154, 614, 460));
-    QCOMPARE(l.panel8, QRect(205, 115, 614, 538));
-    QCOMPARE(l.panel6.topLeft(), QPoint(372, 292));
-    QCOMPARE(l.cal.topLeft(), QPoint(412, 304));
-    QCOMPARE(l.panel3, QRect(171, 192, 682, 384));
-    QCOMPARE(l.panel1, QRect(256, 192, 512, 384));
+    QCOMPARE(l.commandPopup, QRect(410, 192, 204, 384));
+    QCOMPARE(l.fileBrowser, QRect(205, 154, 614, 460));
+    QCOMPARE(l.picturePanel, QRect(205, 115, 614, 538));
+    QCOMPARE(l.searchPanel.topLeft(), QPoint(372, 292));
+    QCOMPARE(l.calendar.topLeft(), QPoint(412, 304));
+    QCOMPARE(l.tablePanel, QRect(171, 192, 682, 384));
+    QCOMPARE(l.commandListPanel, QRect(256, 192, 512, 384));
     // 6 x 1025 / 10 = 615.0; 7 x 1025 / 10 = 717.5 rounds to the even 718.
-    QCOMPARE(app::startupLayout(1025, 1025).panel8.size(), QSize(615, 718));
+    QCOMPARE(app::startupLayout(1025, 1025).picturePanel.size(), QSize(615, 718));
 }
 
 void TestPlatform::insertionCaret_data()

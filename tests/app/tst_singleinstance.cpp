@@ -2,7 +2,7 @@
 // its files to the window of this test process, which opens them.
 
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/singleinstance.h"
 #include "support/formfixture.h"
 
@@ -106,8 +106,8 @@ struct RunningCopy
     QStringList documents() const
     {
         QStringList names;
-        for (int i = 0; i < f.form->larch->count(); ++i)
-            names += f.form->larch->itemText(i);
+        for (int i = 0; i < f.form->documentList->count(); ++i)
+            names += f.form->documentList->itemText(i);
         return names;
     }
     FormFixture f;

@@ -23,11 +23,11 @@ namespace {
 const QByteArray smallList = "alpha\r\nbeta\r\nfrac{}{}\r\nlarge\r\n";
 
 // What the pop-up shows, row by row.
-QStringList entriesOf(const QAbstractItemView *cds)
+QStringList entriesOf(const QAbstractItemView *commandPopup)
 {
     QStringList entries;
-    for (int i = 0; i < cds->model()->rowCount(); ++i)
-        entries += cds->model()->index(i, 0).data().toString();
+    for (int i = 0; i < commandPopup->model()->rowCount(); ++i)
+        entries += commandPopup->model()->index(i, 0).data().toString();
     return entries;
 }
 
@@ -273,7 +273,7 @@ void TestCommandLists::addCommand()
     QCOMPARE(f.dialogs.inputs[0].caption, u"Introduciendo un nuevo comando"_qs);
     QCOMPARE(f.dialogs.inputs[0].prompt, u"Comando"_qs);
     QCOMPARE(f.dialogs.inputs[0].def, QString());
-    QCOMPARE(entriesOf(w.cds), entries);
+    QCOMPARE(entriesOf(w.commandPopup), entries);
     QCOMPARE(f.dialogs.messages.mid(1), message.isEmpty() ? QStringList() : QStringList{message});
     // The file follows the list only when something was added.
     const bool added = entries.size() == 5;
@@ -287,28 +287,28 @@ void TestCommandLists::addingWhileLaTeXListIsActiveReplacesThePersonalList()
     MainFormAccess &w = *f.form;
     QTest::keyClick(w.editor, Qt::Key_L, Qt::AltModifier); // "Usando comandos LaTeX"
     QStringList latex = installedList(ListKind::LaTeX);
-    QCOMPARE(entriesOf(w.cds), latex);
+    QCOMPARE(entriesOf(w.commandPopup), latex);
 
     f.dialogs.answerInputBox(QStringLiteral("\\micomando{}"));
     w.action("Agregarcomando1")->trigger();
     latex.insert(CommandList::fromEntries(latex).insertionRow(u"micomando{}"), "micomando{}");
-    QCOMPARE(entriesOf(w.cds), latex);
+    QCOMPARE(entriesOf(w.commandPopup), latex);
     QCOMPARE(loadCommandFile(w.DataFolder + "/cmd.txt").commands.entries(), latex);
     QCOMPARE(loadCommandFile(w.DataFolder + "/clatex.txt").commands.entries(),
              installedList(ListKind::LaTeX)); // never written
 
     // The TeX list, then the personal one as last written.
     QTest::keyClick(w.editor, Qt::Key_T, Qt::AltModifier);
-    QCOMPARE(entriesOf(w.cds), installedList(ListKind::TeX));
+    QCOMPARE(entriesOf(w.commandPopup), installedList(ListKind::TeX));
     QTest::keyClick(w.editor, Qt::Key_P, Qt::AltModifier);
-    QCOMPARE(entriesOf(w.cds), latex);
+    QCOMPARE(entriesOf(w.commandPopup), latex);
 }
 
 void TestCommandLists::lfOnlyFileIsWrittenBackWithCrLf()
 {
     FormFixture f(true, personalList("zeta\nbeta\n\nalpha"));
     MainFormAccess &w = *f.form;
-    QCOMPARE(entriesOf(w.cds), QStringList({"", "alpha", "beta", "zeta"}));
+    QCOMPARE(entriesOf(w.commandPopup), QStringList({"", "alpha", "beta", "zeta"}));
     f.dialogs.answerInputBox(QStringLiteral("gamma"));
     w.action("Agregarcomando1")->trigger();
     QCOMPARE(fileBytes(w.DataFolder + "/cmd.txt"),
@@ -339,7 +339,7 @@ void TestCommandLists::editPanelSavesTheMemoLines()
     QTest::mouseClick(w.Salvar, Qt::LeftButton);
 
     const QStringList saved{"", "alpha", "beta", "cdot", "frac{}{}", "large", "Omega"};
-    QCOMPARE(entriesOf(w.cds), saved);
+    QCOMPARE(entriesOf(w.commandPopup), saved);
     QCOMPARE(fileBytes(w.DataFolder + "/cmd.txt"),
              QByteArray("\r\nalpha\r\nbeta\r\ncdot\r\nfrac{}{}\r\nlarge\r\nOmega\r\n"));
     QVERIFY(w.Panel1->isVisible());
@@ -349,7 +349,7 @@ void TestCommandLists::editPanelSavesTheMemoLines()
     QTest::keyClicks(w.ec, "perdido");
     QTest::mouseClick(w.Salir, Qt::LeftButton);
     QVERIFY(!w.Panel1->isVisible());
-    QCOMPARE(entriesOf(w.cds), saved);
+    QCOMPARE(entriesOf(w.commandPopup), saved);
     w.action("Comandos1")->trigger();
     QCOMPARE(w.ec->toPlainText(), saved.join(u'\n'));
 }
@@ -375,11 +375,11 @@ void TestCommandLists::deleteAsksFirst()
     f.dialogs.answerMessageDlg(yes);
     keys::press(Qt::Key_Delete);
     QCOMPARE(f.dialogs.questions, QStringList{u"¿Desea borrar beta?"_qs});
-    QVERIFY(w.cds->isVisible());
-    QVERIFY(w.cds->hasFocus());
+    QVERIFY(w.commandPopup->isVisible());
+    QVERIFY(w.commandPopup->hasFocus());
     const QStringList left = yes ? QStringList{"alpha", "frac{}{}", "large"}
                                  : QStringList{"alpha", "beta", "frac{}{}", "large"};
-    QCOMPARE(entriesOf(w.cds), left);
+    QCOMPARE(entriesOf(w.commandPopup), left);
     QCOMPARE(fileBytes(w.DataFolder + "/cmd.txt"),
              yes ? QByteArray("alpha\r\nfrac{}{}\r\nlarge\r\n") : smallList);
     QCOMPARE(w.editor->toPlainText(), u"\\"_qs);
@@ -394,11 +394,11 @@ void TestCommandLists::missingListIsReportedAndTheListStays()
     const qsizetype shown = f.dialogs.messages.size();
     f.dialogs.expectMessage("No se encontró la lista de comandos LaTeX «" + w.DataFolder +
                             "/clatex.txt».");
-    QTest::keyClick(w.cds, Qt::Key_L, Qt::AltModifier);
+    QTest::keyClick(w.commandPopup, Qt::Key_L, Qt::AltModifier);
     QCOMPARE(f.dialogs.messages.size(), shown + 1);
     QVERIFY(f.dialogs.messages.last().startsWith(u"No se encontró la lista de comandos LaTeX"));
     QVERIFY(f.dialogs.messages.last().contains(w.DataFolder + "/clatex.txt"));
-    QCOMPARE(entriesOf(w.cds), QStringList({"alpha", "beta", "frac{}{}", "large"}));
+    QCOMPARE(entriesOf(w.commandPopup), QStringList({"alpha", "beta", "frac{}{}", "large"}));
     // The choice survives a failed load.
     keys::enter();
     QCOMPARE(withCaret(w.editor), u"\\frac{|}{}"_qs);
@@ -411,7 +411,7 @@ void TestCommandLists::missingListIsReportedAndTheListStays()
     w.action("UsandocomandosTeX1")->trigger();
     QCOMPARE(f.dialogs.messages.size(), shown + 2);
     QVERIFY(f.dialogs.messages.last().startsWith(u"No se pudo leer la lista de comandos TeX"));
-    QCOMPARE(entriesOf(w.cds), QStringList({"alpha", "beta", "frac{}{}", "large"}));
+    QCOMPARE(entriesOf(w.commandPopup), QStringList({"alpha", "beta", "frac{}{}", "large"}));
 }
 
 void TestCommandLists::unwritableDataFolderKeepsTheChangeInMemory()
@@ -434,7 +434,8 @@ void TestCommandLists::unwritableDataFolderKeepsTheChangeInMemory()
              "No se pudo guardar la lista de comandos en «" + w.DataFolder +
                  "/cmd.txt»: no es una carpeta.\n"
                  "El cambio sigue en la lista mientras el programa esté abierto.");
-    QCOMPARE(entriesOf(w.cds), QStringList({"alpha", "beta", "frac{}{}", "gamma", "large"}));
+    QCOMPARE(entriesOf(w.commandPopup),
+             QStringList({"alpha", "beta", "frac{}{}", "gamma", "large"}));
 
     // Later changes build on it and are reported the same way.
     f.dialogs.answerInputBox(QStringLiteral("Gamma"));
@@ -505,7 +506,7 @@ void TestCommandLists::originalWithANulIsKeptBeforeTheFirstRewrite()
     for (const QString &name : taken)
         QCOMPARE(fileBytes(folder + name), name.toLatin1() + "\r\n");
     entries.insert(CommandList::fromEntries(entries).insertionRow(u"nuevo"), "nuevo");
-    QCOMPARE(entriesOf(w.cds), entries);
+    QCOMPARE(entriesOf(w.commandPopup), entries);
     QCOMPARE(fileBytes(folder + "cmd.txt"), crLfFile(entries));
     const QStringList told = shown + QStringList{keptMessage(folder + "cmd.txt", folder + copy)};
     QCOMPARE(f.dialogs.messages, told);
@@ -543,7 +544,7 @@ void TestCommandLists::originalThatCannotBeKeptLeavesTheFileAlone()
     }
     QCOMPARE(fileBytes(path), bytes);
     QCOMPARE(copiesBeside(w.DataFolder), QStringList());
-    QCOMPARE(entriesOf(w.cds), QStringList({"alpha", "beta"}));
+    QCOMPARE(entriesOf(w.commandPopup), QStringList({"alpha", "beta"}));
     QCOMPARE(f.dialogs.messages.size(), shown.size() + 1);
     QCOMPARE(f.dialogs.messages.mid(0, shown.size()), shown);
     const QString told = f.dialogs.messages.last();
@@ -607,7 +608,7 @@ void TestCommandLists::installationBringsThreeSortedLists()
                          qPrintable(name + ": " + c));
             }
         }
-        QCOMPARE(entriesOf(f.form->cds), installedList(ListKind::Personal));
+        QCOMPARE(entriesOf(f.form->commandPopup), installedList(ListKind::Personal));
         const QStringList latex = installedList(ListKind::LaTeX);
         const QStringList tex = installedList(ListKind::TeX);
         QVERIFY(installedList(ListKind::Personal).size() >= 30);

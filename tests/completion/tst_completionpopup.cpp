@@ -69,9 +69,9 @@ void TestCompletionPopup::keysAfterBackslash()
     setWithCaret(w.editor, before);
 
     keys::type("\\");
-    QVERIFY(w.cds->isVisible());
-    QVERIFY(w.cds->hasFocus());
-    QCOMPARE(w.cds->geometry(), QRect(410, 192, 204, 384)); // where it always opens
+    QVERIFY(w.commandPopup->isVisible());
+    QVERIFY(w.commandPopup->hasFocus());
+    QCOMPARE(w.commandPopup->geometry(), QRect(410, 192, 204, 384)); // where it always opens
     const QString withBackslash = w.editor->toPlainText();
     for (const QString &k : keys) {
         if (k == u"<Enter>")
@@ -84,7 +84,7 @@ void TestCompletionPopup::keysAfterBackslash()
             keys::type(k);
     }
     QCOMPARE(withCaret(w.editor), after);
-    QCOMPARE(w.cds->isVisible(), open);
+    QCOMPARE(w.commandPopup->isVisible(), open);
     QCOMPARE(w.editor->hasFocus(), !open);
     if (keys.last() == u"<Enter>" && !open) {
         // The command is one undo step, apart from the backslash typed before it.
@@ -134,13 +134,13 @@ void TestCompletionPopup::reopeningKeepsTheLastChoice()
 
     // A list load leaves nothing chosen: Enter does nothing and the list stays open.
     QTest::keyClick(w.editor, Qt::Key_P, Qt::AltModifier);
-    QCOMPARE(w.cds->model()->rowCount(), 6);
-    QVERIFY(!w.cds->selectionModel()->hasSelection());
+    QCOMPARE(w.commandPopup->model()->rowCount(), 6);
+    QVERIFY(!w.commandPopup->selectionModel()->hasSelection());
     w.editor->clear();
     keys::type("\\");
     keys::enter();
     QCOMPARE(withCaret(w.editor), u"\\|"_qs);
-    QVERIFY(w.cds->isVisible());
+    QVERIFY(w.commandPopup->isVisible());
 }
 
 void TestCompletionPopup::slowlyTypedLettersSearchOnFromTheChoice()
@@ -156,7 +156,7 @@ void TestCompletionPopup::slowlyTypedLettersSearchOnFromTheChoice()
     for (const char *letter : {"a", "a", "a", "s", "g", "b"}) {
         QTest::qWait(5);
         keys::type(QString::fromLatin1(letter));
-        chosen += w.cds->currentIndex().data().toString();
+        chosen += w.commandPopup->currentIndex().data().toString();
     }
     QApplication::setKeyboardInputInterval(interval);
     QCOMPARE(chosen, QStringList({"abs", "alpha", "abs", "sqrt[]{}", "gamma", "beta"}));
@@ -169,25 +169,25 @@ void TestCompletionPopup::doubleClickInsertsAndLeavingTheListHidesIt()
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
     keys::type("\\");
-    const QPoint at = w.cds->visualRect(w.cds->model()->index(2, 0)).center();
+    const QPoint at = w.commandPopup->visualRect(w.commandPopup->model()->index(2, 0)).center();
     // A double click, as the window system delivers it: a click, then the second press.
-    QTest::mouseClick(w.cds->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QVERIFY(w.cds->isVisible());
-    QTest::mouseDClick(w.cds->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(w.commandPopup->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(w.commandPopup->isVisible());
+    QTest::mouseDClick(w.commandPopup->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(withCaret(w.editor), u"\\beta|"_qs);
-    QVERIFY(!w.cds->isVisible());
+    QVERIFY(!w.commandPopup->isVisible());
 
     // Rows are 19 pixels high.
-    QCOMPARE(w.cds->visualRect(w.cds->model()->index(2, 0)).top() -
-                 w.cds->visualRect(w.cds->model()->index(1, 0)).top(),
+    QCOMPARE(w.commandPopup->visualRect(w.commandPopup->model()->index(2, 0)).top() -
+                 w.commandPopup->visualRect(w.commandPopup->model()->index(1, 0)).top(),
              19);
 
     // The focus going to another control of the window closes the list.
     keys::type("\\");
-    QVERIFY(w.cds->isVisible());
+    QVERIFY(w.commandPopup->isVisible());
     w.action("Comandos1")->trigger(); // the list editor's memo takes the focus
     QVERIFY(w.ec->hasFocus());
-    QVERIFY(!w.cds->isVisible());
+    QVERIFY(!w.commandPopup->isVisible());
     QCOMPARE(w.editor->toPlainText(), u"\\beta\\"_qs);
 }
 
@@ -215,12 +215,12 @@ void TestCompletionPopup::backslashOption()
     QCOMPARE(option->isChecked(), active);
     setWithCaret(w.editor, u"a|b"_qs);
     if (button)
-        QTest::mouseClick(w.Button2, Qt::LeftButton);
+        QTest::mouseClick(w.commandListButton, Qt::LeftButton);
     else
         keys::type("\\");
     QCOMPARE(withCaret(w.editor), u"a\\|b"_qs);
-    QCOMPARE(w.cds->isVisible(), opens);
-    QCOMPARE(w.cds->hasFocus(), opens);
+    QCOMPARE(w.commandPopup->isVisible(), opens);
+    QCOMPARE(w.commandPopup->hasFocus(), opens);
     if (opens) {
         keys::type("b");
         keys::enter();
@@ -314,11 +314,11 @@ void TestCompletionPopup::otherCharactersPassStraightThrough()
     keys::press(Qt::Key_BraceRight, QStringLiteral("}"), Qt::ShiftModifier);
     keys::press(Qt::Key_QuoteDbl, QStringLiteral("\""), Qt::ShiftModifier);
     QCOMPARE(withCaret(w.editor), u"añ}\"|"_qs);
-    QVERIFY(!w.cds->isVisible());
+    QVERIFY(!w.commandPopup->isVisible());
     // A backslash typed by another key of another layout (AltGr+º) opens the list too.
     keys::press(Qt::Key_masculine, QStringLiteral("\\"), Qt::GroupSwitchModifier);
     QCOMPARE(withCaret(w.editor), u"añ}\"\\|"_qs);
-    QVERIFY(w.cds->hasFocus());
+    QVERIFY(w.commandPopup->hasFocus());
 }
 
 QTEST_MAIN(TestCompletionPopup)

@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     UnattendedDialogs dialogs;
-    MainFormSetup setup;
+    MainWindowSetup setup;
     setup.dialogs = &dialogs;
     setup.screen = QSize(1024, 768);
     MainFormAccess w(setup);
@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
         } else if (step == u"new") {
             w.Nuevo1Click();
         } else if (step.startsWith(u"pick:")) {
-            auto *list = w.findChild<QComboBox *>(QStringLiteral("larch"));
+            auto *list = w.findChild<QComboBox *>(QStringLiteral("documentList"));
             list->setCurrentIndex(arg.toInt());
             emit list->activated(arg.toInt());
         }

@@ -43,15 +43,15 @@ struct Docs
     // The session's state, which the save button must show.
     bool modified() const
     {
-        if (w.SpeedButton3->isEnabled() != w.isDocumentModified())
+        if (w.saveButton->isEnabled() != w.isDocumentModified())
             qWarning("the save button does not show the modified state");
-        return w.isDocumentModified() && w.SpeedButton3->isEnabled();
+        return w.isDocumentModified() && w.saveButton->isEnabled();
     }
     QStringList list() const
     {
         QStringList items;
-        for (int i = 0; i < w.larch->count(); ++i)
-            items += w.larch->itemText(i);
+        for (int i = 0; i < w.documentList->count(); ++i)
+            items += w.documentList->itemText(i);
         return items;
     }
     void type(const QString &keys) { QTest::keyClicks(w.editor, keys); }
@@ -86,9 +86,9 @@ QByteArray readBytes(const QString &path)
 // key picks the next entry. A pick that is refused leaves the selection where it was.
 void pick(MainFormAccess &w, int index)
 {
-    const int from = w.larch->currentIndex();
+    const int from = w.documentList->currentIndex();
     for (int n = qAbs(index - from); n > 0; --n)
-        QTest::keyClick(w.larch, index > from ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(w.documentList, index > from ? Qt::Key_Down : Qt::Key_Up);
 }
 
 } // namespace
@@ -151,10 +151,10 @@ void TestDocumentsWindow::firstKeystrokeNamesTheDocument()
     QCOMPARE(d.name(), u"Sin nombre 01"_qs);
     QCOMPARE(d.w.windowTitle(), u"Zembra: Sin nombre 01"_qs);
     QCOMPARE(d.list(), QStringList{"Sin nombre 01"});
-    QCOMPARE(d.w.larch->currentIndex(), 0);
+    QCOMPARE(d.w.documentList->currentIndex(), 0);
     QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo"), QByteArray("a"));
     QVERIFY(d.modified());
-    QCOMPARE(d.w.arsal->text(), u't' + QString(100, u's'));
+    QCOMPARE(d.w.documentFlags->text(), u't' + QString(100, u's'));
     QCOMPARE(d.w.session().nextUnnamedNumber(), 2);
     // Later keys keep the name; the backup copy is rewritten only when the document is left.
     d.type("bc");
@@ -218,11 +218,11 @@ void TestDocumentsWindow::typingAfterCancelledOpenIsAnEdit()
     QTest::keyClick(d.w.editor, '!');
     QVERIFY(d.modified());
     QCOMPARE(d.w.windowTitle(), "Zembra: " + d.path("a.tex"));
-    QCOMPARE(d.w.arsal->text().at(0), u't');
+    QCOMPARE(d.w.documentFlags->text().at(0), u't');
     // Cancelling on a modified document leaves its flag modified.
     d.dialogs.answerOpenFile(std::nullopt);
     d.w.action("Abrir1")->trigger();
-    QCOMPARE(d.w.arsal->text().at(0), u't');
+    QCOMPARE(d.w.documentFlags->text().at(0), u't');
     QVERIFY(d.modified());
 }
 
@@ -248,7 +248,7 @@ void TestDocumentsWindow::openAppendsTexAndReopensFromDisk()
     QCOMPARE(d.text(), u"segunda\n"_qs);
     QCOMPARE(readBytes(d.path("tesis.respaldo")), QByteArray("segunda\n"));
     QVERIFY(!d.modified());
-    QCOMPARE(d.w.arsal->text().at(0), u's');
+    QCOMPARE(d.w.documentFlags->text().at(0), u's');
 
     // Opened again with edits not saved: the open document is shown, its edits kept.
     writeBytes(d.path("otro.tex"), "otro");
@@ -262,7 +262,7 @@ void TestDocumentsWindow::openAppendsTexAndReopensFromDisk()
     QCOMPARE(d.name(), d.path("tesis.tex"));
     QCOMPARE(d.text(), u"cambio segunda\n"_qs);
     QVERIFY(d.modified());
-    QCOMPARE(d.w.arsal->text().left(2), u"ts"_qs);
+    QCOMPARE(d.w.documentFlags->text().left(2), u"ts"_qs);
 }
 
 void TestDocumentsWindow::saveWritesLastUsedAndLastUsedOpensIt()
@@ -271,7 +271,7 @@ void TestDocumentsWindow::saveWritesLastUsedAndLastUsedOpensIt()
     writeBytes(d.path("a.tex"), "uno");
     d.open(d.path("a.tex"));
     d.type("X");
-    QTest::mouseClick(d.w.SpeedButton3, Qt::LeftButton);
+    QTest::mouseClick(d.w.saveButton, Qt::LeftButton);
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("Xuno"));
     QCOMPARE(readBytes(d.w.DataFolder + "/ultimo.txt"), (d.path("a.tex") + "\r\n").toUtf8());
     QVERIFY(!d.modified());
@@ -281,7 +281,7 @@ void TestDocumentsWindow::saveWritesLastUsedAndLastUsedOpensIt()
     Docs later;
     QFile::copy(d.w.DataFolder + "/ultimo.txt", later.w.DataFolder + "/ultimo.txt");
     later.dialogs.answerOpenFile(d.path("a.tex"));
-    QTest::mouseClick(later.w.ua, Qt::LeftButton);
+    QTest::mouseClick(later.w.lastFileButton, Qt::LeftButton);
     QCOMPARE(later.dialogs.fileDirs, QStringList{d.path("a.tex")});
     QCOMPARE(later.name(), d.path("a.tex"));
     QCOMPARE(later.text(), u"Xuno"_qs);
@@ -326,7 +326,7 @@ void TestDocumentsWindow::saveAndNewOnPlaceholderShowSaveDialog()
     QCOMPARE(d.text(), u"otro"_qs);
     QCOMPARE(d.name(), u"Sin nombre 02"_qs);
     QVERIFY(d.modified());
-    QVERIFY(d.w.Panel7->isVisible());
+    QVERIFY(d.w.documentsBar->isVisible());
     // Saved, New asks for no file name and starts an empty document.
     d.dialogs.answerSaveFile(d.path("otro.tex"));
     d.newDocument();
@@ -345,7 +345,7 @@ void TestDocumentsWindow::newWithInitialCommands()
     d.type("b");
     // A named, modified document is saved without a question; then the commands are added.
     d.dialogs.answerMessageDlg(true);
-    QTest::mouseClick(d.w.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(d.w.newButton, Qt::LeftButton);
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("ba"));
     QCOMPARE(d.dialogs.questions, QStringList{"¿Desea que le incluya los comandos iniciales?"});
     QCOMPARE(d.text(), u"\\input{macro}\n%\\begin{document}\n\\end{document}"_qs);
@@ -370,13 +370,13 @@ void TestDocumentsWindow::saveAsOntoAnotherOpenDocument()
     d.type("1");
     // a.tex saved as c.tex: its entry goes, and c.tex is named once.
     d.dialogs.answerSaveFile(d.path("c.tex"));
-    QTest::mouseClick(d.w.SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(d.w.saveAsButton, Qt::LeftButton);
     QCOMPARE(d.list(), (QStringList{d.path("b.tex"), d.path("c.tex")}));
     QCOMPARE(readBytes(d.path("c.tex")), QByteArray("1A"));
     QCOMPARE(d.name(), d.path("c.tex"));
-    QCOMPARE(d.w.larch->currentText(), d.path("c.tex"));
+    QCOMPARE(d.w.documentList->currentText(), d.path("c.tex"));
     // b.tex keeps its own letter, "t".
-    QCOMPARE(d.w.arsal->text().left(2), u"ts"_qs);
+    QCOMPARE(d.w.documentFlags->text().left(2), u"ts"_qs);
     pick(d.w, 0);
     QCOMPARE(d.text(), u"2B"_qs);
     QVERIFY(d.modified());
@@ -390,11 +390,11 @@ void TestDocumentsWindow::switchingThroughTheList()
     writeBytes(d.path("a.tex"), "texto a");
     writeBytes(d.path("b.tex"), "texto b");
     d.open(d.path("a.tex"));
-    QVERIFY(!d.w.Panel7->isVisible());
+    QVERIFY(!d.w.documentsBar->isVisible());
     d.type("1");
     d.open(d.path("b.tex"));
     QCOMPARE(d.list(), (QStringList{d.path("a.tex"), d.path("b.tex")}));
-    QVERIFY(d.w.Panel7->isVisible());
+    QVERIFY(d.w.documentsBar->isVisible());
     QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("1texto a"));
     QCOMPARE(readBytes(d.path("b.respaldo")), QByteArray("texto b"));
 
@@ -417,7 +417,7 @@ void TestDocumentsWindow::switchingThroughTheList()
     QCOMPARE(d.text(), u"2texto b"_qs);
     pick(d.w, 0);
     QVERIFY(!d.modified());
-    QCOMPARE(d.w.arsal->text().left(2), u"st"_qs);
+    QCOMPARE(d.w.documentFlags->text().left(2), u"st"_qs);
     QCOMPARE(d.text(), u"1texto a"_qs);
     // The keyboard is the editor's after a pick.
     QCOMPARE(QApplication::focusWidget(), d.w.editor);
@@ -448,13 +448,13 @@ void TestDocumentsWindow::closingTheThirdOfFour()
     pick(d.w, 3);
     d.type("x"); // the fourth is modified, "t"
     pick(d.w, 2);
-    QCOMPARE(d.w.arsal->text().left(4), u"ssst"_qs);
-    QTest::mouseClick(d.w.Cerrar, Qt::LeftButton);
+    QCOMPARE(d.w.documentFlags->text().left(4), u"ssst"_qs);
+    QTest::mouseClick(d.w.closeDocumentButton, Qt::LeftButton);
     QCOMPARE(d.list(), (QStringList{d.path("1.tex"), d.path("2.tex"), d.path("4.tex")}));
-    QCOMPARE(d.w.arsal->text(), u"sst"_qs + QString(97, u's'));
+    QCOMPARE(d.w.documentFlags->text(), u"sst"_qs + QString(97, u's'));
     QCOMPARE(d.name(), d.path("1.tex"));
     QCOMPARE(d.text(), u"1.tex"_qs);
-    QCOMPARE(d.w.larch->currentIndex(), 0);
+    QCOMPARE(d.w.documentList->currentIndex(), 0);
     // The closed document's backup copy stays on disk.
     QVERIFY(QFile::exists(d.path("3.respaldo")));
 }
@@ -469,14 +469,14 @@ void TestDocumentsWindow::closingTheLastDocument()
     d.w.action("Cerrar1")->trigger();
     QCOMPARE(d.dialogs.questions, QStringList{"¿Desea salvar los cambios en Sin nombre 01?"});
     QVERIFY(d.list().isEmpty());
-    QVERIFY(!d.w.Panel7->isVisible());
+    QVERIFY(!d.w.documentsBar->isVisible());
     QVERIFY(d.w.action("Barra31")->isChecked());
     QCOMPARE(d.text(), QString());
     QCOMPARE(d.name(), QString());
     QVERIFY(!d.modified());
     QCOMPARE(d.w.windowTitle(), u"Zembra (editor de LaTeX para matemáticas)"_qs);
     QCOMPARE(d.w.OpenDialogFileName, QString());
-    QCOMPARE(d.w.arsal->text(), QString(100, u's'));
+    QCOMPARE(d.w.documentFlags->text(), QString(100, u's'));
     // Its backup copy stays on disk as it was last written, at the first keystroke.
     QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo"), QByteArray("s"));
 }
@@ -502,15 +502,15 @@ void TestDocumentsWindow::hundredAndOneCloses()
     Docs d;
     for (int i = 0; i < 101; ++i)
         d.w.CerrarClick();
-    QCOMPARE(d.w.arsal->text(), QString());
+    QCOMPARE(d.w.documentFlags->text(), QString());
     d.w.CerrarClick();
-    QCOMPARE(d.w.arsal->text(), QString());
+    QCOMPARE(d.w.documentFlags->text(), QString());
     // The flags are empty, yet the next document still gets its letter.
     QTest::keyClick(d.w.editor, 'a');
-    QCOMPARE(d.w.arsal->text(), u"t"_qs);
+    QCOMPARE(d.w.documentFlags->text(), u"t"_qs);
     d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
     d.w.CerrarClick();
-    QCOMPARE(d.w.arsal->text(), QString());
+    QCOMPARE(d.w.documentFlags->text(), QString());
     QVERIFY(d.list().isEmpty());
 }
 
@@ -524,9 +524,9 @@ void TestDocumentsWindow::flagsGrowPastTheirStart()
     }
     d.w.openDocuments(files);
     QCOMPARE(d.list().size(), 103);
-    QCOMPARE(d.w.arsal->text().size(), 103);
+    QCOMPARE(d.w.documentFlags->text().size(), 103);
     d.type("z");
-    QCOMPARE(d.w.arsal->text().at(102), u't');
+    QCOMPARE(d.w.documentFlags->text().at(102), u't');
     pick(d.w, 101);
     QVERIFY(!d.modified());
     pick(d.w, 102);
@@ -562,7 +562,7 @@ void TestDocumentsWindow::unansweredSaveKeepsTheWindowOpen()
     // "Sí" to saving, then the save dialog cancelled: the document stays, the window too.
     d.dialogs.answerYesNoCancel(Dialogs::Answer::Yes);
     d.dialogs.answerSaveFile(std::nullopt);
-    QTest::mouseClick(d.w.SpeedButton7, Qt::LeftButton);
+    QTest::mouseClick(d.w.exitButton, Qt::LeftButton);
     QVERIFY(d.w.isVisible());
     QCOMPARE(d.list(), QStringList{"Sin nombre 01"});
     QCOMPARE(d.text(), u"importante"_qs);
@@ -596,7 +596,7 @@ void TestDocumentsWindow::openFailureChangesNothing()
     QCOMPARE(d.list(), QStringList{d.path("a.tex")});
     QCOMPARE(d.w.windowTitle(), caption);
     QVERIFY(d.modified());
-    QCOMPARE(d.w.arsal->text().at(0), u't');
+    QCOMPARE(d.w.documentFlags->text().at(0), u't');
 }
 
 void TestDocumentsWindow::saveFailureKeepsDocumentModified()
@@ -636,7 +636,7 @@ void TestDocumentsWindow::saveAsFailureKeepsOldName()
     QVERIFY(d.dialogs.messages[0].startsWith("No se pudo salvar «" + d.path("no/existe/b.tex")));
     QCOMPARE(d.name(), d.path("a.tex"));
     QCOMPARE(d.list(), QStringList{d.path("a.tex")});
-    QCOMPARE(d.w.larch->currentIndex(), 0);
+    QCOMPARE(d.w.documentList->currentIndex(), 0);
     QCOMPARE(d.w.windowTitle(), caption);
     QVERIFY(d.modified());
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("a"));
@@ -816,14 +816,14 @@ void TestDocumentsWindow::printsToPdf()
     const QString pdf = d.path("salida.pdf");
     d.w.printer().setOutputFileName(pdf);
     d.dialogs.answerPrint(false);
-    QTest::mouseClick(d.w.SpeedButton5, Qt::LeftButton);
+    QTest::mouseClick(d.w.printButton, Qt::LeftButton);
     QVERIFY(!QFile::exists(pdf));
     d.dialogs.answerPrint(true);
-    QTest::mouseClick(d.w.SpeedButton5, Qt::LeftButton);
+    QTest::mouseClick(d.w.printButton, Qt::LeftButton);
     QVERIFY(readBytes(pdf).startsWith("%PDF"));
     QCOMPARE(d.w.printer().docName(), d.path("a.tex"));
     d.dialogs.answerPrintSetup(true);
-    QTest::mouseClick(d.w.SpeedButton6, Qt::LeftButton);
+    QTest::mouseClick(d.w.printSetupButton, Qt::LeftButton);
     QCOMPARE(d.dialogs.pendingAnswers(), 0);
 }
 
@@ -895,7 +895,7 @@ void TestDocumentsWindow::twoWindowsNeverShareABackup()
     QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo"), QByteArray("a"));
     QCOMPARE(readBytes(d.w.DataFolder + "/respaldo2/Sin nombre 01.respaldo"), QByteArray("b"));
     // Each one's documents are its own.
-    QCOMPARE(other.findChild<QComboBox *>("larch")->count(), 1);
+    QCOMPARE(other.findChild<QComboBox *>("documentList")->count(), 1);
     QCOMPARE(d.text(), u"a"_qs);
     // One file open in both windows: two copies, each of its own window's text.
     writeBytes(d.path("c.tex"), "c");
@@ -949,8 +949,8 @@ void TestDocumentsWindow::crashLeavesBackupsToRecover()
     QCOMPARE(readBytes(a), QByteArray("uno\r\n"));
     auto list = [&] {
         QStringList items;
-        for (int i = 0; i < w.larch->count(); ++i)
-            items += w.larch->itemText(i);
+        for (int i = 0; i < w.documentList->count(); ++i)
+            items += w.documentList->itemText(i);
         return items;
     };
     if (recover) {
@@ -958,7 +958,7 @@ void TestDocumentsWindow::crashLeavesBackupsToRecover()
         QCOMPARE(w.currentFileName(), u"Sin nombre 01"_qs);
         QCOMPARE(w.editor->toPlainText(), u"borrador ñ"_qs);
         QVERIFY(w.isDocumentModified());
-        QCOMPARE(w.arsal->text().left(2), u"tt"_qs);
+        QCOMPARE(w.documentFlags->text().left(2), u"tt"_qs);
         pick(w, 1);
         QCOMPARE(w.editor->toPlainText(), u"cambio uno\n"_qs);
         // Saved, the file gets the text byte for byte, in its own line ends.
@@ -1064,7 +1064,7 @@ void TestDocumentsWindow::cancelAtExitKeepsEverything()
     pick(d.w, 0);
     // Escape at the first question.
     d.dialogs.answerYesNoCancel(Dialogs::Answer::Cancel);
-    QTest::mouseClick(d.w.SpeedButton7, Qt::LeftButton);
+    QTest::mouseClick(d.w.exitButton, Qt::LeftButton);
     // "No" for the first, then "Cancelar": nothing has closed either.
     d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
     d.dialogs.answerYesNoCancel(Dialogs::Answer::Cancel);
@@ -1077,7 +1077,7 @@ void TestDocumentsWindow::cancelAtExitKeepsEverything()
     QCOMPARE(d.list(), (QStringList{d.path("a.tex"), d.path("b.tex")}));
     QCOMPARE(d.name(), d.path("a.tex"));
     QCOMPARE(d.text(), u"1a"_qs);
-    QCOMPARE(d.w.arsal->text().left(2), u"tt"_qs);
+    QCOMPARE(d.w.documentFlags->text().left(2), u"tt"_qs);
     pick(d.w, 1);
     QCOMPARE(d.text(), u"2b"_qs);
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("a"));

@@ -224,8 +224,8 @@ void TestExam::entriesAreHiddenButWork()
         QVERIFY2(a && !a->isVisible(), name);
         QVERIFY(w.menuBar()->actions().contains(a));
     }
-    QVERIFY(w.Convertir->isHidden());
-    QCOMPARE(ui::hint(w.Convertir), "tp = 1");
+    QVERIFY(w.variantButton->isHidden());
+    QCOMPARE(ui::hint(w.variantButton), "tp = 1");
 
     setWithCaret(w.editor, "1. ⟨\\sm{uno}{dos}{tres}{cuatro}{cinco}{a}⟩");
     w.action("Barajar1")->trigger();
@@ -244,19 +244,19 @@ void TestExam::rightPressCyclesTheScheme()
 {
     FormFixture f;
     MainFormAccess &w = *f.form;
-    QTest::mouseClick(w.Convertir, Qt::LeftButton); // nothing selected: no scheme change
-    QCOMPARE(ui::hint(w.Convertir), "tp = 1");
+    QTest::mouseClick(w.variantButton, Qt::LeftButton); // nothing selected: no scheme change
+    QCOMPARE(ui::hint(w.variantButton), "tp = 1");
     QStringList hints;
     for (int i = 0; i < 5; ++i) {
-        QTest::mousePress(w.Convertir, Qt::RightButton);
-        QTest::mouseRelease(w.Convertir, Qt::RightButton);
-        hints += ui::hint(w.Convertir);
+        QTest::mousePress(w.variantButton, Qt::RightButton);
+        QTest::mouseRelease(w.variantButton, Qt::RightButton);
+        hints += ui::hint(w.variantButton);
     }
     QCOMPARE(hints, QStringList({"tp = 2", "tp = 3", "tp = 4", "tp = 5", "tp = 1"}));
-    QTest::mousePress(w.Convertir, Qt::RightButton);
-    QTest::mouseRelease(w.Convertir, Qt::RightButton);
+    QTest::mousePress(w.variantButton, Qt::RightButton);
+    QTest::mouseRelease(w.variantButton, Qt::RightButton);
     setWithCaret(w.editor, "⟨\\int_a^b x\\,dx⟩");
-    QTest::mouseClick(w.Convertir, Qt::LeftButton);
+    QTest::mouseClick(w.variantButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), "\\inx_a^y t\\,ut|");
 }
 

@@ -99,13 +99,13 @@ void TestMarkupWindow::displayMathStampsEachLine()
     MainFormAccess &w = *f.form;
     resetClock(f);
     setWithCaret(w.editor, u"antes ⟨x^2⟩ después"_qs);
-    QTest::mouseClick(w.SpeedButton13, Qt::LeftButton);
+    QTest::mouseClick(w.displayMathButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor),
              u"antes $$% Inicio 10:15:31\nx^2\n$$% Fin    10:15:32| después"_qs);
     QCOMPARE(clipboardText(), userClip);
 
     setWithCaret(w.editor, u"a|b"_qs);
-    QTest::mouseClick(w.SpeedButton13, Qt::LeftButton);
+    QTest::mouseClick(w.displayMathButton, Qt::LeftButton);
     QTest::keyClick(w.editor, 'z'); // typed at the start of the middle line
     QCOMPARE(withCaret(w.editor), u"a$$% Inicio 10:15:33\nz| \n$$% Fin    10:15:34\nb"_qs);
     QCOMPARE(clipboardText(), userClip);
@@ -116,7 +116,7 @@ void TestMarkupWindow::mateAndMbox()
     FormFixture f;
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"⟨x+y⟩"_qs);
-    QTest::mouseClick(w.SpeedButton15, Qt::LeftButton);
+    QTest::mouseClick(w.inlineMathButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"\\mate{x+y}|"_qs);
     QCOMPARE(clipboardText(), u"\\mate{x+y}"_qs);
 
@@ -128,12 +128,12 @@ void TestMarkupWindow::mateAndMbox()
 
     // The right button inserts the definition and does not click the button.
     setWithCaret(w.editor, u"|"_qs);
-    QTest::mouseClick(w.SpeedButton15, Qt::RightButton);
+    QTest::mouseClick(w.inlineMathButton, Qt::RightButton);
     QCOMPARE(withCaret(w.editor), u"\\newcommand{\\mate}[1]{$\\displaystyle #1 $}|"_qs);
-    QVERIFY(ui::hint(w.SpeedButton15).startsWith(u"\\newcommand{\\mate}"_qs));
+    QVERIFY(ui::hint(w.inlineMathButton).startsWith(u"\\newcommand{\\mate}"_qs));
 
     setWithCaret(w.editor, u"⟨si y solo si⟩"_qs);
-    QTest::mouseClick(w.texto, Qt::LeftButton);
+    QTest::mouseClick(w.mboxButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"\\mbox{si y solo si}|"_qs);
     QCOMPARE(clipboardText(), u"\\mbox{si y solo si}"_qs);
     setWithCaret(w.editor, u"⟨a\nb⟩"_qs);
@@ -149,17 +149,17 @@ void TestMarkupWindow::bracesDelimitersQuotesAndPageBreak()
     FormFixture f;
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"⟨abc⟩"_qs);
-    QTest::mouseClick(w.Button3, Qt::LeftButton);
+    QTest::mouseClick(w.bracesButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"{abc|}"_qs);
 
     setWithCaret(w.editor, u"⟨(a)+(b)⟩"_qs);
-    QTest::mouseClick(w.l1, Qt::LeftButton);
+    QTest::mouseClick(w.sizedParenthesesButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"\\left(a)+(b\\right)|"_qs);
     setWithCaret(w.editor, u"⟨[0,1]⟩"_qs);
-    QTest::mouseClick(w.l2, Qt::LeftButton);
+    QTest::mouseClick(w.sizedBracketsButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"\\left[0,1\\right]|"_qs);
     setWithCaret(w.editor, u"|"_qs);
-    QTest::mouseClick(w.l3, Qt::LeftButton);
+    QTest::mouseClick(w.sizedBracesButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"\\left\\{ \\right\\}|"_qs);
 
     setWithCaret(w.editor, u"⟨\"hola\"⟩"_qs);
@@ -180,7 +180,7 @@ void TestMarkupWindow::centreThenRealignFlushLeft()
     MainFormAccess &w = *f.form;
     resetClock(f);
     setWithCaret(w.editor, u"⟨Título\n  sub\\\\⟩\nresto"_qs);
-    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(w.centerButton, Qt::LeftButton);
     const QString centred = u"\\begin{center}%_ 10:15:31\nTítulo\\\\\n  sub\\\\\n"
                             "\\end{center}%_ 10:15:32"_qs;
     QCOMPARE(withCaret(w.editor), centred + u"|\nresto"_qs);
@@ -192,13 +192,13 @@ void TestMarkupWindow::centreThenRealignFlushLeft()
     c.setPosition(0);
     c.setPosition(int(centred.size()), QTextCursor::KeepAnchor);
     w.editor->setTextCursor(c);
-    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(w.alignLeftButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"\\begin{flushleft}%_ 10:15:33\nTítulo\\\\\n"
                                   "\\hspace{2ex} sub\\\\\n\\end{flushleft}%_ 10:15:34|\nresto"_qs);
     QCOMPARE(w.Justificar, 1);
 
     setWithCaret(w.editor, u"sin |selección"_qs);
-    QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(w.alignRightButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"sin |selección"_qs);
 }
 
@@ -232,7 +232,7 @@ void TestMarkupWindow::listsCountAndPlaceTheCaret()
 
     setWithCaret(w.editor, u"x⟨borrar⟩y"_qs);
     f.dialogs.answerInputBox(u"3"_qs);
-    QTest::mouseClick(w.SpeedButton14, Qt::LeftButton);
+    QTest::mouseClick(w.bulletsButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), first);
     QCOMPARE(f.dialogs.inputs.last().caption, u"Introduciendo viñetas"_qs);
     QCOMPARE(f.dialogs.inputs.last().prompt, u"Número de viñetas"_qs);
@@ -243,7 +243,7 @@ void TestMarkupWindow::listsCountAndPlaceTheCaret()
     f.dialogs.answerInputBox(u"1"_qs);
     QTest::keyClick(w.editor, Qt::Key_V, Qt::AltModifier);
     QCOMPARE(withCaret(w.editor), second);
-    QCOMPARE(w.SpeedButton14->property("tag").toInt(), 2);
+    QCOMPARE(w.bulletsButton->property("tag").toInt(), 2);
     QVERIFY(f.dialogs.messages.filter(u"número"_qs).isEmpty());
 }
 
@@ -420,41 +420,41 @@ void TestMarkupWindow::boldSizesAndTypeStyles()
     FormFixture f;
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"⟨a\nb⟩"_qs);
-    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QTest::mouseClick(w.boldButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"{\\bf a\nb}|"_qs);
     QCOMPARE(clipboardText(), u"{\\bf a\nb}"_qs);
     QGuiApplication::clipboard()->setText(userClip);
     setWithCaret(w.editor, u"x|"_qs);
-    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QTest::mouseClick(w.boldButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"x\\bf |"_qs);
     QCOMPARE(clipboardText(), userClip);
 
-    QCOMPARE(w.tam->itemText(6), u"\\Large"_qs);
+    QCOMPARE(w.sizeBox->itemText(6), u"\\Large"_qs);
     setWithCaret(w.editor, u"⟨Título\notra\n⟩fin"_qs);
-    choose(w.tam, 6);
+    choose(w.sizeBox, 6);
     QCOMPARE(withCaret(w.editor), u"{\\Large Título\notra}\n|fin"_qs);
     QCOMPARE(clipboardText(), u"{\\Large Título\notra}\n"_qs);
     setWithCaret(w.editor, u"|"_qs);
-    choose(w.tam, 6);
+    choose(w.sizeBox, 6);
     QCOMPARE(withCaret(w.editor), u"\\Large|"_qs);
 
     setWithCaret(w.editor, u"⟨x⟩"_qs);
-    choose(w.Tipo, 10);
+    choose(w.typeStyleBox, 10);
     QCOMPARE(withCaret(w.editor), u"\\underline{x}|"_qs);
     setWithCaret(w.editor, u"⟨x⟩"_qs);
-    choose(w.Tipo, 16);
+    choose(w.typeStyleBox, 16);
     QCOMPARE(withCaret(w.editor), u"{\\mathbf x}|"_qs);
     setWithCaret(w.editor, u"⟨x⟩"_qs);
-    choose(w.Tipo, 0);
+    choose(w.typeStyleBox, 0);
     QCOMPARE(withCaret(w.editor), u"{\\rm x}|"_qs);
     setWithCaret(w.editor, u"⟨x⟩"_qs);
-    choose(w.Tipo, 18);
+    choose(w.typeStyleBox, 18);
     QCOMPARE(withCaret(w.editor), u"{ x}|"_qs);
     setWithCaret(w.editor, u"a|b"_qs);
-    choose(w.Tipo, 19);
+    choose(w.typeStyleBox, 19);
     QCOMPARE(withCaret(w.editor), u"a |b"_qs);
     setWithCaret(w.editor, u"|"_qs);
-    choose(w.Tipo, 6);
+    choose(w.typeStyleBox, 6);
     QCOMPARE(withCaret(w.editor), u"\\it |"_qs);
 }
 
@@ -463,17 +463,17 @@ void TestMarkupWindow::listDoubleClickThroughItsPopup()
     FormFixture f;
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"|"_qs);
-    choose(w.tam, 6); // "\\Large"
+    choose(w.sizeBox, 6); // "\\Large"
     QTest::keyClicks(w.editor, " x");
     // A real double-click on the closed list: the first press opens the pop-up and the
     // second lands in it, on whatever entry stands under the pointer.
-    QTest::mousePress(w.tam, Qt::LeftButton, {}, w.tam->rect().center());
-    QTest::mouseRelease(w.tam, Qt::LeftButton, {}, w.tam->rect().center());
-    QVERIFY(w.tam->view()->isVisible());
-    QWidget *popup = w.tam->view()->viewport();
+    QTest::mousePress(w.sizeBox, Qt::LeftButton, {}, w.sizeBox->rect().center());
+    QTest::mouseRelease(w.sizeBox, Qt::LeftButton, {}, w.sizeBox->rect().center());
+    QVERIFY(w.sizeBox->view()->isVisible());
+    QWidget *popup = w.sizeBox->view()->viewport();
     QTest::mousePress(popup, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(!w.tam->view()->isVisible());
+    QVERIFY(!w.sizeBox->view()->isVisible());
     QCOMPARE(withCaret(w.editor), u"\\Large x\\Large|"_qs);
 }
 
@@ -482,11 +482,11 @@ void TestMarkupWindow::listDoubleClick()
     FormFixture f;
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"a|"_qs);
-    doubleClick(w.tam); // nothing chosen yet
-    doubleClick(w.Tipo);
+    doubleClick(w.sizeBox); // nothing chosen yet
+    doubleClick(w.typeStyleBox);
     QCOMPARE(withCaret(w.editor), u"a|"_qs);
-    choose(w.tam, 0);
-    doubleClick(w.tam); // the entry shown, again
+    choose(w.sizeBox, 0);
+    doubleClick(w.sizeBox); // the entry shown, again
     QCOMPARE(withCaret(w.editor), u"a\\tiny\\tiny|"_qs);
 }
 
@@ -529,7 +529,7 @@ void TestMarkupWindow::quiteRemovesTheCommand()
     FormFixture f;
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, before);
-    QTest::mouseClick(w.quite, Qt::LeftButton);
+    QTest::mouseClick(w.removeCommandButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), after);
     QCOMPARE(clipboardText(), clipboard.isEmpty() ? userClip : clipboard);
 
@@ -568,12 +568,12 @@ void TestMarkupWindow::commentAndUncomment()
 void TestMarkupWindow::oneUndoRestoresTheText_data()
 {
     QTest::addColumn<QString>("control"); // a button's object name or a menu entry's
-    QTest::newRow("$$") << "SpeedButton13";
-    QTest::newRow("mbox") << "texto";
-    QTest::newRow("centre") << "BitBtn2";
-    QTest::newRow("bold") << "Button1";
-    QTest::newRow("quite") << "quite";
-    QTest::newRow("quick button") << "Button7";
+    QTest::newRow("$$") << "displayMathButton";
+    QTest::newRow("mbox") << "mboxButton";
+    QTest::newRow("centre") << "centerButton";
+    QTest::newRow("bold") << "boldButton";
+    QTest::newRow("removeCommandButton") << "removeCommandButton";
+    QTest::newRow("quick button") << "quickButton3";
     QTest::newRow("comment") << "Comentario1";
     QTest::newRow("uncomment") << "Quitarcomentario1";
 }
@@ -601,14 +601,14 @@ void TestMarkupWindow::typingAfterACommandIsAnUndoStepOfItsOwn_data()
     QTest::addColumn<QString>("control"); // a button's object name, a menu entry's, or "F1"
     QTest::addColumn<bool>("arrows");     // Left and Right before typing, else a shifted letter
     const QList<std::tuple<const char *, const char *, const char *>> commands = {
-        {"bold", "hola", "Button1"},
-        {"$", "hola", "SpeedButton15"},
-        {"T", "hola", "texto"},
-        {"(..)", "hola", "l1"},
+        {"bold", "hola", "boldButton"},
+        {"$", "hola", "inlineMathButton"},
+        {"T", "hola", "mboxButton"},
+        {"(..)", "hola", "sizedParenthesesButton"},
         {"quotes", "hola", "Entrecomillar1"},
         {"page break", "hola", "Saltodepgina1"},
-        {"quick button", "hola", "Button5"},
-        {"quite", "hola}", "quite"},
+        {"quick button", "hola", "quickButton1"},
+        {"removeCommandButton", "hola}", "removeCommandButton"},
         {"comment", "hola", "Comentario1"},
         {"accent key", "hola", "F1"},
         {"paste", "hola", "Pegar1"},

@@ -112,7 +112,7 @@ void TestPalette::symbolColumn()
     FormFixture f;
     QGuiApplication::clipboard()->setText("mío");
     setWithCaret(f.form->editor, before);
-    QTest::mouseClick(f.form->BitBtn(button), Qt::LeftButton);
+    QTest::mouseClick(f.form->symbolButton(button), Qt::LeftButton);
     QTEST(withCaret(f.form->editor), "after");
     QVERIFY(f.form->editor->hasFocus());
     QCOMPARE(QGuiApplication::clipboard()->text(), u"mío"_qs);

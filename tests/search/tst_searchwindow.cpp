@@ -267,7 +267,7 @@ void TestSearchWindow::selectionOnlyMode()
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"uno ⟨dos\nx⟩ tres"_qs);
     if (toggle)
-        w.tipotexto->click();
+        w.selectionOnlyButton->click();
     else
         w.action("Trabajarsolocontextoseleccionado1")->trigger();
     QVERIFY(w.searchPanel->ts->isChecked());
@@ -275,19 +275,19 @@ void TestSearchWindow::selectionOnlyMode()
     QCOMPARE(fileBytes(w.remainderPath()), QByteArray("uno  tres"));
     QCOMPARE(w.remainderPath(), f.home.dataFolder() + u"/respaldo/tempo01.txt"_qs);
     QCOMPARE(w.editoraTag, 4);
-    QCOMPARE(w.tipotexto->text(), toggle ? u"G"_qs : u"S"_qs);
+    QCOMPARE(w.selectionOnlyButton->text(), toggle ? u"G"_qs : u"S"_qs);
     // Undo never brings the whole text back into the stretch's editor.
     QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.editor->toPlainText(), u"dos\nx"_qs);
     setWithCaret(w.editor, u"⟨dos⟩\nx"_qs);
     QTest::keyClicks(w.editor, "DOS");
     if (toggle)
-        w.tipotexto->click();
+        w.selectionOnlyButton->click();
     else
         w.action("Trabajarcontodoeltexto1")->trigger();
     QVERIFY(!w.searchPanel->ts->isChecked());
     QCOMPARE(withCaret(w.editor), left);
-    QCOMPARE(w.tipotexto->text(), u"S"_qs);
+    QCOMPARE(w.selectionOnlyButton->text(), u"S"_qs);
     // "Trabajar con todo el texto" with the mode off changes nothing.
     w.action("Trabajarcontodoeltexto1")->trigger();
     QCOMPARE(withCaret(w.editor), left);
@@ -299,8 +299,8 @@ void TestSearchWindow::toggleWithoutSelection()
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"uno |dos"_qs);
     f.dialogs.expectMessage(u"Debe seleccion texto antes de usar este botón"_qs);
-    w.tipotexto->click();
-    QCOMPARE(w.tipotexto->text(), u"S"_qs);
+    w.selectionOnlyButton->click();
+    QCOMPARE(w.selectionOnlyButton->text(), u"S"_qs);
     w.action("Trabajarsolocontextoseleccionado1")->trigger(); // needs a selection too
     QVERIFY(!w.searchPanel->ts->isChecked());
     QCOMPARE(withCaret(w.editor), u"uno |dos"_qs);

@@ -19,12 +19,21 @@ inline const QString welcomeMessage = QStringLiteral(
     "prácticas y exámenes.\n\nEscriba \\ para ver la lista de comandos; la columna de la "
     "izquierda inserta símbolos. La ayuda está en el menú \"Ayuda\".");
 
+// A feature's controller in a window (each is a child object of the window).
+template <class T> T &controllerOf(const QObject &window)
+{
+    T *c = window.findChild<T *>();
+    if (!c)
+        qFatal("no controller of that type in the window");
+    return *c;
+}
+
 // A shown window on the home the test has set, as when the program is started again there.
 // It expects its welcome message in dialogs.
 inline std::unique_ptr<MainFormAccess> startWindow(ScriptedDialogs &dialogs)
 {
     dialogs.expectMessage(welcomeMessage);
-    MainFormSetup setup;
+    MainWindowSetup setup;
     setup.dialogs = &dialogs;
     setup.screen = QSize(1024, 768);
     auto w = std::make_unique<MainFormAccess>(setup);
@@ -54,9 +63,15 @@ struct FormFixture
             form->editor->setFocus();
         }
     }
+    template <class T> T &controller() const { return controllerOf<T>(*form); }
+    // A widget of the window by its object name; null when there is none.
+    template <class W = QWidget> W *widget(const char *name) const
+    {
+        return form->findChild<W *>(QString::fromLatin1(name));
+    }
     TestHome home;
     ScriptedDialogs dialogs;
-    MainFormSetup setup;
+    MainWindowSetup setup;
     QDateTime clock{QDate(2000, 12, 21), QTime(10, 15, 30)};
     std::unique_ptr<MainFormAccess> form;
 };

@@ -3,7 +3,7 @@
 // folder, the files go to it instead and this start ends without a window.
 
 #include "app/ui/application.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/qtdialogs.h"
 #include "app/ui/singleinstance.h"
 
@@ -24,14 +24,14 @@ int main(int argc, char *argv[])
         file = QFileInfo(file).absoluteFilePath();
 
     // Decided before the window is built, so a start that hands over shows nothing.
-    ui::SingleInstance instance(TMainForm::defaultDataFolder());
+    ui::SingleInstance instance(MainWindow::defaultDataFolder());
     if (instance.start(files) == ui::SingleInstance::Start::HandedOver)
         return 0;
 
     QtDialogs dialogs;
-    MainFormSetup setup;
+    MainWindowSetup setup;
     setup.dialogs = &dialogs;
-    TMainForm MainForm(setup);
+    MainWindow MainForm(setup);
     dialogs.setParentWidget(&MainForm);
     ui::openHandedFiles(instance, MainForm);
     // Without a window manager nobody maximises the window: it takes the screen itself.

@@ -2,7 +2,7 @@
 
 #include "app/shell.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/statustext.h"
 
 #include <QAction>
@@ -14,33 +14,33 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 
-void TMainForm::updateCaretText()
+void MainWindow::updateCaretText()
 {
     // Run at every move of the caret, so no key release or mouse move has to refresh it.
     // The selection's end, by logical line; findBlock is a tree lookup, never a scan.
     const QTextCursor c = editor->textCursor();
     const int end = c.selectionEnd();
     const QTextBlock block = editor->document()->findBlock(end);
-    SB->setText(app::caretText(block.blockNumber() + 1, end - block.position() + 1));
+    caretStatus->setText(app::caretText(block.blockNumber() + 1, end - block.position() + 1));
 }
 
-QString TMainForm::statusText() const
+QString MainWindow::statusText() const
 {
-    return SB->text();
+    return caretStatus->text();
 }
 
-void TMainForm::editorMouseDown(QMouseEvent *)
+void MainWindow::editorMouseDown(QMouseEvent *)
 {
     vdClick();
 }
 
-void TMainForm::editorMouseUp(QMouseEvent *e)
+void MainWindow::editorMouseUp(QMouseEvent *e)
 {
     if (e->button() == Qt::RightButton)
         vdClick();
 }
 
-void TMainForm::changeEvent(QEvent *e)
+void MainWindow::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
         captureClipboard();
@@ -49,22 +49,22 @@ void TMainForm::changeEvent(QEvent *e)
 
 // Each bar and its check mark switch independently (the checkable entry switches its own
 // mark), since another command may show or hide a bar.
-void TMainForm::Barrar11Click()
+void MainWindow::Barrar11Click()
 {
-    SpeedBar->setVisible(!SpeedBar->isVisibleTo(this));
+    fileToolbar->setVisible(!fileToolbar->isVisibleTo(this));
 }
 
-void TMainForm::Barra21Click()
+void MainWindow::Barra21Click()
 {
-    Panel5->setVisible(!Panel5->isVisibleTo(this));
+    markupToolbar->setVisible(!markupToolbar->isVisibleTo(this));
 }
 
-void TMainForm::Barra31Click()
+void MainWindow::Barra31Click()
 {
-    Panel7->setVisible(!Panel7->isVisibleTo(this));
+    documentsBar->setVisible(!documentsBar->isVisibleTo(this));
 }
 
-void TMainForm::WordWrap1Click()
+void MainWindow::WordWrap1Click()
 {
     // The entry's own switch is overruled: its mark follows the editor.
     const bool wrap = editor->lineWrapMode() == QPlainTextEdit::NoWrap;
@@ -74,11 +74,11 @@ void TMainForm::WordWrap1Click()
 }
 
 // The main window holds no child windows, so there is nothing to arrange.
-void TMainForm::WindowTile() {}
-void TMainForm::WindowCascade() {}
-void TMainForm::WindowArrange() {}
+void MainWindow::WindowTile() {}
+void MainWindow::WindowCascade() {}
+void MainWindow::WindowArrange() {}
 
-void TMainForm::Ayuda1Click()
+void MainWindow::Ayuda1Click()
 {
     if (!m_help) {
         // A window of the main window's own: it stays above it, closes with it and never

@@ -1,6 +1,6 @@
 #include "app/ui/singleinstance.h"
 
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -166,7 +166,7 @@ void SingleInstance::deliverPending()
     emit filesHandedOver(paths);
 }
 
-void openHandedFiles(SingleInstance &instance, TMainForm &form)
+void openHandedFiles(SingleInstance &instance, MainWindow &form)
 {
     QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] {
         // Back from the task bar as it was before, maximised if it was.

@@ -9,7 +9,7 @@
 
 class QLocalServer;
 class QLocalSocket;
-class TMainForm;
+class MainWindow;
 
 namespace ui {
 
@@ -58,6 +58,6 @@ private:
 
 // The window takes what later starts hand over: it comes to the front at once and opens the
 // files as a confirmed Open would.
-void openHandedFiles(SingleInstance &instance, TMainForm &form);
+void openHandedFiles(SingleInstance &instance, MainWindow &form);
 
 } // namespace ui

@@ -2,7 +2,7 @@
 
 #include "app/shell.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 #include "completion/commandlist.h"
 #include "completion/listoriginal.h"
 #include "completion/ui/commandlistpanel.h"
@@ -20,24 +20,24 @@ using completion::ListKind;
 // Helpers of the window's own, allowed its members.
 struct CompletionGlue
 {
-    static completion::CommandListPanel *panelOf(const TMainForm &w)
+    static completion::CommandListPanel *panelOf(const MainWindow &w)
     {
         return static_cast<completion::CommandListPanel *>(w.Panel1);
     }
 
-    static QString listPath(const TMainForm &w, ListKind kind)
+    static QString listPath(const MainWindow &w, ListKind kind)
     {
         return w.DataFolder + u'/' + completion::listFileName(kind);
     }
 
-    static bool optionOn(const TMainForm &w, const char *name)
+    static bool optionOn(const MainWindow &w, const char *name)
     {
         const QAction *a = w.action(QString::fromLatin1(name));
         return a && a->isChecked();
     }
 
     // Replaces the list by a file's entries. A file that cannot be read leaves the list as it was.
-    static void loadList(TMainForm &w, ListKind kind)
+    static void loadList(MainWindow &w, ListKind kind)
     {
         const QString path = listPath(w, kind);
         completion::LoadResult list = completion::loadCommandFile(path);
@@ -50,13 +50,13 @@ struct CompletionGlue
                           .arg(name, path, list.error));
             return;
         }
-        w.cds->setCommands(std::move(list.commands));
+        w.commandPopup->setCommands(std::move(list.commands));
     }
 
     // Every change goes to the personal list, whichever list is in use; when the file cannot
     // be written the change stays in the list for the rest of the run. A "cmd.txt" whose
     // reading stopped at a NUL byte is kept first, since the list lacks what stood behind it.
-    static void saveList(TMainForm &w, const completion::CommandList &entries)
+    static void saveList(MainWindow &w, const completion::CommandList &entries)
     {
         const QString path = listPath(w, ListKind::Personal);
         const completion::OriginalGuard::Outcome kept = w.m_listOriginals->beforeRewrite(path);
@@ -85,66 +85,66 @@ struct CompletionGlue
                     .arg(path, reason));
     }
 
-    static void openPopup(TMainForm &w)
+    static void openPopup(MainWindow &w)
     {
-        completion::CommandPopup *cds = w.cds;
-        cds->show();
-        cds->raise();
-        if (const QModelIndex current = cds->currentIndex();
-            current.isValid() && cds->selectionModel()->isSelected(current))
-            cds->scrollTo(current);
-        if (cds->isEnabled() && cds->isVisible())
-            cds->setFocus(Qt::OtherFocusReason);
+        completion::CommandPopup *commandPopup = w.commandPopup;
+        commandPopup->show();
+        commandPopup->raise();
+        if (const QModelIndex current = commandPopup->currentIndex();
+            current.isValid() && commandPopup->selectionModel()->isSelected(current))
+            commandPopup->scrollTo(current);
+        if (commandPopup->isEnabled() && commandPopup->isVisible())
+            commandPopup->setFocus(Qt::OtherFocusReason);
     }
 
     // Hides the pop-up and types text at the caret, back in the editor.
-    static void closePopupTyping(TMainForm &w, const QString &text)
+    static void closePopupTyping(MainWindow &w, const QString &text)
     {
-        w.cds->hide();
+        w.commandPopup->hide();
         w.InsClick(text);
     }
 };
 
-void TMainForm::setupCompletionActions()
+void MainWindow::setupCompletionActions()
 {
     m_listOriginals = std::make_shared<completion::OriginalGuard>();
 
     completion::CommandListPanel *panel = CompletionGlue::panelOf(*this);
-    connect(panel, &completion::CommandListPanel::saveRequested, this, &TMainForm::SalvarClick);
+    connect(panel, &completion::CommandListPanel::saveRequested, this, &MainWindow::SalvarClick);
 
-    connect(cds, &completion::CommandPopup::keyDown, this, &TMainForm::cdsKeyDown);
-    connect(cds, &completion::CommandPopup::keyUp, this, &TMainForm::cdsKeyUp);
-    connect(cds, &completion::CommandPopup::exited, this, &TMainForm::cdsExit);
-    connect(cds, &QAbstractItemView::doubleClicked, this, &TMainForm::cdsDblClick);
-    connect(cds, &QAbstractItemView::pressed, this, &TMainForm::cdsClick);
-    connect(cds->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TMainForm::cdsClick);
+    connect(commandPopup, &completion::CommandPopup::keyDown, this, &MainWindow::cdsKeyDown);
+    connect(commandPopup, &completion::CommandPopup::keyUp, this, &MainWindow::cdsKeyUp);
+    connect(commandPopup, &completion::CommandPopup::exited, this, &MainWindow::cdsExit);
+    connect(commandPopup, &QAbstractItemView::doubleClicked, this, &MainWindow::cdsDblClick);
+    connect(commandPopup, &QAbstractItemView::pressed, this, &MainWindow::cdsClick);
+    connect(commandPopup->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &MainWindow::cdsClick);
 }
 
-QStringList TMainForm::commandEntries() const
+QStringList MainWindow::commandEntries() const
 {
-    return cds->commands().entries();
+    return commandPopup->commands().entries();
 }
 
 // ---------------------------------------------------------------------------------------
 // The command lists
 
-void TMainForm::Usandocomandospersonales1Click()
+void MainWindow::Usandocomandospersonales1Click()
 {
     CompletionGlue::loadList(*this, ListKind::Personal);
 }
 
-void TMainForm::UsandocomandosLaTeX1Click()
+void MainWindow::UsandocomandosLaTeX1Click()
 {
     CompletionGlue::loadList(*this, ListKind::LaTeX);
 }
 
-void TMainForm::UsandocomandosTeX1Click()
+void MainWindow::UsandocomandosTeX1Click()
 {
     CompletionGlue::loadList(*this, ListKind::TeX);
 }
 
-void TMainForm::Agregarcomando1Click()
+void MainWindow::Agregarcomando1Click()
 {
     const QString answer = dialogs().InputBox(QStringLiteral("Introduciendo un nuevo comando"),
                                               QStringLiteral("Comando"), QString());
@@ -152,15 +152,15 @@ void TMainForm::Agregarcomando1Click()
     // A lone backslash names no command: it would only add an empty entry.
     if (command.isEmpty())
         return;
-    if (cds->commands().findIgnoringCase(command) >= 0) {
+    if (commandPopup->commands().findIgnoringCase(command) >= 0) {
         dialogs().ShowMessage(u'\\' + command + QStringLiteral(" ya estaba en la lista"));
         return;
     }
-    cds->insertCommand(cds->commands().insertionRow(command), command);
-    CompletionGlue::saveList(*this, cds->commands());
+    commandPopup->insertCommand(commandPopup->commands().insertionRow(command), command);
+    CompletionGlue::saveList(*this, commandPopup->commands());
 }
 
-void TMainForm::Comandos1Click()
+void MainWindow::Comandos1Click()
 {
     completion::CommandListPanel *panel = CompletionGlue::panelOf(*this);
     panel->setCommands(commandEntries());
@@ -169,19 +169,19 @@ void TMainForm::Comandos1Click()
     ec->setFocus();
 }
 
-void TMainForm::SalvarClick()
+void MainWindow::SalvarClick()
 {
     completion::CommandList entries =
         completion::CommandList::fromEntries(CompletionGlue::panelOf(*this)->commands());
     entries.sort();
-    cds->setCommands(entries);
+    commandPopup->setCommands(entries);
     CompletionGlue::saveList(*this, entries);
 }
 
 // ---------------------------------------------------------------------------------------
 // Typing aids and the pop-up
 
-void TMainForm::editorKeyDown(QKeyEvent *e)
+void MainWindow::editorKeyDown(QKeyEvent *e)
 {
     vdClick();
     if (editor->isReadOnly())
@@ -206,30 +206,30 @@ void TMainForm::editorKeyDown(QKeyEvent *e)
         CompletionGlue::openPopup(*this);
 }
 
-void TMainForm::Button2Click()
+void MainWindow::Button2Click()
 {
     InsClick(QStringLiteral("\\"));
     if (!CompletionGlue::optionOn(*this, "Backslashactivo1"))
         CompletionGlue::openPopup(*this);
 }
 
-void TMainForm::cdsKeyDown(QKeyEvent *e)
+void MainWindow::cdsKeyDown(QKeyEvent *e)
 {
     const QString typed = e->text();
     // An apostrophe or a second backslash closes the list and is typed: "\'" or "\\".
     if (typed == u"'" || typed == u"\\") {
-        cds->takeKey();
+        commandPopup->takeKey();
         CompletionGlue::closePopupTyping(*this, typed);
         return;
     }
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        cds->takeKey();
+        commandPopup->takeKey();
         inserteClick();
         break;
     case Qt::Key_Delete:
-        cds->takeKey();
+        commandPopup->takeKey();
         deleteSelectedCommand();
         break;
     default:
@@ -237,38 +237,38 @@ void TMainForm::cdsKeyDown(QKeyEvent *e)
     }
 }
 
-void TMainForm::cdsKeyUp(QKeyEvent *e)
+void MainWindow::cdsKeyUp(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
-        cds->hide();
+        commandPopup->hide();
         editor->setFocus();
     }
 }
 
-void TMainForm::cdsDblClick()
+void MainWindow::cdsDblClick()
 {
     inserteClick();
 }
 
-void TMainForm::cdsClick()
+void MainWindow::cdsClick()
 {
-    cds->raise();
+    commandPopup->raise();
 }
 
-void TMainForm::cdsExit()
+void MainWindow::cdsExit()
 {
-    cds->hide();
+    commandPopup->hide();
 }
 
-void TMainForm::inserteClick()
+void MainWindow::inserteClick()
 {
-    const int chosen = cds->selectedRow();
+    const int chosen = commandPopup->selectedRow();
     if (chosen < 0)
         return;
-    const QString t = cds->commands().at(chosen).toString();
+    const QString t = commandPopup->commands().at(chosen).toString();
     // Through the clipboard, as a paste: the command stays on it afterwards.
     PasteViaClipboard(t);
-    cds->hide();
+    commandPopup->hide();
     if (editor->isEnabled() && editor->isVisible())
         editor->setFocus();
     QTextCursor c = editor->textCursor();
@@ -276,14 +276,14 @@ void TMainForm::inserteClick()
     editor->setTextCursor(c);
 }
 
-void TMainForm::deleteSelectedCommand()
+void MainWindow::deleteSelectedCommand()
 {
-    const int chosen = cds->selectedRow();
+    const int chosen = commandPopup->selectedRow();
     if (chosen < 0)
         return;
-    const QString command = cds->commands().at(chosen).toString();
+    const QString command = commandPopup->commands().at(chosen).toString();
     if (!dialogs().MessageDlg(QStringLiteral("¿Desea borrar ") + command + u'?'))
         return;
-    cds->removeCommand(chosen);
-    CompletionGlue::saveList(*this, cds->commands());
+    commandPopup->removeCommand(chosen);
+    CompletionGlue::saveList(*this, commandPopup->commands());
 }

@@ -2,7 +2,7 @@
 // toggle and the copy as one line; and the option that converts after every paste.
 
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 #include "convert/convert.h"
 
 #include <QAction>
@@ -35,47 +35,13 @@ qsizetype followCaret(qsizetype p, const convert::Changes &changes)
 
 } // namespace
 
-QString TMainForm::wholeText() const
-{
-    return Editor::text(editor->document());
-}
-
-void TMainForm::applyChanges(const convert::Changes &changes, qsizetype caret)
-{
-    QScrollBar *vertical = editor->verticalScrollBar();
-    QScrollBar *horizontal = editor->horizontalScrollBar();
-    const int top = vertical->value(), left = horizontal->value();
-    QTextCursor c = editor->textCursor(); // undo puts the caret back there
-    if (!changes.isEmpty()) {
-        c.beginEditBlock();
-        // From the last stretch to the first, so the offsets of those not yet made hold.
-        for (auto it = changes.crbegin(); it != changes.crend(); ++it) {
-            c.setPosition(int(it->start));
-            c.setPosition(int(it->start + it->removed), QTextCursor::KeepAnchor);
-            c.insertText(it->inserted);
-        }
-        editor->startUndoStep();
-        c.endEditBlock();
-    }
-    const int last = editor->document()->characterCount() - 1;
-    c.setPosition(int(qBound<qsizetype>(0, caret, qsizetype(last))));
-    editor->setTextCursor(c);
-    vertical->setValue(top);
-    horizontal->setValue(left);
-}
-
-void TMainForm::applyWholeText(const QString &after, qsizetype caret)
-{
-    applyChanges(convert::difference(wholeText(), after), caret);
-}
-
-void TMainForm::CambiarcaracteresdeespaolaTeX1Click()
+void MainWindow::CambiarcaracteresdeespaolaTeX1Click()
 {
     const qsizetype caret = editor->textCursor().selectionStart();
     applyWholeText(convert::spanishToTex(wholeText()), caret);
 }
 
-void TMainForm::pasteConversion()
+void MainWindow::pasteConversion()
 {
     const QString before = wholeText();
     const QString after = convert::spanishToTex(before);
@@ -85,7 +51,7 @@ void TMainForm::pasteConversion()
     applyChanges(changes, followCaret(editor->textCursor().position(), changes));
 }
 
-void TMainForm::CambiardeTexaWindows1Click()
+void MainWindow::CambiardeTexaWindows1Click()
 {
     if (!dialogs().MessageDlg(
             QStringLiteral("¿Desea convertir el texto al formato estándar (sin macros) ?\n"
@@ -96,13 +62,13 @@ void TMainForm::CambiardeTexaWindows1Click()
     applyWholeText(convert::texToPlain(wholeText()), caret);
 }
 
-void TMainForm::Cambiarelpuntoporcomasenlosnmeros1Click()
+void MainWindow::Cambiarelpuntoporcomasenlosnmeros1Click()
 {
     const qsizetype caret = editor->textCursor().selectionStart();
     applyWholeText(convert::decimalComma(wholeText()), caret);
 }
 
-void TMainForm::ConvertiraMaysculaMinscula1Click()
+void MainWindow::ConvertiraMaysculaMinscula1Click()
 {
     const QString s = selectedText();
     if (s.isEmpty())
@@ -110,7 +76,7 @@ void TMainForm::ConvertiraMaysculaMinscula1Click()
     PasteViaClipboard(convert::toggleCase(s));
 }
 
-void TMainForm::Copiarcomounalnea1Click()
+void MainWindow::Copiarcomounalnea1Click()
 {
     const QString s = selectedText();
     if (s.isEmpty()) {
@@ -121,7 +87,7 @@ void TMainForm::Copiarcomounalnea1Click()
     QGuiApplication::clipboard()->setText(convert::asOneLine(s));
 }
 
-void TMainForm::loadConvertOptions()
+void MainWindow::loadConvertOptions()
 {
     const QSettings view(DataFolder + QStringLiteral("/vista.ini"), QSettings::IniFormat);
     if (view.contains(pasteOptionKey))
@@ -129,7 +95,7 @@ void TMainForm::loadConvertOptions()
             ->setChecked(view.value(pasteOptionKey).toBool());
 }
 
-void TMainForm::Convertiracentosalpegar1Click()
+void MainWindow::Convertiracentosalpegar1Click()
 {
     const QString path = DataFolder + QStringLiteral("/vista.ini");
     QSettings view(path, QSettings::IniFormat); // written aside and renamed into place

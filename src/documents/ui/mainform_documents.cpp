@@ -1,12 +1,12 @@
 // File commands, the caption and the modified state, and the open-documents list with its
 // backup copies. The documents' state lives in documents::Session; each open document has
-// a text document of its own, which the editor shows; the caption, larch, arsal, Panel7 and
-// SpeedButton3 only show the session.
+// a text document of its own, which the editor shows; the caption, documentList, documentFlags,
+// documentsBar and saveButton only show the session.
 
 #include "app/platform/backupfile.h"
 #include "app/platform/textfile.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 #include "documents/documents.h"
 #include "documents/session.h"
 
@@ -44,7 +44,7 @@ QString folderOf(const QString &name)
 
 } // namespace
 
-struct TMainForm::DocumentsState
+struct MainWindow::DocumentsState
 {
     std::unique_ptr<documents::Session> session;
     // One editor, with its text document, per open document, by the session's id.
@@ -67,13 +67,13 @@ struct TMainForm::DocumentsState
     QTimer idle;
 };
 
-void TMainForm::setupDocumentsActions()
+void MainWindow::setupDocumentsActions()
 {
     m_docs = std::make_shared<DocumentsState>();
     m_docs->startCaption = windowTitle();
 
     // Only a pick by the user counts; the program sets the selection with signals blocked.
-    connect(larch, &QComboBox::activated, this, [this](int index) {
+    connect(documentList, &QComboBox::activated, this, [this](int index) {
         larchClick();
         larchChange(index);
         editor->setFocus(); // the next keys are for the document, not for the list
@@ -85,40 +85,24 @@ void TMainForm::setupDocumentsActions()
         if (s.current() >= 0)
             SalveClick(s.currentName());
     });
-
-    m_note = new QLabel(this);
-    m_note->setObjectName(QStringLiteral("nota"));
-    m_note->setFocusPolicy(Qt::NoFocus);
-    statusBar()->addPermanentWidget(m_note);
 }
 
-const documents::Session &TMainForm::session() const
+const documents::Session &MainWindow::session() const
 {
     return *m_docs->session;
 }
 
-QString TMainForm::currentFileName() const
+QString MainWindow::currentFileName() const
 {
     return m_docs->session ? m_docs->session->currentName() : QString();
 }
 
-bool TMainForm::isDocumentModified() const
+bool MainWindow::isDocumentModified() const
 {
     return m_docs->session && m_docs->session->isModified();
 }
 
-QString TMainForm::noteText() const
-{
-    return m_note->text();
-}
-
-void TMainForm::showNote(const QString &text)
-{
-    m_note->setText(text);
-    m_note->setAccessibleName(text);
-}
-
-QPrinter &TMainForm::printer()
+QPrinter &MainWindow::printer()
 {
     if (!m_docs->printer)
         m_docs->printer = std::make_unique<QPrinter>();
@@ -128,34 +112,34 @@ QPrinter &TMainForm::printer()
 // ---------------------------------------------------------------------------------------
 // Showing the model
 
-void TMainForm::showSession()
+void MainWindow::showSession()
 {
     const documents::Session &s = *m_docs->session;
     {
-        const QSignalBlocker block(larch);
-        if (larch->count() != s.size()) {
-            larch->clear();
+        const QSignalBlocker block(documentList);
+        if (documentList->count() != s.size()) {
+            documentList->clear();
             for (const documents::Document &e : s.entries())
-                larch->addItem(e.name);
+                documentList->addItem(e.name);
         } else {
-            for (int i = 0; i < larch->count(); ++i) {
-                if (larch->itemText(i) != s.at(i).name)
-                    larch->setItemText(i, s.at(i).name);
+            for (int i = 0; i < documentList->count(); ++i) {
+                if (documentList->itemText(i) != s.at(i).name)
+                    documentList->setItemText(i, s.at(i).name);
             }
         }
-        if (larch->currentIndex() != s.current())
-            larch->setCurrentIndex(int(s.current()));
+        if (documentList->currentIndex() != s.current())
+            documentList->setCurrentIndex(int(s.current()));
     }
     const QString flags = s.flags();
-    if (arsal->text() != flags)
-        arsal->setText(flags);
+    if (documentFlags->text() != flags)
+        documentFlags->setText(flags);
     if (windowTitle() != s.caption())
         setWindowTitle(s.caption());
-    SpeedButton3->setEnabled(s.isModified());
+    saveButton->setEnabled(s.isModified());
     writeSessionRecord();
 }
 
-Editor *TMainForm::editorOf(quint64 id)
+Editor *MainWindow::editorOf(quint64 id)
 {
     Editor *&e = m_docs->editors[id];
     if (!e) {
@@ -167,38 +151,26 @@ Editor *TMainForm::editorOf(quint64 id)
     return e;
 }
 
-QTextDocument *TMainForm::textOf(quint64 id)
+QTextDocument *MainWindow::textOf(quint64 id)
 {
     return editorOf(id)->document();
 }
 
-void TMainForm::dropText(quint64 id)
+void MainWindow::dropText(quint64 id)
 {
     DocumentsState &d = *m_docs;
     Editor *e = d.editors.take(id);
     d.backupDirty.remove(id);
-    if (e && e != editor) {
-        m_editors->removeWidget(e);
-        e->deleteLater();
-    }
+    if (e && e != editor)
+        m_workspace->removeEditor(e);
 }
 
-void TMainForm::showText(quint64 id)
+void MainWindow::showText(quint64 id)
 {
     DocumentsState &d = *m_docs;
     Editor *e = editorOf(id);
     d.shown = id;
-    if (e == editor)
-        return;
-    const bool focused = editor->hasFocus();
-    // The editor shown is the one the window's controls, and the user, know as "editor".
-    editor->setObjectName(QString());
-    e->setObjectName(QStringLiteral("editor"));
-    m_editors->setCurrentWidget(e);
-    editor = e;
-    if (focused)
-        e->setFocus();
-    updateCaretText();
+    m_workspace->showEditor(e); // the caret text follows
 }
 
 // ---------------------------------------------------------------------------------------
@@ -237,7 +209,7 @@ QString claimBackupFolder(const QString &dataFolder, std::unique_ptr<QLockFile> 
 
 } // namespace
 
-void TMainForm::startDocuments()
+void MainWindow::startDocuments()
 {
     DocumentsState &d = *m_docs;
     const QString folder = claimBackupFolder(DataFolder, d.lock);
@@ -249,7 +221,7 @@ void TMainForm::startDocuments()
     showSession();
 }
 
-void TMainForm::writeSessionRecord()
+void MainWindow::writeSessionRecord()
 {
     // While documents are open, the backup folder records which copies are theirs, so a
     // start after a crash can offer them back. No documents, no record.
@@ -271,7 +243,7 @@ void TMainForm::writeSessionRecord()
         platform::writeCopyAside(path, bytes);
 }
 
-void TMainForm::recoverSession()
+void MainWindow::recoverSession()
 {
     DocumentsState &d = *m_docs;
     documents::Session &s = *d.session;
@@ -350,14 +322,14 @@ void TMainForm::recoverSession()
         return;
     s.switchTo(0);
     showText(s.at(0).id);
-    Panel7->show();
+    documentsBar->show();
     showSession();
 }
 
 // ---------------------------------------------------------------------------------------
 // The change handler
 
-void TMainForm::editorChange()
+void MainWindow::editorChange()
 {
     DocumentsState &d = *m_docs;
     if (d.showing || !d.session)
@@ -388,7 +360,7 @@ void TMainForm::editorChange()
 // ---------------------------------------------------------------------------------------
 // The list and the backup copies
 
-void TMainForm::ActArchClick()
+void MainWindow::ActArchClick()
 {
     DocumentsState &d = *m_docs;
     documents::Session &s = *d.session;
@@ -397,10 +369,10 @@ void TMainForm::ActArchClick()
     if (i >= 0)
         SalveClick(s.at(i).name);
     if (s.size() > 1)
-        Panel7->show();
+        documentsBar->show();
 }
 
-void TMainForm::SalveClick(const QString &name)
+void MainWindow::SalveClick(const QString &name)
 {
     DocumentsState &d = *m_docs;
     documents::Session &s = *d.session;
@@ -453,14 +425,14 @@ void TMainForm::SalveClick(const QString &name)
     d.backupDirty.remove(e.id);
 }
 
-void TMainForm::larchClick()
+void MainWindow::larchClick()
 {
     leaveSelectionOnly(); // the stretch goes back before the document is left
     // The document being left is entered and its backup copy takes its latest text.
     ActArchClick();
 }
 
-void TMainForm::larchChange(int index)
+void MainWindow::larchChange(int index)
 {
     DocumentsState &d = *m_docs;
     documents::Session &s = *d.session;
@@ -475,7 +447,7 @@ void TMainForm::larchChange(int index)
         showNote(QStringLiteral("«%1» cambió en el disco desde que se abrió.").arg(e.name));
 }
 
-Dialogs::Answer TMainForm::askToSave()
+Dialogs::Answer MainWindow::askToSave()
 {
     const QString name = currentFileName();
     const Dialogs::Answer a = dialogs().MessageDlgYesNoCancel(
@@ -488,7 +460,7 @@ Dialogs::Answer TMainForm::askToSave()
     return saved ? Dialogs::Answer::Yes : Dialogs::Answer::Cancel;
 }
 
-bool TMainForm::CerrarClick()
+bool MainWindow::CerrarClick()
 {
     if (!leaveSelectionOnly())
         return false;
@@ -498,7 +470,7 @@ bool TMainForm::CerrarClick()
     return true;
 }
 
-void TMainForm::closeCurrentDocument()
+void MainWindow::closeCurrentDocument()
 {
     DocumentsState &d = *m_docs;
     documents::Session &s = *d.session;
@@ -506,7 +478,7 @@ void TMainForm::closeCurrentDocument()
     const qsizetype next = s.closeCurrent();
     if (next < 0) {
         OpenDialogFileName.clear();
-        Panel7->hide();
+        documentsBar->hide();
         QAction *bar3 = action(QStringLiteral("Barra31"));
         bar3->setChecked(!bar3->isChecked());
         showNoDocument();
@@ -517,14 +489,14 @@ void TMainForm::closeCurrentDocument()
     dropText(closed);
 }
 
-void TMainForm::showNoDocument()
+void MainWindow::showNoDocument()
 {
     documents::Session &s = *m_docs->session;
     showText(s.startUnnamed());
     showSession();
 }
 
-bool TMainForm::closeAllDocuments()
+bool MainWindow::closeAllDocuments()
 {
     if (!leaveSelectionOnly())
         return false;
@@ -570,7 +542,7 @@ bool TMainForm::closeAllDocuments()
 // ---------------------------------------------------------------------------------------
 // File commands
 
-void TMainForm::Nuevo1Click()
+void MainWindow::Nuevo1Click()
 {
     leaveSelectionOnly();
     DocumentsState &d = *m_docs;
@@ -578,7 +550,7 @@ void TMainForm::Nuevo1Click()
     // Only changes not yet saved need a save: a fresh, empty document asks for no file name.
     if (s.isModified() && !Salvar1Click())
         return; // the save did not happen: New stops, nothing changed
-    Panel7->show();
+    documentsBar->show();
     ActArchClick();
     const quint64 left = s.current() < 0 ? s.currentDocument().id : 0;
     showText(s.startUnnamed());
@@ -630,7 +602,7 @@ std::optional<platform::ReadResult> readDocument(Dialogs &dialogs, const QString
 
 } // namespace
 
-QString TMainForm::dialogFolder(const QString &lastUsed) const
+QString MainWindow::dialogFolder(const QString &lastUsed) const
 {
     const QString own = folderOf(currentFileName());
     if (!own.isEmpty() && !documents::isPlaceholder(currentFileName()))
@@ -640,7 +612,7 @@ QString TMainForm::dialogFolder(const QString &lastUsed) const
     return QDir::homePath();
 }
 
-void TMainForm::Abrir1Click()
+void MainWindow::Abrir1Click()
 {
     leaveSelectionOnly();
     DocumentsState &d = *m_docs;
@@ -671,7 +643,7 @@ void TMainForm::Abrir1Click()
     showSession();
 }
 
-void TMainForm::openDocuments(const QStringList &paths)
+void MainWindow::openDocuments(const QStringList &paths)
 {
     leaveSelectionOnly();
     for (const QString &path : paths) {
@@ -681,7 +653,7 @@ void TMainForm::openDocuments(const QStringList &paths)
     }
 }
 
-void TMainForm::openChosen(const QString &path)
+void MainWindow::openChosen(const QString &path)
 {
     DocumentsState &d = *m_docs;
     documents::Session &s = *d.session;
@@ -729,8 +701,8 @@ void TMainForm::openChosen(const QString &path)
     editor->setFocus();
 }
 
-std::optional<QByteArray> TMainForm::writeDocument(const QString &name,
-                                                   platform::TextFormat &format)
+std::optional<QByteArray> MainWindow::writeDocument(const QString &name,
+                                                    platform::TextFormat &format)
 {
     const QString text = Editor::text(editor->document());
     // Writing such a document as UTF-8 changes the bytes of every accented letter in it, so
@@ -752,7 +724,7 @@ std::optional<QByteArray> TMainForm::writeDocument(const QString &name,
     return bytes;
 }
 
-void TMainForm::writeLastUsed(const QString &name)
+void MainWindow::writeLastUsed(const QString &name)
 {
     const QString last = DataFolder + QStringLiteral("/ultimo.txt");
     const QString error = platform::writeTextFile(last, name + u'\n', platform::dataFileFormat);
@@ -760,7 +732,7 @@ void TMainForm::writeLastUsed(const QString &name)
         dialogs().ShowMessage(QStringLiteral("No se pudo escribir «%1»: %2").arg(last, error));
 }
 
-bool TMainForm::Salvar1Click()
+bool MainWindow::Salvar1Click()
 {
     // Never the stretch alone: the whole document is saved, or nothing.
     if (!leaveSelectionOnly())
@@ -798,7 +770,7 @@ bool TMainForm::Salvar1Click()
     return true;
 }
 
-bool TMainForm::Salvecomo1Click()
+bool MainWindow::Salvecomo1Click()
 {
     if (!leaveSelectionOnly())
         return false;
@@ -844,7 +816,7 @@ bool TMainForm::Salvecomo1Click()
     return true;
 }
 
-void TMainForm::Imprima1Click()
+void MainWindow::Imprima1Click()
 {
     QPrinter &p = printer();
     if (!dialogs().printDialog(p))
@@ -853,12 +825,12 @@ void TMainForm::Imprima1Click()
     editor->print(&p);
 }
 
-void TMainForm::Configurarimpresora1Click()
+void MainWindow::Configurarimpresora1Click()
 {
     dialogs().printSetupDialog(printer());
 }
 
-void TMainForm::Ultimoarchivousado1Click()
+void MainWindow::Ultimoarchivousado1Click()
 {
     const QString path = DataFolder + QStringLiteral("/ultimo.txt");
     const platform::ReadResult r = platform::readTextFile(path);
@@ -875,7 +847,7 @@ void TMainForm::Ultimoarchivousado1Click()
     Abrir1Click();
 }
 
-void TMainForm::endDocuments()
+void MainWindow::endDocuments()
 {
     DocumentsState &d = *m_docs;
     if (!d.session)

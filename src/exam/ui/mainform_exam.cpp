@@ -5,7 +5,7 @@
 #include "app/platform/textfile.h"
 #include "app/ui/controls.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 #include "exam/exam.h"
 #include "multifile/include.h"
 
@@ -14,20 +14,20 @@
 #include <QTextCursor>
 #include <QToolButton>
 
-void TMainForm::setupExamActions()
+void MainWindow::setupExamActions()
 {
     // A right press on "C" chooses the next scheme; the button keeps its left click.
-    Convertir->setContextMenuPolicy(Qt::PreventContextMenu);
-    Convertir->installEventFilter(new ui::EventWatcher(
+    variantButton->setContextMenuPolicy(Qt::PreventContextMenu);
+    variantButton->installEventFilter(new ui::EventWatcher(
         QEvent::MouseButtonPress,
         [this](QEvent *e) {
             ConvertirMouseDown(static_cast<QMouseEvent *>(e)->button());
             return static_cast<QMouseEvent *>(e)->button() == Qt::RightButton;
         },
-        Convertir));
+        variantButton));
 }
 
-void TMainForm::Barajar1Click()
+void MainWindow::Barajar1Click()
 {
     if (!editor->textCursor().hasSelection())
         return;
@@ -35,7 +35,7 @@ void TMainForm::Barajar1Click()
         PasteViaClipboard(*shuffled);
 }
 
-void TMainForm::ConvertirClick()
+void MainWindow::ConvertirClick()
 {
     if (!editor->textCursor().hasSelection())
         return;
@@ -43,15 +43,15 @@ void TMainForm::ConvertirClick()
     editor->setFocus();
 }
 
-void TMainForm::ConvertirMouseDown(Qt::MouseButton pressed)
+void MainWindow::ConvertirMouseDown(Qt::MouseButton pressed)
 {
     if (pressed != Qt::RightButton)
         return;
     variantScheme = exam::nextScheme(variantScheme);
-    ui::setHint(Convertir, QStringLiteral("tp = %1").arg(variantScheme));
+    ui::setHint(variantButton, QStringLiteral("tp = %1").arg(variantScheme));
 }
 
-void TMainForm::AR1Click()
+void MainWindow::AR1Click()
 {
     // The glossary lies beside the exam, and the answer sheet is written there too. A
     // document without a folder (not named yet) stands for one in the home folder.

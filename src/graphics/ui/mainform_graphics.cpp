@@ -3,7 +3,7 @@
 
 #include "app/platform/textfile.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 #include "graphics/graphics.h"
 #include "graphics/ui/picturepanel.h"
 
@@ -23,13 +23,13 @@ const QString pictureFilter =
 
 } // namespace
 
-void TMainForm::vdClick()
+void MainWindow::vdClick()
 {
     // Only the caret's line is read, on every key and click in the editor.
     picturePanel->vdClick(editor->textCursor().block().text());
 }
 
-void TMainForm::Dibujo1Click()
+void MainWindow::Dibujo1Click()
 {
     const QString start =
         PictureDialogFileName.isEmpty() ? dialogFolder({}) : PictureDialogFileName;
@@ -101,7 +101,7 @@ void TMainForm::Dibujo1Click()
     step.endEditBlock();
 }
 
-bool TMainForm::GraficaClick()
+bool MainWindow::GraficaClick()
 {
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull()) {
@@ -131,13 +131,13 @@ bool TMainForm::GraficaClick()
     return true;
 }
 
-void TMainForm::Insertargrficadesdeelportapapeles1Click()
+void MainWindow::Insertargrficadesdeelportapapeles1Click()
 {
     if (GraficaClick())
         Dibujo1Click();
 }
 
-void TMainForm::Grficaseleccionadasiesbmp1Click()
+void MainWindow::Grficaseleccionadasiesbmp1Click()
 {
     picturePanel->showSelected(selectedText());
 }

@@ -6,7 +6,7 @@
 #include "app/platform/textfile.h"
 #include "app/ui/controls.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 #include "markup/markup.h"
 
 #include <QAbstractItemView>
@@ -41,13 +41,17 @@ void watchRightPress(QWidget *w, std::function<void(Qt::MouseButton)> pressed)
 
 } // namespace
 
-void TMainForm::setupMarkupActions()
+void MainWindow::setupMarkupActions()
 {
     // The commands of the entries and buttons are wired in the window's table; here are
     // the right presses, the buttons that carry an argument and the two lists.
-    watchRightPress(SpeedButton15, [this](Qt::MouseButton b) { SpeedButton15MouseDown(b); });
-    for (QToolButton *b : {BitBtn1, BitBtn2, BitBtn3})
-        connect(b, &QToolButton::clicked, this, [this, b] { JustificarClick(b); });
+    watchRightPress(inlineMathButton, [this](Qt::MouseButton b) { SpeedButton15MouseDown(b); });
+    const std::pair<QToolButton *, markup::Alignment> aligners[] = {
+        {alignLeftButton, markup::Alignment::Left},
+        {centerButton, markup::Alignment::Center},
+        {alignRightButton, markup::Alignment::Right}};
+    for (const auto &[b, kind] : aligners)
+        connect(b, &QToolButton::clicked, this, [this, kind] { JustificarClick(kind); });
     for (int i = 0; i < int(quickButtons.size()); ++i) {
         const int number = i + 5;
         connect(quickButtons[i], &QToolButton::clicked, this,
@@ -57,8 +61,8 @@ void TMainForm::setupMarkupActions()
     }
 
     // activated: an entry chosen by the user (mouse or keys), not a change made in code.
-    connect(tam, &QComboBox::activated, this, &TMainForm::ComboBox1Click);
-    connect(Tipo, &QComboBox::activated, this, &TMainForm::TipoClick);
+    connect(sizeBox, &QComboBox::activated, this, &MainWindow::ComboBox1Click);
+    connect(typeStyleBox, &QComboBox::activated, this, &MainWindow::TipoClick);
     auto onDoubleClick = [](QComboBox *box, std::function<void()> handler) {
         box->installEventFilter(new EventWatcher(
             QEvent::MouseButtonDblClick,
@@ -93,14 +97,14 @@ void TMainForm::setupMarkupActions()
                 box));
         }
     };
-    onDoubleClick(tam, [this] { tamClick(); });
-    onDoubleClick(Tipo, [this] { TipoClick(); });
+    onDoubleClick(sizeBox, [this] { tamClick(); });
+    onDoubleClick(typeStyleBox, [this] { TipoClick(); });
 }
 
 // ---------------------------------------------------------------------------------------
 // Inline markup
 
-void TMainForm::SpeedButton13Click()
+void MainWindow::SpeedButton13Click()
 {
     // Each stamp reads the clock anew.
     const QString start = platform::LongTimeToStr(now().time());
@@ -109,7 +113,7 @@ void TMainForm::SpeedButton13Click()
     editor->setFocus();
 }
 
-void TMainForm::SpeedButton15Click()
+void MainWindow::SpeedButton15Click()
 {
     const QString s = selectedText();
     if (s.isEmpty()) {
@@ -121,13 +125,13 @@ void TMainForm::SpeedButton15Click()
     setScratchClipboard(e.text);
 }
 
-void TMainForm::SpeedButton15MouseDown(Qt::MouseButton pressed)
+void MainWindow::SpeedButton15MouseDown(Qt::MouseButton pressed)
 {
     if (pressed == Qt::RightButton)
         InsClick(QStringLiteral("\\newcommand{\\mate}[1]{$\\displaystyle #1 $}"));
 }
 
-void TMainForm::textoClick()
+void MainWindow::textoClick()
 {
     const QString s = selectedText();
     if (s.isEmpty()) {
@@ -139,34 +143,34 @@ void TMainForm::textoClick()
     setScratchClipboard(e.text);
 }
 
-void TMainForm::Button3Click()
+void MainWindow::Button3Click()
 {
     applyEdit(markup::braces(selectedText()));
     editor->setFocus();
 }
 
-void TMainForm::l1Click()
+void MainWindow::l1Click()
 {
     InsClick(markup::delimiters(selectedText(), markup::Delimiter::Parenthesis).text);
 }
 
-void TMainForm::l2Click()
+void MainWindow::l2Click()
 {
     InsClick(markup::delimiters(selectedText(), markup::Delimiter::Bracket).text);
 }
 
-void TMainForm::l3Click()
+void MainWindow::l3Click()
 {
     InsClick(markup::delimiters(selectedText(), markup::Delimiter::Brace).text);
 }
 
-void TMainForm::Entrecomillar1Click()
+void MainWindow::Entrecomillar1Click()
 {
     if (const auto e = markup::quotes(selectedText()))
         InsClick(e->text);
 }
 
-void TMainForm::Saltodepgina1Click()
+void MainWindow::Saltodepgina1Click()
 {
     InsClick(QStringLiteral("\\newpage "));
 }
@@ -174,15 +178,12 @@ void TMainForm::Saltodepgina1Click()
 // ---------------------------------------------------------------------------------------
 // Alignment, lists and header files
 
-void TMainForm::JustificarClick(const QToolButton *button)
+void MainWindow::JustificarClick(markup::Alignment kind)
 {
     const QString s = selectedText();
     if (s.isEmpty())
         return;
-    // The kind is the last digit of the button's name: BitBtn1 left, 2 centre, 3 right.
-    Justificar = button->objectName().right(1).toInt();
-    if (Justificar < 1 || Justificar > 3)
-        return;
+    Justificar = int(kind);
     const QString begin = platform::LongTimeToStr(now().time());
     const QString end = platform::LongTimeToStr(now().time());
     const auto e = markup::align(s, markup::Alignment(Justificar), begin, end);
@@ -191,7 +192,7 @@ void TMainForm::JustificarClick(const QToolButton *button)
     editor->setFocus();
 }
 
-void TMainForm::Vietas1Click()
+void MainWindow::Vietas1Click()
 {
     const QString answer =
         dialogs().InputBox(QStringLiteral("Introduciendo viñetas"),
@@ -205,8 +206,8 @@ void TMainForm::Vietas1Click()
     } else {
         items = *n;
     }
-    const int number = SpeedButton14->property("tag").toInt() + 1;
-    SpeedButton14->setProperty("tag", number);
+    const int number = bulletsButton->property("tag").toInt() + 1;
+    bulletsButton->setProperty("tag", number);
     const app::Edit e = markup::numberedList(
         number, items, action(QStringLiteral("Escribirvieneitemenlasvietas1"))->isChecked());
     applyEdit(e);
@@ -214,7 +215,7 @@ void TMainForm::Vietas1Click()
     editor->setFocus();
 }
 
-void TMainForm::EncabezadoTexto1Click()
+void MainWindow::EncabezadoTexto1Click()
 {
     const std::optional<QString> path =
         dialogs().openFile(QStringLiteral("Buscando encabezados/texto"), DataFolder,
@@ -234,20 +235,20 @@ void TMainForm::EncabezadoTexto1Click()
 // ---------------------------------------------------------------------------------------
 // Date and quick characters
 
-void TMainForm::Fecha1Click()
+void MainWindow::Fecha1Click()
 {
     calendar()->show();
     calendar()->raise();
     calendar()->setFocus();
 }
 
-void TMainForm::calDblClick(const QDate &date)
+void MainWindow::calDblClick(const QDate &date)
 {
     InsClick(markup::spanishDate(date));
     calendar()->hide();
 }
 
-void TMainForm::Button5Click(int button)
+void MainWindow::Button5Click(int button)
 {
     const QString hint = ui::hint(quickButtons[button - 5]);
     // "¿?" and the quotes leave the caret inside what they insert, for the user to type.
@@ -260,7 +261,7 @@ void TMainForm::Button5Click(int button)
     editor->setFocus();
 }
 
-void TMainForm::Button5MouseDown(int button, Qt::MouseButton pressed)
+void MainWindow::Button5MouseDown(int button, Qt::MouseButton pressed)
 {
     if (pressed != Qt::RightButton)
         return;
@@ -277,7 +278,7 @@ struct MarkupGlue
 {
     // With a selection the result stays on the clipboard; without one, `bare` goes in at the
     // caret and the clipboard is left alone.
-    static void declare(TMainForm &w, const QString &command, const QString &bare)
+    static void declare(MainWindow &w, const QString &command, const QString &bare)
     {
         const QString s = w.selectedText();
         if (s.isEmpty()) {
@@ -291,32 +292,32 @@ struct MarkupGlue
     }
 };
 
-void TMainForm::Button1Click()
+void MainWindow::Button1Click()
 {
     MarkupGlue::declare(*this, QStringLiteral("\\bf"), QStringLiteral("\\bf "));
 }
 
-void TMainForm::ComboBox1Click()
+void MainWindow::ComboBox1Click()
 {
-    if (tam->currentIndex() < 0)
+    if (sizeBox->currentIndex() < 0)
         return; // nothing chosen yet
-    MarkupGlue::declare(*this, tam->currentText(), tam->currentText());
+    MarkupGlue::declare(*this, sizeBox->currentText(), sizeBox->currentText());
 }
 
-void TMainForm::tamClick()
+void MainWindow::tamClick()
 {
     ComboBox1Click();
 }
 
-void TMainForm::TipoClick()
+void MainWindow::TipoClick()
 {
-    if (Tipo->currentIndex() < 0)
+    if (typeStyleBox->currentIndex() < 0)
         return;
-    const QString command = markup::styleCommand(Tipo->currentText());
+    const QString command = markup::styleCommand(typeStyleBox->currentText());
     MarkupGlue::declare(*this, command, command + u' ');
 }
 
-void TMainForm::quiteClick()
+void MainWindow::quiteClick()
 {
     const QString s = selectedText();
     if (s.isEmpty())
@@ -339,7 +340,7 @@ void TMainForm::quiteClick()
 // ---------------------------------------------------------------------------------------
 // Comments
 
-void TMainForm::Comentario1Click()
+void MainWindow::Comentario1Click()
 {
     const QString s = selectedText();
     if (s.isEmpty()) {
@@ -352,7 +353,7 @@ void TMainForm::Comentario1Click()
     editor->setFocus();
 }
 
-void TMainForm::Quitarcomentario1Click()
+void MainWindow::Quitarcomentario1Click()
 {
     const QString s = selectedText();
     if (s.isEmpty())

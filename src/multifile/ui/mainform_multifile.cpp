@@ -4,7 +4,7 @@
 
 #include "app/platform/textfile.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 #include "documents/session.h"
 #include "multifile/include.h"
 #include "multifile/ui/filebrowser.h"
@@ -14,7 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-void TMainForm::Unificar1Click()
+void MainWindow::Unificar1Click()
 {
     const QString master = multifile::toCrLf(Editor::text(editor->document()), false);
     const std::optional<QString> name = multifile::includedName(master);
@@ -39,7 +39,7 @@ void TMainForm::Unificar1Click()
     applyWholeText(merged, editor->textCursor().selectionStart());
 }
 
-void TMainForm::Exportaraunarchivo1Click()
+void MainWindow::Exportaraunarchivo1Click()
 {
     // The dialog starts in the folder of the last document opened or named.
     QString folder = multifile::folderOf(OpenDialogFileName);
@@ -68,7 +68,7 @@ void TMainForm::Exportaraunarchivo1Click()
     InsClick(QStringLiteral("\\input{") + multifile::inputName(file) + u'}');
 }
 
-void TMainForm::input1Click()
+void MainWindow::input1Click()
 {
     fileBrowser->input1Click();
 }

@@ -3,7 +3,7 @@
 #include "app/platform/textfile.h"
 #include "app/ui/controls.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 #include "palette/buttonfiles.h"
 #include "tables/ui/tablepanel.h"
 
@@ -13,7 +13,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-void TMainForm::setupPaletteActions()
+void MainWindow::setupPaletteActions()
 {
     for (int i = 0; i < int(memoryButtons.size()); ++i) {
         QToolButton *b = memoryButtons[i];
@@ -29,7 +29,7 @@ void TMainForm::setupPaletteActions()
     }
 }
 
-void TMainForm::Matriz1Click()
+void MainWindow::Matriz1Click()
 {
     tablePanel->Matriz1Click(screenSize());
 }
@@ -37,12 +37,12 @@ void TMainForm::Matriz1Click()
 // ---------------------------------------------------------------------------------------
 // Memory buttons
 
-QString TMainForm::memoryText(int button) const
+QString MainWindow::memoryText(int button) const
 {
     return button == hiddenMemory ? m.hint : ui::hint(memoryButtons[button]);
 }
 
-void TMainForm::setMemoryText(int button, const QString &hint)
+void MainWindow::setMemoryText(int button, const QString &hint)
 {
     if (button == hiddenMemory)
         m.hint = hint;
@@ -50,7 +50,7 @@ void TMainForm::setMemoryText(int button, const QString &hint)
         ui::setHint(memoryButtons[button], hint);
 }
 
-void TMainForm::mMouseDown(int button, Qt::MouseButton pressed)
+void MainWindow::mMouseDown(int button, Qt::MouseButton pressed)
 {
     if (pressed != Qt::RightButton)
         return;
@@ -64,7 +64,7 @@ void TMainForm::mMouseDown(int button, Qt::MouseButton pressed)
     setMemoryText(button, palette::memorisedText(selection));
 }
 
-void TMainForm::mClick(int button)
+void MainWindow::mClick(int button)
 {
     PasteViaClipboard(memoryText(button));
     if (editor->isEnabled() && editor->isVisible())
@@ -75,7 +75,7 @@ void TMainForm::mClick(int button)
 // ---------------------------------------------------------------------------------------
 // Button files: the quick-character buttons Button5..Button9, then M1..M5
 
-void TMainForm::CargbotonClick()
+void MainWindow::CargbotonClick()
 {
     const QStringList names = palette::buttonFileNames();
     QStringList failures;
@@ -100,7 +100,7 @@ void TMainForm::CargbotonClick()
             failures.join(u'\n'));
 }
 
-void TMainForm::SalBotonClick()
+void MainWindow::SalBotonClick()
 {
     const QStringList names = palette::buttonFileNames();
     QStringList failures;

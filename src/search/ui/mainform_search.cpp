@@ -5,7 +5,7 @@
 #include "app/platform/textfile.h"
 #include "app/ui/controls.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 #include "documents/session.h"
 #include "search/search.h"
 #include "search/ui/searchpanel.h"
@@ -48,12 +48,12 @@ void select(QPlainTextEdit *editor, qsizetype start, qsizetype length)
 // ---------------------------------------------------------------------------------------
 // Search and replace
 
-void TMainForm::BuscarClick()
+void MainWindow::BuscarClick()
 {
     BuscarClick(search::Options{});
 }
 
-void TMainForm::BuscarClick(const search::Options &options)
+void MainWindow::BuscarClick(const search::Options &options)
 {
     SearchPanel &p = *searchPanel;
     const QTextCursor c = editor->textCursor();
@@ -84,27 +84,27 @@ void TMainForm::BuscarClick(const search::Options &options)
     select(editor, found->start, found->length);
 }
 
-void TMainForm::Buscar1Click()
+void MainWindow::Buscar1Click()
 {
     BuscarClick();
 }
 
-void TMainForm::Reemplazar1Click()
+void MainWindow::Reemplazar1Click()
 {
     const QTextCursor noted = editor->textCursor();
     searchPanel->open(selectedText());
     editor->setTextCursor(noted);
 }
 
-void TMainForm::replaceSelection(const QString &text)
+void MainWindow::replaceSelection(const QString &text)
 {
     if (editor->textCursor().hasSelection())
         InsClick(text);
     editor->setFocus();
 }
 
-void TMainForm::replaceAllClick(const QString &a, const QString &b, bool exchange,
-                                const search::Options &options)
+void MainWindow::replaceAllClick(const QString &a, const QString &b, bool exchange,
+                                 const search::Options &options)
 {
     SearchPanel &p = *searchPanel;
     if (exchange) {
@@ -145,13 +145,13 @@ void TMainForm::replaceAllClick(const QString &a, const QString &b, bool exchang
 // ---------------------------------------------------------------------------------------
 // The selection-only mode
 
-QString TMainForm::remainderPath() const
+QString MainWindow::remainderPath() const
 {
     // The backup folder is this window's own (respaldo, or a numbered one beside it).
     return session().backupFolder() + QStringLiteral("/tempo01.txt");
 }
 
-bool TMainForm::tsClick(bool on)
+bool MainWindow::tsClick(bool on)
 {
     QCheckBox *ts = searchPanel->ts;
     QTextDocument *doc = editor->document();
@@ -212,15 +212,15 @@ bool TMainForm::tsClick(bool on)
     return true;
 }
 
-void TMainForm::pegarClick()
+void MainWindow::pegarClick()
 {
     PasteViaClipboard(editora);
 }
 
-void TMainForm::tipotextoClick()
+void MainWindow::tipotextoClick()
 {
     QCheckBox *ts = searchPanel->ts;
-    if (tipotexto->text() == u"S") {
+    if (selectionOnlyButton->text() == u"S") {
         if (!editor->textCursor().hasSelection()) {
             dialogs().ShowMessage(QStringLiteral("Debe seleccion texto antes de usar este botón"));
             return;
@@ -229,8 +229,8 @@ void TMainForm::tipotextoClick()
         ts->setChecked(true);
         if (!ts->isChecked())
             return; // not entered (told): the toggle still offers to enter
-        tipotexto->setText(QStringLiteral("G"));
-        ui::setHint(tipotexto, QStringLiteral("Trabajar con todo el texto"));
+        selectionOnlyButton->setText(QStringLiteral("G"));
+        ui::setHint(selectionOnlyButton, QStringLiteral("Trabajar con todo el texto"));
         return;
     }
     if (!leaveSelectionOnly())
@@ -241,22 +241,22 @@ void TMainForm::tipotextoClick()
     editor->setFocus();
 }
 
-void TMainForm::Trabajarsolocontextoseleccionado1Click()
+void MainWindow::Trabajarsolocontextoseleccionado1Click()
 {
     searchPanel->ts->setChecked(true);
 }
 
-void TMainForm::todotextoClick()
+void MainWindow::todotextoClick()
 {
     searchPanel->ts->setChecked(false);
 }
 
-bool TMainForm::leaveSelectionOnly()
+bool MainWindow::leaveSelectionOnly()
 {
     QCheckBox *ts = searchPanel->ts;
-    if (tipotexto->text() != u"S") {
-        tipotexto->setText(QStringLiteral("S"));
-        ui::setHint(tipotexto, QStringLiteral("Trabajar con solo texto seleccionado"));
+    if (selectionOnlyButton->text() != u"S") {
+        selectionOnlyButton->setText(QStringLiteral("S"));
+        ui::setHint(selectionOnlyButton, QStringLiteral("Trabajar con solo texto seleccionado"));
     }
     if (!ts->isChecked())
         return true;

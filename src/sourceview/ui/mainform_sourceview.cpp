@@ -2,12 +2,12 @@
 // "Opciones" › "Revisar la ortografía" and "Letra de ancho fijo". Each checkable entry has
 // switched its own mark when its handler runs; the handler makes the editors follow it.
 
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 #include "sourceview/ui/sourceview.h"
 
 #include <QAction>
 
-void TMainForm::startSourceView()
+void MainWindow::startSourceView()
 {
     SourceViews &v = sourceViews();
     v.start(DataFolder, [this](const QString &text) { showNote(text); });
@@ -20,22 +20,22 @@ void TMainForm::startSourceView()
     action(QStringLiteral("Letradeanchofijo1"))->setChecked(o.fixedFont);
 }
 
-void TMainForm::Nmerosdelnea1Click()
+void MainWindow::Nmerosdelnea1Click()
 {
     sourceViews().setLineNumbers(action(QStringLiteral("Nmerosdelnea1"))->isChecked());
 }
 
-void TMainForm::Resaltarlasintaxis1Click()
+void MainWindow::Resaltarlasintaxis1Click()
 {
     sourceViews().setHighlight(action(QStringLiteral("Resaltarlasintaxis1"))->isChecked());
 }
 
-void TMainForm::Revisarlaortografa1Click()
+void MainWindow::Revisarlaortografa1Click()
 {
     sourceViews().setSpelling(action(QStringLiteral("Revisarlaortografa1"))->isChecked());
 }
 
-void TMainForm::Letradeanchofijo1Click()
+void MainWindow::Letradeanchofijo1Click()
 {
     sourceViews().setFixedFont(action(QStringLiteral("Letradeanchofijo1"))->isChecked());
 }

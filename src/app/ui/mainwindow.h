@@ -6,6 +6,7 @@
 #include "app/dialogs.h"
 #include "app/edit.h"
 #include "app/platform/textfile.h"
+#include "app/ui/editorworkspace.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -22,6 +23,9 @@ class QTextDocument;
 class QStackedWidget;
 namespace documents {
 class Session;
+}
+namespace app {
+class Options;
 }
 class QAction;
 class QCalendarWidget;
@@ -50,6 +54,9 @@ class OriginalGuard;
 namespace search {
 struct Options;
 }
+namespace markup {
+enum class Alignment;
+}
 namespace convert {
 struct Change;
 }
@@ -57,7 +64,7 @@ class SearchPanel;
 class SourceViews;
 
 // What the window needs from outside; tests give their own.
-struct MainFormSetup
+struct MainWindowSetup
 {
     Dialogs *dialogs = nullptr;
     QSize screen;                   // empty: the primary screen's geometry
@@ -67,14 +74,14 @@ struct MainFormSetup
     std::function<bool(const QString &program, const QString &file)> startProgram;
 };
 
-class TMainForm : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     // Builds the window and runs its creation steps: the welcome message, the size of the
     // completion pop-up and the start-up state (inicioClick). It is not shown yet.
-    explicit TMainForm(const MainFormSetup &setup, QWidget *parent = nullptr);
-    ~TMainForm() override;
+    explicit MainWindow(const MainWindowSetup &setup, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Opens each file in turn as a confirmed Open would; those that fail are told about.
     void openDocuments(const QStringList &paths);
@@ -93,32 +100,37 @@ private:
     QString miclip;     // the user's saved clipboard text
 
     Dialogs &dialogs() const { return *m_dialogs; }
-    QDateTime now() const;
+    QDateTime now() const { return m_workspace->now(); }
     QSize screenSize() const { return m_screen; }
     // A menu entry by its object name (such as "Vietas1"); null when there is none.
     QAction *action(const QString &name) const;
-    // The symbol-column button BitBtn<n>, n from 4 to 26.
-    QToolButton *BitBtn(int n) const;
+    // The symbol-column button symbolButton<n>, n from 4 to 26.
+    QToolButton *symbolButton(int n) const;
 
-    // ---- text of the editor ----
-    QString selectedText() const; // line breaks as '\n'
-    // Replaces the selection by e.text as one undo step; the caret goes to e.caret within it.
-    void applyEdit(const app::Edit &e);
+    // ---- the workspace the features reach the window through ----
+    app::Options *m_options = nullptr;
+    EditorWorkspace *m_workspace = nullptr;
+    Workspace &workspace() const { return *m_workspace; }
+    app::Options &options() const { return *m_options; }
+
+    // ---- text of the editor (the workspace's) ----
+    QString selectedText() const { return m_workspace->selectedText(); }
+    void applyEdit(const app::Edit &e) { m_workspace->applyEdit(e); }
 
     // ---- start-up ----
     void FormCreate();
     void inicioClick();
 
     // ---- insertion and clipboard ----
-    void InsClick(const QString &t);
-    void PasteViaClipboard(const QString &t);
+    void InsClick(const QString &t) { m_workspace->insertText(t); }
+    void PasteViaClipboard(const QString &t) { m_workspace->pasteText(t); }
     void mclipClick();
     // Takes the clipboard's text as the user's, unless it is a scratch copy of the program's
     // own; runs whenever the clipboard changes.
     void captureClipboard();
     // Puts text on the clipboard as a scratch copy of the program's own, marked by a private
     // format of its own, which is not taken for the user's clipboard text.
-    void setScratchClipboard(const QString &text);
+    void setScratchClipboard(const QString &text) { m_workspace->setScratchClipboard(text); }
     void Deshacer1Click();
     void Cortar1Click();
     void Copiar1Click();
@@ -164,10 +176,10 @@ private:
     bool leaveSelectionOnly();
     QString remainderPath() const;
     SearchPanel *searchPanel = nullptr;
-    QToolButton *tipotexto = nullptr;
-    int tipotextoTag = 0;         // the stretch start, for the toolbar toggle
-    qsizetype editoraTag = 0;     // the stretch start
-    QString editora;              // the stretch while it is put back
+    QToolButton *selectionOnlyButton = nullptr;
+    int tipotextoTag = 0;     // the stretch start, for the toolbar toggle
+    qsizetype editoraTag = 0; // the stretch start
+    QString editora;          // the stretch while it is put back
     // ---- end search ----
 
     // ---- conversions (src/convert/ui/) ----
@@ -179,11 +191,17 @@ private:
     void ConvertiraMaysculaMinscula1Click();
     void Copiarcomounalnea1Click();
     // The whole text, '\n' line ends, as the document holds it.
-    QString wholeText() const;
+    QString wholeText() const { return m_workspace->wholeText(); }
     // Turns the editor's text into after as one undo step, editing only the stretches that
     // differ; the view stays where it was and the caret goes to caret (clamped).
-    void applyWholeText(const QString &after, qsizetype caret);
-    void applyChanges(const QList<convert::Change> &changes, qsizetype caret);
+    void applyWholeText(const QString &after, qsizetype caret)
+    {
+        m_workspace->applyWholeText(after, caret);
+    }
+    void applyChanges(const QList<convert::Change> &changes, qsizetype caret)
+    {
+        m_workspace->applyChanges(changes, caret);
+    }
     // "Convertir acentos al pegar", remembered in DataFolder/vista.ini.
     void loadConvertOptions();
     void Convertiracentosalpegar1Click();
@@ -201,8 +219,8 @@ private:
     QString currentFileName() const;
     bool isDocumentModified() const;
     // A note in the status bar that never takes the keyboard.
-    void showNote(const QString &text);
-    QString noteText() const;
+    void showNote(const QString &text) { m_workspace->note(text); }
+    QString noteText() const { return m_workspace->noteText(); }
     // False when the user keeps a document open (or cancels).
     bool closeAllDocuments();
     // The file commands. Those that give a bool tell whether the step was done.
@@ -234,7 +252,7 @@ private:
 
     // ---- completion (src/completion/ui/) ----
     void setupCompletionActions();
-    // The command lists: the entries of cds, always sorted; every change is saved to
+    // The command lists: the entries of commandPopup, always sorted; every change is saved to
     // "cmd.txt", whichever file the list came from.
     void Usandocomandospersonales1Click(); // loads "cmd.txt"
     void UsandocomandosLaTeX1Click();      // loads "clatex.txt"
@@ -251,7 +269,7 @@ private:
     void cdsExit();
     void inserteClick();                // the chosen entry, the caret in its first "{}"
     void deleteSelectedCommand();       // asks, then removes the chosen entry
-    QStringList commandEntries() const; // the entries of cds, in their order
+    QStringList commandEntries() const; // the entries of commandPopup, in their order
     // Keeps the original of "cmd.txt" before its first rewrite when reading left entries out.
     std::shared_ptr<completion::OriginalGuard> m_listOriginals;
     // ---- end completion ----
@@ -268,7 +286,7 @@ private:
     void l3Click();                                       // "{..}"
     void Entrecomillar1Click();
     void Saltodepgina1Click();
-    void JustificarClick(const QToolButton *button);            // BitBtn1..BitBtn3
+    void JustificarClick(markup::Alignment kind);               // left, centre, right
     int Justificar = 0;                                         // alignment kind while it runs
     void Vietas1Click();                                        // numbered list
     void EncabezadoTexto1Click();                               // a header or text file
@@ -314,8 +332,8 @@ private:
     void ConvertirClick(); // also "&Cambiar"
     void ConvertirMouseDown(Qt::MouseButton pressed);
     void AR1Click();
-    QToolButton *Convertir = nullptr; // "C", hidden inside SpeedBar
-    int variantScheme = 1;            // the scheme of the variants, its hint "tp = " k
+    QToolButton *variantButton = nullptr; // "C", hidden inside fileToolbar
+    int variantScheme = 1;                // the scheme of the variants, its hint "tp = " k
     // ---- end multi-file documents and exam tools ----
     // ---- graphics (src/graphics/ui/) ----
     void Dibujo1Click();                            // a picture from a file as TeX code
@@ -337,11 +355,29 @@ private:
     void Letradeanchofijo1Click();
     // ---- end source view ----
 
-    // ---- controls, by their names in the window's design ----
+    // ---- the features' controllers, made by createControllers ----
+    // documents
+
+    // completion
+
+    // markup and palette
+
+    // search and conversions
+
+    // tables, multi-file documents and exam tools
+
+    // graphics and source view
+
+    // editing and view
+
+    // ---- end of controllers ----
+
+    // ---- controls ----
     Editor *editor = nullptr;
-    QFrame *SpeedBar = nullptr, *Panel5 = nullptr, *Panel7 = nullptr, *Panel10 = nullptr;
-    StatusText *SB = nullptr; // the status bar's text
-    completion::CommandPopup *cds = nullptr;
+    QFrame *fileToolbar = nullptr, *markupToolbar = nullptr, *documentsBar = nullptr,
+           *symbolColumn = nullptr;
+    StatusText *caretStatus = nullptr; // the status bar's text
+    completion::CommandPopup *commandPopup = nullptr;
     QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr,
            *Panel9 = nullptr;
     QPlainTextEdit *ec = nullptr, *re1 = nullptr;
@@ -351,25 +387,26 @@ private:
     QSpinBox *sp1 = nullptr, *sp2 = nullptr;
     // The date picker, built the first time it is needed: it is costly and seldom used.
     QCalendarWidget *calendar();
-    QComboBox *larch = nullptr, *tam = nullptr, *Tipo = nullptr;
-    QPushButton *Cerrar = nullptr;
-    QLineEdit *arsal = nullptr;
+    QComboBox *documentList = nullptr, *sizeBox = nullptr, *typeStyleBox = nullptr;
+    QPushButton *closeDocumentButton = nullptr;
+    QLineEdit *documentFlags = nullptr;
     QLabel *Image1 = nullptr;
     QPushButton *Button10 = nullptr, *Button11 = nullptr, *todas = nullptr, *Button13 = nullptr,
                 *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr,
                 *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr, *Salvar = nullptr,
                 *Salir = nullptr;
-    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *ua = nullptr,
-                *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *SpeedButton5 = nullptr,
-                *SpeedButton6 = nullptr, *SpeedButton7 = nullptr, *SpeedButton8 = nullptr,
-                *SpeedButton9 = nullptr, *SpeedButton10 = nullptr, *SpeedButton11 = nullptr,
-                *quite = nullptr;
+    QToolButton *newButton = nullptr, *openButton = nullptr, *lastFileButton = nullptr,
+                *saveButton = nullptr, *saveAsButton = nullptr, *printButton = nullptr,
+                *printSetupButton = nullptr, *exitButton = nullptr, *undoButton = nullptr,
+                *cutButton = nullptr, *copyButton = nullptr, *pasteButton = nullptr,
+                *removeCommandButton = nullptr;
     std::array<QToolButton *, 5> quickButtons{};  // Button5..Button9
     std::array<QToolButton *, 5> memoryButtons{}; // M1..M5
-    QToolButton *SpeedButton13 = nullptr, *SpeedButton15 = nullptr, *texto = nullptr, *l1 = nullptr,
-                *l2 = nullptr, *l3 = nullptr, *Button3 = nullptr, *SpeedButton14 = nullptr,
-                *Button2 = nullptr, *Button1 = nullptr, *BitBtn1 = nullptr, *BitBtn2 = nullptr,
-                *BitBtn3 = nullptr;
+    QToolButton *displayMathButton = nullptr, *inlineMathButton = nullptr, *mboxButton = nullptr,
+                *sizedParenthesesButton = nullptr, *sizedBracketsButton = nullptr,
+                *sizedBracesButton = nullptr, *bracesButton = nullptr, *bulletsButton = nullptr,
+                *commandListButton = nullptr, *boldButton = nullptr, *alignLeftButton = nullptr,
+                *centerButton = nullptr, *alignRightButton = nullptr;
 
 protected:
     void changeEvent(QEvent *e) override;
@@ -378,18 +415,17 @@ protected:
 
 private:
     // ---- the editors: one per open document, the current one is `editor` ----
-    QStackedWidget *m_editors = nullptr;
-    QList<QKeySequence> m_menuKeys;
-    Editor *newEditor();
-    QList<Editor *> editors() const;
+    Editor *newEditor() { return m_workspace->createEditor(); }
+    QList<Editor *> editors() const { return m_workspace->editors(); }
+    void connectEditor(Editor *e); // the window's handlers of a new editor
     // ---- documents ----
     struct DocumentsState; // the session and one text document per open document
     std::shared_ptr<DocumentsState> m_docs;
-    QLabel *m_note = nullptr;
     void startDocuments(); // the backup folder and the session, at start-up
     void recoverSession(); // offers back what a session that did not end left
     void endDocuments();   // at the window's end
-    void showSession();    // the caption, larch, arsal and SpeedButton3 follow the session
+    void
+    showSession(); // the caption, documentList, documentFlags and saveButton follow the session
     void writeSessionRecord();
     Editor *editorOf(quint64 id); // the editor of that document, made when first needed
     QTextDocument *textOf(quint64 id);
@@ -408,13 +444,14 @@ private:
     void buildSymbolColumn();
     void buildPanels();
     void setupActions();
+    void connectOptions();    // the options' check marks follow the options model
+    void createControllers(); // one per feature
     void loadPersonalCommands();
     // Cut or Copy in one of the text controls, keeping what it copied as the saved text.
     void copyToClipboard(QPlainTextEdit *from, void (QPlainTextEdit::*copy)());
 
     Dialogs *m_dialogs;
     QSize m_screen;
-    std::function<QDateTime()> m_now;
     std::array<QToolButton *, 23> m_symbols{};
     // While Cut or Copy runs: the selection they put on the clipboard, which becomes the
     // saved clipboard text when the clipboard takes it, without reading the clipboard back.

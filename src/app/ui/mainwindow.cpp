@@ -1,5 +1,6 @@
-#include "app/ui/mainform.h"
+#include "app/ui/mainwindow.h"
 
+#include "app/options.h"
 #include "app/platform/dates.h"
 #include "app/platform/textfile.h"
 #include "app/shell.h"
@@ -10,8 +11,8 @@
 #include "completion/commandlist.h"
 #include "completion/ui/commandlistpanel.h"
 #include "completion/ui/commandpopup.h"
-#include "multifile/ui/filebrowser.h"
 #include "graphics/ui/picturepanel.h"
+#include "multifile/ui/filebrowser.h"
 #include "palette/symbols.h"
 #include "search/ui/searchpanel.h"
 #include "sourceview/ui/sourceview.h"
@@ -101,9 +102,9 @@ void place(QWidget *w, const QRect &r)
 
 } // namespace
 
-TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
+MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     : QMainWindow(parent), m_startProgram(setup.startProgram), m_dialogs(setup.dialogs),
-      m_screen(setup.screen), m_now(setup.now)
+      m_screen(setup.screen)
 {
     Q_ASSERT(m_dialogs);
     registerResources();
@@ -120,11 +121,21 @@ TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    // One editor per open document, the current one shown: switching then lays out nothing.
-    m_editors = new QStackedWidget(client);
-    m_editors->setObjectName(QStringLiteral("editores"));
+    m_options = new app::Options(this);
     m_sourceViews = new SourceViews(this);
-    editor = newEditor();
+    m_workspace = new EditorWorkspace({m_dialogs, m_options, client, m_screen, setup.now}, this);
+    for (Editor *e : m_workspace->editors())
+        connectEditor(e);
+    connect(m_workspace, &Workspace::editorCreated, this, &MainWindow::connectEditor);
+    editor = &m_workspace->editor();
+    connect(m_workspace, &Workspace::currentEditorChanged, this, [this](Editor *e) {
+        editor = e;
+        updateCaretText();
+    });
+    m_workspace->currentFileNameService = [this] { return currentFileName(); };
+    m_workspace->lastChosenFileService = [this] { return OpenDialogFileName; };
+    m_workspace->dialogFolderService = [this](const QString &last) { return dialogFolder(last); };
+    m_workspace->leaveSelectionOnlyService = [this] { return leaveSelectionOnly(); };
 
     buildToolbars();
     buildSymbolColumn();
@@ -132,46 +143,44 @@ TMainForm::TMainForm(const MainFormSetup &setup, QWidget *parent)
     auto *column = new QVBoxLayout(client);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(SpeedBar);
-    column->addWidget(Panel5);
-    column->addWidget(Panel7);
+    column->addWidget(fileToolbar);
+    column->addWidget(markupToolbar);
+    column->addWidget(documentsBar);
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
-    row->addWidget(Panel10);
-    row->addWidget(m_editors, 1);
+    row->addWidget(symbolColumn);
+    row->addWidget(m_workspace->editorStack(), 1);
     column->addLayout(row, 1);
 
-    SB = new StatusText(this);
-    SB->setObjectName(QStringLiteral("SB"));
-    SB->setAccessibleDescription(QStringLiteral("Posición del cursor")); // its name is its text
-    statusBar()->addWidget(SB, 1);
+    caretStatus = new StatusText(this);
+    caretStatus->setObjectName(QStringLiteral("caretStatus"));
+    caretStatus->setAccessibleDescription(
+        QStringLiteral("Posición del cursor")); // its name is its text
+    statusBar()->addWidget(caretStatus, 1);
+    statusBar()->addPermanentWidget(m_workspace->noteLabel());
     statusBar()->setSizeGripEnabled(false);
 
     buildPanels();
     buildMenus();
+    createControllers();
     setupActions();
 
     updateCaretText();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            &TMainForm::captureClipboard);
+            &MainWindow::captureClipboard);
     qApp->installEventFilter(this);
 
     FormCreate();
     editor->setFocus();
 }
 
-TMainForm::~TMainForm()
+MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     endDocuments();
 }
 
-QDateTime TMainForm::now() const
-{
-    return m_now ? m_now() : QDateTime::currentDateTime();
-}
-
-QCalendarWidget *TMainForm::calendar()
+QCalendarWidget *MainWindow::calendar()
 {
     if (!m_cal) {
         m_cal = new QCalendarWidget(centralWidget());
@@ -185,14 +194,14 @@ QCalendarWidget *TMainForm::calendar()
         small.setPixelSize(11);
         m_cal->setFont(small);
         m_cal->setSelectedDate(m_startDate);
-        place(m_cal, app::startupLayout(m_screen.width(), m_screen.height()).cal);
+        place(m_cal, app::startupLayout(m_screen.width(), m_screen.height()).calendar);
         m_cal->hide();
-        connect(m_cal, &QCalendarWidget::activated, this, &TMainForm::calDblClick);
+        connect(m_cal, &QCalendarWidget::activated, this, &MainWindow::calDblClick);
     }
     return m_cal;
 }
 
-QAction *TMainForm::action(const QString &name) const
+QAction *MainWindow::action(const QString &name) const
 {
     // Handlers look entries up on every key press: a table, not a search of the window.
     if (QAction *a = m_actions.value(name))
@@ -200,7 +209,7 @@ QAction *TMainForm::action(const QString &name) const
     return findChild<QAction *>(name);
 }
 
-QToolButton *TMainForm::BitBtn(int n) const
+QToolButton *MainWindow::symbolButton(int n) const
 {
     return n >= 4 && n <= 26 ? m_symbols[n - 4] : nullptr;
 }
@@ -208,16 +217,16 @@ QToolButton *TMainForm::BitBtn(int n) const
 // ---------------------------------------------------------------------------------------
 // Building the window
 
-void TMainForm::buildToolbars()
+void MainWindow::buildToolbars()
 {
     using icons::Tool;
     const QSize sq(25, 25);
 
-    SpeedBar = new QFrame(centralWidget());
-    SpeedBar->setObjectName(QStringLiteral("SpeedBar"));
-    SpeedBar->setFixedHeight(33);
-    SpeedBar->setAccessibleName(QStringLiteral("Barra de archivos y edición"));
-    auto *bar1 = new QHBoxLayout(SpeedBar);
+    fileToolbar = new QFrame(centralWidget());
+    fileToolbar->setObjectName(QStringLiteral("fileToolbar"));
+    fileToolbar->setFixedHeight(33);
+    fileToolbar->setAccessibleName(QStringLiteral("Barra de archivos y edición"));
+    auto *bar1 = new QHBoxLayout(fileToolbar);
     bar1->setContentsMargins(2, 2, 2, 2);
     bar1->setSpacing(1);
     auto add1 = [&](QToolButton *b) {
@@ -226,162 +235,168 @@ void TMainForm::buildToolbars()
     };
     auto iconButton = [&](const QString &name, Tool icon, const QString &hint,
                           const QString &spoken) {
-        QToolButton *b = makeButton(SpeedBar, name, {}, sq, hint, spoken);
+        QToolButton *b = makeButton(fileToolbar, name, {}, sq, hint, spoken);
         b->setIcon(icons::tool(icon));
         return add1(b);
     };
-    SpeedButton1 = iconButton("SpeedButton1", Tool::New, "Nuevo archivo", "Nuevo archivo");
-    SpeedButton2 = iconButton("SpeedButton2", Tool::Open, "Abrir|", "Abrir");
-    ua = add1(makeButton(SpeedBar, "ua", "UA", sq, "Ultimo archivo usado"));
-    SpeedButton3 = iconButton("SpeedButton3", Tool::Save, {}, "Salvar");
-    SpeedButton3->setEnabled(false);
-    SpeedButton4 = iconButton("SpeedButton4", Tool::SaveAs, {}, "Salvar como");
-    SpeedButton5 = iconButton("SpeedButton5", Tool::Print, "Imprimir|", "Imprimir");
-    SpeedButton6 = iconButton("SpeedButton6", Tool::PrintSetup, "Configurar impresora|",
-                              "Configurar impresora");
-    SpeedButton8 = iconButton("SpeedButton8", Tool::Undo, "Deshacer", "Deshacer");
-    SpeedButton9 = iconButton("SpeedButton9", Tool::Cut, "Cortar", "Cortar");
-    SpeedButton10 = iconButton("SpeedButton10", Tool::Copy, "Copiar|", "Copiar");
-    SpeedButton11 =
-        iconButton("SpeedButton11", Tool::Paste, "Pegar (local) Use Ctrl-V para global| ", "Pegar");
+    newButton = iconButton("newButton", Tool::New, "Nuevo archivo", "Nuevo archivo");
+    openButton = iconButton("openButton", Tool::Open, "Abrir|", "Abrir");
+    lastFileButton =
+        add1(makeButton(fileToolbar, "lastFileButton", "UA", sq, "Ultimo archivo usado"));
+    saveButton = iconButton("saveButton", Tool::Save, {}, "Salvar");
+    saveButton->setEnabled(false);
+    saveAsButton = iconButton("saveAsButton", Tool::SaveAs, {}, "Salvar como");
+    printButton = iconButton("printButton", Tool::Print, "Imprimir|", "Imprimir");
+    printSetupButton = iconButton("printSetupButton", Tool::PrintSetup, "Configurar impresora|",
+                                  "Configurar impresora");
+    undoButton = iconButton("undoButton", Tool::Undo, "Deshacer", "Deshacer");
+    cutButton = iconButton("cutButton", Tool::Cut, "Cortar", "Cortar");
+    copyButton = iconButton("copyButton", Tool::Copy, "Copiar|", "Copiar");
+    pasteButton =
+        iconButton("pasteButton", Tool::Paste, "Pegar (local) Use Ctrl-V para global| ", "Pegar");
     const std::array<std::pair<QString, QString>, 5> quick{
         {{"%", "\\%"}, {"ñ", "\\~n"}, {"í", "\\'{\\i}"}, {"¿?", "?`?"}, {"\"", "``''"}}};
     for (int i = 0; i < 5; ++i) {
-        quickButtons[i] = add1(makeButton(SpeedBar, QStringLiteral("Button%1").arg(i + 5),
+        quickButtons[i] = add1(makeButton(fileToolbar, QStringLiteral("quickButton%1").arg(i + 1),
                                           quick[i].first, sq, quick[i].second));
         quickButtons[i]->setAutoRaise(false);
     }
-    quite = add1(
-        makeButton(SpeedBar, "quite", "Quite", QSize(41, 20), "Remueve el comando seleccionado"));
-    quite->setAutoRaise(false);
+    removeCommandButton = add1(makeButton(fileToolbar, "removeCommandButton", "Quite",
+                                          QSize(41, 20), "Remueve el comando seleccionado"));
+    removeCommandButton->setAutoRaise(false);
     for (int i = 0; i < 5; ++i) {
         const QString caption = QStringLiteral("M%1").arg(i + 1);
-        memoryButtons[i] = add1(makeButton(SpeedBar, caption, caption, QSize(24, 17)));
+        memoryButtons[i] = add1(makeButton(fileToolbar, QStringLiteral("memoryButton%1").arg(i + 1),
+                                           caption, QSize(24, 17)));
         memoryButtons[i]->setAutoRaise(false);
         memoryButtons[i]->setAccessibleName(QStringLiteral("Memoria %1").arg(i + 1));
     }
     bar1->addStretch(1);
     // Told apart from the panels' "Salir", which close the panel alone.
-    SpeedButton7 = iconButton("SpeedButton7", Tool::Exit, "Exit|", "Salir del programa");
-    Convertir = makeButton(SpeedBar, "Convertir", "C", sq, "tp = 1"); // hidden inside the bar
-    Convertir->hide();
+    exitButton = iconButton("exitButton", Tool::Exit, "Exit|", "Salir del programa");
+    variantButton =
+        makeButton(fileToolbar, "variantButton", "C", sq, "tp = 1"); // hidden inside the bar
+    variantButton->hide();
 
-    Panel5 = new QFrame(centralWidget());
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->setFixedHeight(32);
-    Panel5->setAccessibleName(QStringLiteral("Barra de marcas"));
-    auto *bar2 = new QHBoxLayout(Panel5);
+    markupToolbar = new QFrame(centralWidget());
+    markupToolbar->setObjectName(QStringLiteral("markupToolbar"));
+    markupToolbar->setFixedHeight(32);
+    markupToolbar->setAccessibleName(QStringLiteral("Barra de marcas"));
+    auto *bar2 = new QHBoxLayout(markupToolbar);
     bar2->setContentsMargins(2, 2, 2, 2);
     bar2->setSpacing(1);
     auto add2 = [&](const QString &name, const QString &caption, QSize size,
                     const QString &hint = {}, const QString &spoken = {}) {
-        QToolButton *b = makeButton(Panel5, name, caption, size, hint, spoken);
+        QToolButton *b = makeButton(markupToolbar, name, caption, size, hint, spoken);
         b->setAutoRaise(false);
         bar2->addWidget(b);
         return b;
     };
-    SpeedButton13 = add2("SpeedButton13", "$$", sq, {}, "Matemática en despliegue");
-    SpeedButton15 = add2("SpeedButton15", "$", sq,
-                         "\\newcommand{\\mate}[1]{$\\displaystyle #1 $} (Dé click derecho "
-                         "para insertar este código)",
-                         "Matemática en el texto");
-    texto = add2("texto", "T", sq, "Texto", "Texto dentro de mbox");
-    l1 = add2("l1", "(..)", QSize(30, 25), {}, "Paréntesis ajustables");
-    l2 = add2("l2", "[..]", QSize(30, 25), {}, "Corchetes ajustables");
-    l3 = add2("l3", "{..}", QSize(30, 25), {}, "Llaves ajustables");
-    Button3 = add2("Button3", "{}", sq, {}, "Llaves");
-    SpeedButton14 = add2("SpeedButton14", "Viñeta", QSize(41, 25), {}, "Viñetas");
-    SpeedButton14->setProperty("tag", 0);
-    Button2 = add2("Button2", "\\", QSize(26, 25), {}, "Lista de comandos");
-    Button1 =
-        add2("Button1", "N", QSize(22, 25), "Deja en negrita el texto seleccionado", "Negrita");
-    QFont bold = Button1->font();
+    displayMathButton = add2("displayMathButton", "$$", sq, {}, "Matemática en despliegue");
+    inlineMathButton = add2("inlineMathButton", "$", sq,
+                            "\\newcommand{\\mate}[1]{$\\displaystyle #1 $} (Dé click derecho "
+                            "para insertar este código)",
+                            "Matemática en el texto");
+    mboxButton = add2("mboxButton", "T", sq, "Texto", "Texto dentro de mbox");
+    sizedParenthesesButton =
+        add2("sizedParenthesesButton", "(..)", QSize(30, 25), {}, "Paréntesis ajustables");
+    sizedBracketsButton =
+        add2("sizedBracketsButton", "[..]", QSize(30, 25), {}, "Corchetes ajustables");
+    sizedBracesButton = add2("sizedBracesButton", "{..}", QSize(30, 25), {}, "Llaves ajustables");
+    bracesButton = add2("bracesButton", "{}", sq, {}, "Llaves");
+    bulletsButton = add2("bulletsButton", "Viñeta", QSize(41, 25), {}, "Viñetas");
+    bulletsButton->setProperty("tag", 0);
+    commandListButton = add2("commandListButton", "\\", QSize(26, 25), {}, "Lista de comandos");
+    boldButton =
+        add2("boldButton", "N", QSize(22, 25), "Deja en negrita el texto seleccionado", "Negrita");
+    QFont bold = boldButton->font();
     bold.setBold(true);
-    Button1->setFont(bold);
-    BitBtn1 = add2("BitBtn1", {}, QSize(27, 28), "Justificar a la izquierda",
-                   "Justificar a la izquierda");
-    BitBtn1->setIcon(icons::tool(Tool::AlignLeft));
-    BitBtn2 = add2("BitBtn2", {}, QSize(27, 28), "Centrar", "Centrar");
-    BitBtn2->setIcon(icons::tool(Tool::AlignCenter));
-    BitBtn3 =
-        add2("BitBtn3", {}, QSize(27, 28), "Justificar a la derecha", "Justificar a la derecha");
-    BitBtn3->setIcon(icons::tool(Tool::AlignRight));
+    boldButton->setFont(bold);
+    alignLeftButton = add2("alignLeftButton", {}, QSize(27, 28), "Justificar a la izquierda",
+                           "Justificar a la izquierda");
+    alignLeftButton->setIcon(icons::tool(Tool::AlignLeft));
+    centerButton = add2("centerButton", {}, QSize(27, 28), "Centrar", "Centrar");
+    centerButton->setIcon(icons::tool(Tool::AlignCenter));
+    alignRightButton = add2("alignRightButton", {}, QSize(27, 28), "Justificar a la derecha",
+                            "Justificar a la derecha");
+    alignRightButton->setIcon(icons::tool(Tool::AlignRight));
 
-    tam = new QComboBox(Panel5);
-    tam->setObjectName(QStringLiteral("tam"));
-    tam->setFixedWidth(100);
+    sizeBox = new QComboBox(markupToolbar);
+    sizeBox->setObjectName(QStringLiteral("sizeBox"));
+    sizeBox->setFixedWidth(100);
     // Its width is fixed: its size hint need not measure every entry, as it would by default.
-    tam->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    tam->setFocusPolicy(Qt::NoFocus);
-    tam->addItems({"\\tiny", "\\scriptsize", "\\footnotesize", "\\small", "\\normalsize", "\\large",
-                   "\\Large", "\\LARGE", "\\huge", "\\Huge"});
-    tam->setPlaceholderText(QStringLiteral("Tamaño"));
-    tam->setCurrentIndex(-1);
-    tam->setAccessibleName(QStringLiteral("Tamaño"));
-    bar2->addWidget(tam);
-    Tipo = new QComboBox(Panel5);
-    Tipo->setObjectName(QStringLiteral("Tipo"));
-    Tipo->setFixedWidth(145);
-    Tipo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Tipo->setFocusPolicy(Qt::NoFocus);
-    Tipo->addItems({"\\rm           % Romano\t ",
-                    "\\sf            % Sans serif",
-                    "\\tt             % Tipo teclado",
-                    "\\mdseries % Medium",
-                    "\\bf            % Negrita",
-                    "\\upshape  % Upright ",
-                    "\\it              % Itálica",
-                    "\\sl             % Slanted ",
-                    "\\sc            % Mayus. Peq.",
-                    "\\em           % Enfatizado",
-                    "\\underline % Subrayar",
-                    "\\overline   %  Sobrerayar",
-                    "\\mathrm    % Mat. Rom.",
-                    "\\mathsf     % Mat. Sans serif",
-                    "\\mathtt     % Mat. Tipo teclado",
-                    "\\mathcal   % Mat Cal.",
-                    "\\mathbf    % Mat. Negrita",
-                    "\\mathit     % Mat. Ital.",
-                    "",
-                    ""});
-    Tipo->setPlaceholderText(QStringLiteral("Tipo"));
-    Tipo->setCurrentIndex(-1);
-    Tipo->setAccessibleName(QStringLiteral("Tipo de letra"));
-    bar2->addWidget(Tipo);
+    sizeBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    sizeBox->setFocusPolicy(Qt::NoFocus);
+    sizeBox->addItems({"\\tiny", "\\scriptsize", "\\footnotesize", "\\small", "\\normalsize",
+                       "\\large", "\\Large", "\\LARGE", "\\huge", "\\Huge"});
+    sizeBox->setPlaceholderText(QStringLiteral("Tamaño"));
+    sizeBox->setCurrentIndex(-1);
+    sizeBox->setAccessibleName(QStringLiteral("Tamaño"));
+    bar2->addWidget(sizeBox);
+    typeStyleBox = new QComboBox(markupToolbar);
+    typeStyleBox->setObjectName(QStringLiteral("typeStyleBox"));
+    typeStyleBox->setFixedWidth(145);
+    typeStyleBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    typeStyleBox->setFocusPolicy(Qt::NoFocus);
+    typeStyleBox->addItems({"\\rm           % Romano\t ",
+                            "\\sf            % Sans serif",
+                            "\\tt             % Tipo teclado",
+                            "\\mdseries % Medium",
+                            "\\bf            % Negrita",
+                            "\\upshape  % Upright ",
+                            "\\it              % Itálica",
+                            "\\sl             % Slanted ",
+                            "\\sc            % Mayus. Peq.",
+                            "\\em           % Enfatizado",
+                            "\\underline % Subrayar",
+                            "\\overline   %  Sobrerayar",
+                            "\\mathrm    % Mat. Rom.",
+                            "\\mathsf     % Mat. Sans serif",
+                            "\\mathtt     % Mat. Tipo teclado",
+                            "\\mathcal   % Mat Cal.",
+                            "\\mathbf    % Mat. Negrita",
+                            "\\mathit     % Mat. Ital.",
+                            "",
+                            ""});
+    typeStyleBox->setPlaceholderText(QStringLiteral("Tipo"));
+    typeStyleBox->setCurrentIndex(-1);
+    typeStyleBox->setAccessibleName(QStringLiteral("Tipo de letra"));
+    bar2->addWidget(typeStyleBox);
     bar2->addStretch(1);
 
-    Panel7 = new QFrame(centralWidget());
-    Panel7->setObjectName(QStringLiteral("Panel7"));
-    Panel7->setFixedHeight(32);
-    Panel7->setAccessibleName(QStringLiteral("Archivos abiertos"));
-    auto *bar3 = new QHBoxLayout(Panel7);
+    documentsBar = new QFrame(centralWidget());
+    documentsBar->setObjectName(QStringLiteral("documentsBar"));
+    documentsBar->setFixedHeight(32);
+    documentsBar->setAccessibleName(QStringLiteral("Archivos abiertos"));
+    auto *bar3 = new QHBoxLayout(documentsBar);
     bar3->setContentsMargins(2, 2, 2, 2);
-    larch = new QComboBox(Panel7);
-    larch->setObjectName(QStringLiteral("larch"));
-    larch->setMinimumWidth(300);
-    larch->setAccessibleName(QStringLiteral("Archivos abiertos"));
-    Cerrar = makePush(Panel7, "Cerrar", "<Cerrar este archivo");
-    arsal = new QLineEdit(Panel7);
-    arsal->setObjectName(QStringLiteral("arsal"));
-    arsal->hide();
-    bar3->addWidget(larch);
-    bar3->addWidget(Cerrar);
+    documentList = new QComboBox(documentsBar);
+    documentList->setObjectName(QStringLiteral("documentList"));
+    documentList->setMinimumWidth(300);
+    documentList->setAccessibleName(QStringLiteral("Archivos abiertos"));
+    closeDocumentButton = makePush(documentsBar, "closeDocumentButton", "<Cerrar este archivo");
+    documentFlags = new QLineEdit(documentsBar);
+    documentFlags->setObjectName(QStringLiteral("documentFlags"));
+    documentFlags->hide();
+    bar3->addWidget(documentList);
+    bar3->addWidget(closeDocumentButton);
     bar3->addStretch(1);
-    Panel7->hide();
+    documentsBar->hide();
 }
 
-void TMainForm::buildSymbolColumn()
+void MainWindow::buildSymbolColumn()
 {
-    Panel10 = new QFrame(centralWidget());
-    Panel10->setObjectName(QStringLiteral("Panel10"));
-    Panel10->setFixedWidth(25);
-    Panel10->setAccessibleName(QStringLiteral("Símbolos matemáticos"));
+    symbolColumn = new QFrame(centralWidget());
+    symbolColumn->setObjectName(QStringLiteral("symbolColumn"));
+    symbolColumn->setFixedWidth(25);
+    symbolColumn->setAccessibleName(QStringLiteral("Símbolos matemáticos"));
     for (const palette::Symbol &s : palette::symbolColumn) {
         const int n = s.number;
         // The tall buttons stand one per row; the small ones are laid out by inicioClick.
         const QSize size = n <= 10 ? QSize(25, n == 10 ? 22 : 20) : QSize(12, 12);
         const QString name = QString::fromUtf16(s.spokenName);
-        QToolButton *b = makeButton(Panel10, QStringLiteral("BitBtn%1").arg(n), {}, size, {}, name);
+        QToolButton *b =
+            makeButton(symbolColumn, QStringLiteral("symbolButton%1").arg(n), {}, size, {}, name);
         b->setToolTip(name); // the picture alone is hard to tell at 12 pixels
         b->setIcon(icons::symbol(n, size));
         b->setIconSize(size - QSize(2, 2));
@@ -395,20 +410,20 @@ void TMainForm::buildSymbolColumn()
     }
 }
 
-void TMainForm::buildPanels()
+void MainWindow::buildPanels()
 {
     QWidget *client = centralWidget();
 
-    cds = new completion::CommandPopup(client);
-    cds->setObjectName(QStringLiteral("cds"));
+    commandPopup = new completion::CommandPopup(client);
+    commandPopup->setObjectName(QStringLiteral("commandPopup"));
     QFont cdsFont(QStringLiteral("Times New Roman"));
     cdsFont.setPixelSize(16);
-    cds->setFont(cdsFont);
-    QPalette blue = cds->palette();
+    commandPopup->setFont(cdsFont);
+    QPalette blue = commandPopup->palette();
     blue.setColor(QPalette::Text, Qt::blue);
-    cds->setPalette(blue);
-    cds->setAccessibleName(QStringLiteral("Lista de comandos"));
-    cds->hide();
+    commandPopup->setPalette(blue);
+    commandPopup->setAccessibleName(QStringLiteral("Lista de comandos"));
+    commandPopup->hide();
 
     {
         auto *panel = new completion::CommandListPanel(client);
@@ -426,14 +441,13 @@ void TMainForm::buildPanels()
     Edit1 = tablePanel->Edit1;
     Edit2 = tablePanel->Edit2;
 
-    searchPanel = new SearchPanel(
-        {[this](const QString &, const search::Options &o) { BuscarClick(o); },
-         [this](const QString &t) { replaceSelection(t); },
-         [this](const QString &a, const QString &b, bool exchange, const search::Options &o) {
-             replaceAllClick(a, b, exchange, o);
-         },
-         [this](bool on) { tsClick(on); }},
-        client);
+    searchPanel =
+        new SearchPanel({[this](const QString &, const search::Options &o) { BuscarClick(o); },
+                         [this](const QString &t) { replaceSelection(t); },
+                         [this](const QString &a, const QString &b, bool exchange,
+                                const search::Options &o) { replaceAllClick(a, b, exchange, o); },
+                         [this](bool on) { tsClick(on); }},
+                        client);
     Panel6 = searchPanel;
     Edit3 = searchPanel->Edit3;
     Edit4 = searchPanel->Edit4;
@@ -442,9 +456,9 @@ void TMainForm::buildPanels()
     todas = searchPanel->todas;
     Button13 = searchPanel->Button13;
     // The selection-only mode's toggle on the second toolbar, hidden as designed.
-    tipotexto = makeButton(Panel5, "tipotexto", "S", QSize(25, 25),
-                           "Trabajar con solo texto seleccionado");
-    tipotexto->hide();
+    selectionOnlyButton = makeButton(markupToolbar, "selectionOnlyButton", "S", QSize(25, 25),
+                                     "Trabajar con solo texto seleccionado");
+    selectionOnlyButton->hide();
 
     picturePanel = new PicturePanel(
         dialogs(), m_screen, [this] { return DataFolder; }, m_startProgram, client);
@@ -466,7 +480,7 @@ void TMainForm::buildPanels()
     Button17 = fileBrowser->Button17;
 }
 
-void TMainForm::buildMenus()
+void MainWindow::buildMenus()
 {
     struct Entry
     {
@@ -601,32 +615,15 @@ void TMainForm::buildMenus()
     QAction *header = action(QStringLiteral("EncabezadoTexto1"));
     header->setShortcut({});
     header->setText(header->text() + QStringLiteral("\tAlt+E"));
-    m_menuKeys = menuKeys;
-    for (Editor *e : editors())
-        e->setMenuShortcuts(menuKeys);
+    m_workspace->setMenuShortcuts(menuKeys);
 }
 
-QList<Editor *> TMainForm::editors() const
+void MainWindow::connectEditor(Editor *e)
 {
-    return m_editors->findChildren<Editor *>(Qt::FindDirectChildrenOnly);
-}
-
-Editor *TMainForm::newEditor()
-{
-    auto *e = new Editor(m_editors);
-    e->setLineWrapMode(editor ? editor->lineWrapMode() : QPlainTextEdit::WidgetWidth);
-    e->setTabChangesFocus(false);
-    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont editorFont(QStringLiteral("Times New Roman"));
-    editorFont.setPixelSize(16);
-    e->setFont(editorFont);
-    e->setAccessibleName(QStringLiteral("Documento"));
-    e->setMenuShortcuts(m_menuKeys);
-    m_editors->addWidget(e);
     m_sourceViews->attach(e); // line numbers, colouring, brackets, spelling; sets the face
-    connect(e, &Editor::keyDown, this, &TMainForm::editorKeyDown);
-    connect(e, &Editor::mouseDown, this, &TMainForm::editorMouseDown);
-    connect(e, &Editor::mouseUp, this, &TMainForm::editorMouseUp);
+    connect(e, &Editor::keyDown, this, &MainWindow::editorKeyDown);
+    connect(e, &Editor::mouseDown, this, &MainWindow::editorMouseDown);
+    connect(e, &Editor::mouseUp, this, &MainWindow::editorMouseUp);
     connect(e, &QPlainTextEdit::cursorPositionChanged, this, [this, e] {
         if (e == editor)
             updateCaretText();
@@ -636,10 +633,9 @@ Editor *TMainForm::newEditor()
         if (e == editor)
             editorChange();
     });
-    return e;
 }
 
-void TMainForm::setupActions()
+void MainWindow::setupActions()
 {
     // Every menu entry and button whose command needs nothing but the window, in one table:
     // the entry's object name, the button's object name, the command.
@@ -647,99 +643,101 @@ void TMainForm::setupActions()
     {
         const char *entry;  // null: no menu entry runs it
         const char *button; // null: no button runs it
-        void (*run)(TMainForm &);
+        void (*run)(MainWindow &);
     };
     static const Wiring wiring[] = {
         // Editing, view, window menu and help
-        {"Deshacer1", "SpeedButton8", [](TMainForm &w) { w.Deshacer1Click(); }},
-        {"Cortar1", "SpeedButton9", [](TMainForm &w) { w.Cortar1Click(); }},
-        {"Copiar1", "SpeedButton10", [](TMainForm &w) { w.Copiar1Click(); }},
-        {"Pegar1", "SpeedButton11", [](TMainForm &w) { w.Pegar1Click(); }},
-        {"Seleccionartodo1", nullptr, [](TMainForm &w) { w.Seleccionartodo1Click(); }},
-        {"Salir1", "SpeedButton7", [](TMainForm &w) { w.FileExit(); }},
-        {"Barrar11", nullptr, [](TMainForm &w) { w.Barrar11Click(); }},
-        {"Barra21", nullptr, [](TMainForm &w) { w.Barra21Click(); }},
-        {"Barra31", nullptr, [](TMainForm &w) { w.Barra31Click(); }},
+        {"Deshacer1", "undoButton", [](MainWindow &w) { w.Deshacer1Click(); }},
+        {"Cortar1", "cutButton", [](MainWindow &w) { w.Cortar1Click(); }},
+        {"Copiar1", "copyButton", [](MainWindow &w) { w.Copiar1Click(); }},
+        {"Pegar1", "pasteButton", [](MainWindow &w) { w.Pegar1Click(); }},
+        {"Seleccionartodo1", nullptr, [](MainWindow &w) { w.Seleccionartodo1Click(); }},
+        {"Salir1", "exitButton", [](MainWindow &w) { w.FileExit(); }},
+        {"Barrar11", nullptr, [](MainWindow &w) { w.Barrar11Click(); }},
+        {"Barra21", nullptr, [](MainWindow &w) { w.Barra21Click(); }},
+        {"Barra31", nullptr, [](MainWindow &w) { w.Barra31Click(); }},
         // The options are checkable entries that switch their own mark; the commands read it.
-        {"WordWrap1", nullptr, [](TMainForm &w) { w.WordWrap1Click(); }},
-        {"Tile1", nullptr, [](TMainForm &w) { w.WindowTile(); }},
-        {"Cascade1", nullptr, [](TMainForm &w) { w.WindowCascade(); }},
-        {"ArrangeAll1", nullptr, [](TMainForm &w) { w.WindowArrange(); }},
-        {"Ayuda1", nullptr, [](TMainForm &w) { w.Ayuda1Click(); }},
+        {"WordWrap1", nullptr, [](MainWindow &w) { w.WordWrap1Click(); }},
+        {"Tile1", nullptr, [](MainWindow &w) { w.WindowTile(); }},
+        {"Cascade1", nullptr, [](MainWindow &w) { w.WindowCascade(); }},
+        {"ArrangeAll1", nullptr, [](MainWindow &w) { w.WindowArrange(); }},
+        {"Ayuda1", nullptr, [](MainWindow &w) { w.Ayuda1Click(); }},
         {"CambiarcaracteresdeespaolaTeX1", nullptr,
-         [](TMainForm &w) { w.CambiarcaracteresdeespaolaTeX1Click(); }},
+         [](MainWindow &w) { w.CambiarcaracteresdeespaolaTeX1Click(); }},
         // Documents
-        {"Nuevo1", "SpeedButton1", [](TMainForm &w) { w.Nuevo1Click(); }},
-        {"Abrir1", "SpeedButton2", [](TMainForm &w) { w.Abrir1Click(); }},
-        {"Salvar1", "SpeedButton3", [](TMainForm &w) { w.Salvar1Click(); }},
-        {"Salvecomo1", "SpeedButton4", [](TMainForm &w) { w.Salvecomo1Click(); }},
-        {"Cerrar1", "Cerrar", [](TMainForm &w) { w.CerrarClick(); }},
-        {"Imprima1", "SpeedButton5", [](TMainForm &w) { w.Imprima1Click(); }},
-        {"Configurarimpresora1", "SpeedButton6",
-         [](TMainForm &w) { w.Configurarimpresora1Click(); }},
-        {"Ultimoarchivousado1", "ua", [](TMainForm &w) { w.Ultimoarchivousado1Click(); }},
+        {"Nuevo1", "newButton", [](MainWindow &w) { w.Nuevo1Click(); }},
+        {"Abrir1", "openButton", [](MainWindow &w) { w.Abrir1Click(); }},
+        {"Salvar1", "saveButton", [](MainWindow &w) { w.Salvar1Click(); }},
+        {"Salvecomo1", "saveAsButton", [](MainWindow &w) { w.Salvecomo1Click(); }},
+        {"Cerrar1", "closeDocumentButton", [](MainWindow &w) { w.CerrarClick(); }},
+        {"Imprima1", "printButton", [](MainWindow &w) { w.Imprima1Click(); }},
+        {"Configurarimpresora1", "printSetupButton",
+         [](MainWindow &w) { w.Configurarimpresora1Click(); }},
+        {"Ultimoarchivousado1", "lastFileButton",
+         [](MainWindow &w) { w.Ultimoarchivousado1Click(); }},
         // Command completion
         {"Usandocomandospersonales1", nullptr,
-         [](TMainForm &w) { w.Usandocomandospersonales1Click(); }},
-        {"UsandocomandosLaTeX1", nullptr, [](TMainForm &w) { w.UsandocomandosLaTeX1Click(); }},
-        {"UsandocomandosTeX1", nullptr, [](TMainForm &w) { w.UsandocomandosTeX1Click(); }},
-        {"Agregarcomando1", nullptr, [](TMainForm &w) { w.Agregarcomando1Click(); }},
-        {"Comandos1", nullptr, [](TMainForm &w) { w.Comandos1Click(); }},
-        {nullptr, "Button2", [](TMainForm &w) { w.Button2Click(); }},
+         [](MainWindow &w) { w.Usandocomandospersonales1Click(); }},
+        {"UsandocomandosLaTeX1", nullptr, [](MainWindow &w) { w.UsandocomandosLaTeX1Click(); }},
+        {"UsandocomandosTeX1", nullptr, [](MainWindow &w) { w.UsandocomandosTeX1Click(); }},
+        {"Agregarcomando1", nullptr, [](MainWindow &w) { w.Agregarcomando1Click(); }},
+        {"Comandos1", nullptr, [](MainWindow &w) { w.Comandos1Click(); }},
+        {nullptr, "commandListButton", [](MainWindow &w) { w.Button2Click(); }},
         // Markup
-        {nullptr, "SpeedButton13", [](TMainForm &w) { w.SpeedButton13Click(); }},
-        {"Ponertextoenambientematemtico1", "SpeedButton15",
-         [](TMainForm &w) { w.SpeedButton15Click(); }},
-        {"Encerrartextoseleccionadoenmbox1", "texto", [](TMainForm &w) { w.textoClick(); }},
-        {"Ponertextodentrodembox1", nullptr, [](TMainForm &w) { w.textoClick(); }},
-        {nullptr, "Button3", [](TMainForm &w) { w.Button3Click(); }},
-        {nullptr, "l1", [](TMainForm &w) { w.l1Click(); }},
-        {nullptr, "l2", [](TMainForm &w) { w.l2Click(); }},
-        {nullptr, "l3", [](TMainForm &w) { w.l3Click(); }},
-        {"Entrecomillar1", nullptr, [](TMainForm &w) { w.Entrecomillar1Click(); }},
-        {"Saltodepgina1", nullptr, [](TMainForm &w) { w.Saltodepgina1Click(); }},
-        {"Vietas1", "SpeedButton14", [](TMainForm &w) { w.Vietas1Click(); }},
-        {"EncabezadoTexto1", nullptr, [](TMainForm &w) { w.EncabezadoTexto1Click(); }},
-        {"Fecha1", nullptr, [](TMainForm &w) { w.Fecha1Click(); }},
-        {nullptr, "Button1", [](TMainForm &w) { w.Button1Click(); }},
-        {"Quitarcomandoseleccionado1", "quite", [](TMainForm &w) { w.quiteClick(); }},
-        {"Comentario1", nullptr, [](TMainForm &w) { w.Comentario1Click(); }},
-        {"Quitarcomentario1", nullptr, [](TMainForm &w) { w.Quitarcomentario1Click(); }},
+        {nullptr, "displayMathButton", [](MainWindow &w) { w.SpeedButton13Click(); }},
+        {"Ponertextoenambientematemtico1", "inlineMathButton",
+         [](MainWindow &w) { w.SpeedButton15Click(); }},
+        {"Encerrartextoseleccionadoenmbox1", "mboxButton", [](MainWindow &w) { w.textoClick(); }},
+        {"Ponertextodentrodembox1", nullptr, [](MainWindow &w) { w.textoClick(); }},
+        {nullptr, "bracesButton", [](MainWindow &w) { w.Button3Click(); }},
+        {nullptr, "sizedParenthesesButton", [](MainWindow &w) { w.l1Click(); }},
+        {nullptr, "sizedBracketsButton", [](MainWindow &w) { w.l2Click(); }},
+        {nullptr, "sizedBracesButton", [](MainWindow &w) { w.l3Click(); }},
+        {"Entrecomillar1", nullptr, [](MainWindow &w) { w.Entrecomillar1Click(); }},
+        {"Saltodepgina1", nullptr, [](MainWindow &w) { w.Saltodepgina1Click(); }},
+        {"Vietas1", "bulletsButton", [](MainWindow &w) { w.Vietas1Click(); }},
+        {"EncabezadoTexto1", nullptr, [](MainWindow &w) { w.EncabezadoTexto1Click(); }},
+        {"Fecha1", nullptr, [](MainWindow &w) { w.Fecha1Click(); }},
+        {nullptr, "boldButton", [](MainWindow &w) { w.Button1Click(); }},
+        {"Quitarcomandoseleccionado1", "removeCommandButton",
+         [](MainWindow &w) { w.quiteClick(); }},
+        {"Comentario1", nullptr, [](MainWindow &w) { w.Comentario1Click(); }},
+        {"Quitarcomentario1", nullptr, [](MainWindow &w) { w.Quitarcomentario1Click(); }},
         // Tables
-        {"Matriz1", nullptr, [](TMainForm &w) { w.Matriz1Click(); }},
+        {"Matriz1", nullptr, [](MainWindow &w) { w.Matriz1Click(); }},
         // Search, the selection-only mode and the conversions
-        {"Buscar1", nullptr, [](TMainForm &w) { w.Buscar1Click(); }},
-        {"Reemplazar1", nullptr, [](TMainForm &w) { w.Reemplazar1Click(); }},
+        {"Buscar1", nullptr, [](MainWindow &w) { w.Buscar1Click(); }},
+        {"Reemplazar1", nullptr, [](MainWindow &w) { w.Reemplazar1Click(); }},
         {"Trabajarsolocontextoseleccionado1", nullptr,
-         [](TMainForm &w) { w.Trabajarsolocontextoseleccionado1Click(); }},
-        {"Trabajarcontodoeltexto1", nullptr, [](TMainForm &w) { w.todotextoClick(); }},
-        {nullptr, "tipotexto", [](TMainForm &w) { w.tipotextoClick(); }},
-        {"CambiardeTexaWindows1", nullptr, [](TMainForm &w) { w.CambiardeTexaWindows1Click(); }},
+         [](MainWindow &w) { w.Trabajarsolocontextoseleccionado1Click(); }},
+        {"Trabajarcontodoeltexto1", nullptr, [](MainWindow &w) { w.todotextoClick(); }},
+        {nullptr, "selectionOnlyButton", [](MainWindow &w) { w.tipotextoClick(); }},
+        {"CambiardeTexaWindows1", nullptr, [](MainWindow &w) { w.CambiardeTexaWindows1Click(); }},
         {"Cambiarelpuntoporcomasenlosnmeros1", nullptr,
-         [](TMainForm &w) { w.Cambiarelpuntoporcomasenlosnmeros1Click(); }},
+         [](MainWindow &w) { w.Cambiarelpuntoporcomasenlosnmeros1Click(); }},
         {"ConvertiraMaysculaMinscula1", nullptr,
-         [](TMainForm &w) { w.ConvertiraMaysculaMinscula1Click(); }},
-        {"Copiarcomounalnea1", nullptr, [](TMainForm &w) { w.Copiarcomounalnea1Click(); }},
+         [](MainWindow &w) { w.ConvertiraMaysculaMinscula1Click(); }},
+        {"Copiarcomounalnea1", nullptr, [](MainWindow &w) { w.Copiarcomounalnea1Click(); }},
         {"Convertiracentosalpegar1", nullptr,
-         [](TMainForm &w) { w.Convertiracentosalpegar1Click(); }},
+         [](MainWindow &w) { w.Convertiracentosalpegar1Click(); }},
         // Multi-file documents and exam tools
-        {"Unificar1", nullptr, [](TMainForm &w) { w.Unificar1Click(); }},
-        {"Exportaraunarchivo1", nullptr, [](TMainForm &w) { w.Exportaraunarchivo1Click(); }},
-        {"input1", nullptr, [](TMainForm &w) { w.input1Click(); }},
-        {"Barajar1", nullptr, [](TMainForm &w) { w.Barajar1Click(); }},
-        {"Cambiar1", "Convertir", [](TMainForm &w) { w.ConvertirClick(); }},
-        {"AR1", nullptr, [](TMainForm &w) { w.AR1Click(); }},
+        {"Unificar1", nullptr, [](MainWindow &w) { w.Unificar1Click(); }},
+        {"Exportaraunarchivo1", nullptr, [](MainWindow &w) { w.Exportaraunarchivo1Click(); }},
+        {"input1", nullptr, [](MainWindow &w) { w.input1Click(); }},
+        {"Barajar1", nullptr, [](MainWindow &w) { w.Barajar1Click(); }},
+        {"Cambiar1", "variantButton", [](MainWindow &w) { w.ConvertirClick(); }},
+        {"AR1", nullptr, [](MainWindow &w) { w.AR1Click(); }},
         // Graphics
-        {"Dibujo1", nullptr, [](TMainForm &w) { w.Dibujo1Click(); }},
+        {"Dibujo1", nullptr, [](MainWindow &w) { w.Dibujo1Click(); }},
         {"Insertargrficadesdeelportapapeles1", nullptr,
-         [](TMainForm &w) { w.Insertargrficadesdeelportapapeles1Click(); }},
+         [](MainWindow &w) { w.Insertargrficadesdeelportapapeles1Click(); }},
         {"Grficaseleccionadasiesbmp1", nullptr,
-         [](TMainForm &w) { w.Grficaseleccionadasiesbmp1Click(); }},
+         [](MainWindow &w) { w.Grficaseleccionadasiesbmp1Click(); }},
         // Source view
-        {"Nmerosdelnea1", nullptr, [](TMainForm &w) { w.Nmerosdelnea1Click(); }},
-        {"Resaltarlasintaxis1", nullptr, [](TMainForm &w) { w.Resaltarlasintaxis1Click(); }},
-        {"Revisarlaortografa1", nullptr, [](TMainForm &w) { w.Revisarlaortografa1Click(); }},
-        {"Letradeanchofijo1", nullptr, [](TMainForm &w) { w.Letradeanchofijo1Click(); }},
+        {"Nmerosdelnea1", nullptr, [](MainWindow &w) { w.Nmerosdelnea1Click(); }},
+        {"Resaltarlasintaxis1", nullptr, [](MainWindow &w) { w.Resaltarlasintaxis1Click(); }},
+        {"Revisarlaortografa1", nullptr, [](MainWindow &w) { w.Revisarlaortografa1Click(); }},
+        {"Letradeanchofijo1", nullptr, [](MainWindow &w) { w.Letradeanchofijo1Click(); }},
     };
     for (const Wiring &c : wiring) {
         const auto run = c.run;
@@ -755,6 +753,7 @@ void TMainForm::setupActions()
         }
     }
 
+    connectOptions();
     setupDocumentsActions();
     setupCompletionActions();
     setupMarkupActions();
@@ -762,7 +761,69 @@ void TMainForm::setupActions()
     setupExamActions();
 }
 
-bool TMainForm::eventFilter(QObject *watched, QEvent *e)
+void MainWindow::createControllers()
+{
+    // One controller per feature, each a child of the window, reaching the rest of the
+    // program through the workspace; the window connects them.
+
+    // ---- documents ----
+
+    // ---- completion ----
+
+    // ---- markup and palette ----
+
+    // ---- search and conversions ----
+
+    // ---- tables, multi-file documents and exam tools ----
+
+    // ---- graphics and source view ----
+
+    // ---- editing and view ----
+
+    // ---- end of controllers ----
+}
+
+void MainWindow::connectOptions()
+{
+    // The check marks of Opciones and Ver show the options model.
+    using app::Option;
+    static const std::pair<const char *, Option> marks[] = {
+        {"Barrar11", Option::Toolbar1},
+        {"Barra21", Option::Toolbar2},
+        {"Barra31", Option::Toolbar3},
+        {"Cerrasllavesautomticamente1", Option::AutoCloseBrackets},
+        {"Colocaryautomticamente1", Option::AutoScripts},
+        {"WordWrap1", Option::WordWrap},
+        {"Backslashactivo1", Option::ActiveBackslash},
+        {"Escribirvieneitemenlasvietas1", Option::BulletItems},
+        {"Convertiracentosalpegar1", Option::PasteConversion},
+        {"Revisarlaortografa1", Option::Spelling},
+        {"Letradeanchofijo1", Option::FixedFont},
+        {"Nmerosdelnea1", Option::LineNumbers},
+        {"Resaltarlasintaxis1", Option::Highlight},
+    };
+    for (const auto &[name, option] : marks) {
+        QAction *a = action(QString::fromLatin1(name));
+        if (!a)
+            continue;
+        a->setChecked(m_options->value(option));
+        // Options that are not kept between runs follow their entry's own switch.
+        if (app::Options::key(option).isEmpty()) {
+            const Option o = option;
+            connect(a, &QAction::toggled, this, [this, o](bool on) { m_options->set(o, on); });
+        }
+    }
+    connect(m_options, &app::Options::changed, this, [this](app::Option changed, bool on) {
+        for (const auto &[name, option] : marks) {
+            if (option == changed) {
+                if (QAction *a = action(QString::fromLatin1(name)))
+                    a->setChecked(on);
+            }
+        }
+    });
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *e)
 {
     // Keys whose entry shares them with a menu mnemonic reach the entry from here.
     if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
@@ -783,26 +844,26 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *e)
 // ---------------------------------------------------------------------------------------
 // Start-up
 
-void TMainForm::FormCreate()
+void MainWindow::FormCreate()
 {
     dialogs().ShowMessage(QStringLiteral(
         "Bienvenido a Zembra, el editor de LaTeX para quien escribe matemáticas: apuntes, "
         "prácticas y exámenes.\n\nEscriba \\ para ver la lista de comandos; la columna de la "
         "izquierda inserta símbolos. La ayuda está en el menú \"Ayuda\"."));
     const app::StartupLayout layout = app::startupLayout(m_screen.width(), m_screen.height());
-    place(cds, layout.cds);
+    place(commandPopup, layout.commandPopup);
     inicioClick();
     startSourceView();
     recoverSession();
 }
 
-QString TMainForm::defaultDataFolder()
+QString MainWindow::defaultDataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/Zembra");
 }
 
-void TMainForm::inicioClick()
+void MainWindow::inicioClick()
 {
     const int W = m_screen.width();
     const int H = m_screen.height();
@@ -811,10 +872,10 @@ void TMainForm::inicioClick()
     // 1. The small symbol buttons: two columns, eight rows, 14 pixels apart from 176.
     for (int n = 11; n <= 26; ++n) {
         const int rowIndex = (n - 11) / 2;
-        BitBtn(n)->setGeometry((n % 2 == 1) ? 0 : 13, 176 + 14 * rowIndex, 12, 12);
+        symbolButton(n)->setGeometry((n % 2 == 1) ? 0 : 13, 176 + 14 * rowIndex, 12, 12);
     }
 
-    place(Panel9, layout.panel9);
+    place(Panel9, layout.fileBrowser);
     fl->setGeometry(0, 0, Panel9->width(), 80);
     re1->setGeometry(0, 80, Panel9->width() - 2 * Button15->width() - 4, Panel9->height() - 80);
     Panel9->raise();
@@ -828,7 +889,7 @@ void TMainForm::inicioClick()
     m_startDate = now().date();
 
     Button12->move(0, 0);
-    place(Panel8, layout.panel8);
+    place(Panel8, layout.picturePanel);
     Image1->setGeometry(Panel8->rect());
     Image1->lower();
     Panel8->raise();
@@ -838,12 +899,14 @@ void TMainForm::inicioClick()
         ->setText(app::serialCaption(platform::DateToStr(now().date()),
                                      platform::TimeToStr(now().time())));
 
-    place(Panel6, layout.panel6);
+    place(Panel6, layout.searchPanel);
 
     DataFolder = defaultDataFolder();
     if (!QDir().mkpath(DataFolder))
         dialogs().ShowMessage(
             QStringLiteral("No se pudo crear la carpeta de datos «%1».").arg(DataFolder));
+    m_workspace->setDataFolder(DataFolder);
+    m_options->load(DataFolder + QStringLiteral("/vista.ini"));
     // The placeholder numbering, the flags and the backup folder start here.
     startDocuments();
     loadConvertOptions();
@@ -851,15 +914,15 @@ void TMainForm::inicioClick()
     for (QToolButton *m : memoryButtons)
         ui::setHint(m, memoryHint);
 
-    tablePanel->startUp(layout.panel3);
+    tablePanel->startUp(layout.tablePanel);
 
     loadPersonalCommands();
 
-    place(Panel1, layout.panel1);
+    place(Panel1, layout.commandListPanel);
     CargbotonClick();
 }
 
-void TMainForm::loadPersonalCommands()
+void MainWindow::loadPersonalCommands()
 {
     // A first run gets the lists the program comes with; a failed copy shows as a failed load.
     completion::installDefaultLists(DataFolder);
@@ -869,7 +932,7 @@ void TMainForm::loadPersonalCommands()
 // ---------------------------------------------------------------------------------------
 // Leaving
 
-void TMainForm::FileExit()
+void MainWindow::FileExit()
 {
     if (!closeAllDocuments())
         return;
@@ -878,7 +941,7 @@ void TMainForm::FileExit()
     close();
 }
 
-void TMainForm::closeEvent(QCloseEvent *e)
+void MainWindow::closeEvent(QCloseEvent *e)
 {
     // Closing through the window's frame takes the same steps as "Sa&lir". FileExit's own
     // close() does nothing while this close runs, so this one closes once the steps are done.
