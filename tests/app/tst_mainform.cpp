@@ -1,6 +1,7 @@
 // The main window through its real widgets: start-up state, menus, insertion and the
 // clipboard, the caret display, shortcuts and the view toggles.
 
+#include "app/options.h"
 #include "app/ui/application.h"
 #include "app/ui/editcontroller.h"
 #include "app/ui/editor.h"
@@ -93,6 +94,8 @@ private slots:
     void shortcutsReachTheirEntries();
     void statusFollowsTheCaret();
     void viewTogglesAndOptions();
+    void theViewFollowsTheOptionsModel();
+    void activatingTheWindowTakesTheClipboardText();
     void personalListMissingOrUnreadable();
     void helpOpensTheHelpPage();
     void helpBelongsToTheMainWindow();
@@ -671,6 +674,61 @@ void TestMainForm::viewTogglesAndOptions()
     for (const char *name : {"Tile1", "Cascade1", "ArrangeAll1"})
         w.action(name)->trigger();
     QCOMPARE(withCaret(w.editor), u"a|b"_qs);
+}
+
+void TestMainForm::theViewFollowsTheOptionsModel()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    app::Options &options = *w.findChild<app::Options *>();
+    EditorWorkspace &workspace = *w.findChild<EditorWorkspace *>();
+    Editor *second = workspace.createEditor();
+    // Whatever sets an option, the entries' marks, every editor and the bars follow.
+    QVERIFY(options.set(app::Option::WordWrap, false));
+    QVERIFY(!w.action("WordWrap1")->isChecked());
+    QCOMPARE(w.editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(second->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(workspace.createEditor()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    w.action("WordWrap1")->trigger();
+    QVERIFY(options.value(app::Option::WordWrap));
+    QCOMPARE(second->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+
+    QVERIFY(options.set(app::Option::Toolbar2, false));
+    QVERIFY(!w.markupToolbar->isVisible());
+    QVERIFY(!w.action("Barra21")->isChecked());
+    QVERIFY(w.fileToolbar->isVisible());
+    w.action("Barra31")->trigger();
+    QVERIFY(options.value(app::Option::Toolbar3));
+    QVERIFY(w.documentsBar->isVisible());
+    // Options that are not kept leave no file behind.
+    QVERIFY(!QFile::exists(f.home.dataFolder() + "/vista.ini"));
+}
+
+void TestMainForm::activatingTheWindowTakesTheClipboardText()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    const EditController &edit = f.controller<EditController>();
+    QGuiApplication::clipboard()->setText(u"antes"_qs);
+    QCOMPARE(edit.savedClipboardText(), u"antes"_qs);
+    // Text another program left while the change went unseen is taken when the user comes
+    // back to the window.
+    {
+        const QSignalBlocker unseen(QGuiApplication::clipboard());
+        QGuiApplication::clipboard()->setText(u"de otro programa"_qs);
+    }
+    QCOMPARE(edit.savedClipboardText(), u"antes"_qs);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(edit.savedClipboardText(), u"antes"_qs);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(edit.savedClipboardText(), u"de otro programa"_qs);
+    setWithCaret(w.editor, u"[|]"_qs);
+    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"[de otro programa|]"_qs);
 }
 
 void TestMainForm::personalListMissingOrUnreadable()

@@ -13,7 +13,6 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
 #include <functional>
 #include <optional>
@@ -41,7 +40,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
-class QTextBrowser;
 class QToolButton;
 namespace completion {
 class CommandPopup;
