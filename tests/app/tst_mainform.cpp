@@ -1,10 +1,13 @@
 // The main window through its real widgets: start-up state, menus, insertion and the
 // clipboard, the caret display, shortcuts and the view toggles.
 
+#include "app/options.h"
 #include "app/ui/application.h"
+#include "app/ui/editcontroller.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainformaccess.h"
 #include "app/ui/statustext.h"
+#include "app/ui/viewcontroller.h"
 #include "completion/ui/commandpopup.h"
 #include "documents/session.h"
 #include "support/formfixture.h"
@@ -91,6 +94,8 @@ private slots:
     void shortcutsReachTheirEntries();
     void statusFollowsTheCaret();
     void viewTogglesAndOptions();
+    void theViewFollowsTheOptionsModel();
+    void activatingTheWindowTakesTheClipboardText();
     void personalListMissingOrUnreadable();
     void helpOpensTheHelpPage();
     void helpBelongsToTheMainWindow();
@@ -101,6 +106,7 @@ void TestMainForm::startupState()
 {
     FormFixture f(false);
     MainFormAccess &w = *f.form;
+    EditController &edit = f.controller<EditController>();
     // The welcome message was shown while the window was still hidden.
     QCOMPARE(f.dialogs.messages, QStringList{welcomeMessage});
     QVERIFY(w.windowTitle().startsWith("Zembra ("));
@@ -142,7 +148,7 @@ void TestMainForm::startupState()
          std::initializer_list<QWidget *>{w.fileToolbar, w.markupToolbar, w.symbolColumn, w.editor})
         QVERIFY2(shown->isVisibleTo(&w), qPrintable(shown->objectName()));
     QVERIFY(w.editor->toPlainText().isEmpty());
-    QVERIFY(w.miclip.isEmpty());
+    QVERIFY(edit.savedClipboardText().isEmpty());
 }
 
 void TestMainForm::captionsReachTheWindowSystemAsBuilt()
@@ -303,14 +309,16 @@ void TestMainForm::screenReaderHearsWhatTheControlsShow()
 {
     FormFixture f;
     MainFormAccess &w = *f.form;
+    const ViewController &view = f.controller<ViewController>();
     // The caret position is a label whose name is the text shown, whatever moved the caret.
-    QAccessibleInterface *position = QAccessible::queryAccessibleInterface(w.caretStatus);
+    QAccessibleInterface *position =
+        QAccessible::queryAccessibleInterface(f.widget<StatusText>("caretStatus"));
     QVERIFY(position);
     QCOMPARE(position->role(), QAccessible::StaticText);
     QTest::keyClicks(w.editor, "ab");
     QCOMPARE(position->text(QAccessible::Name), u"Línea: 1  Columna: 3"_qs);
     QTest::keyClick(w.editor, Qt::Key_Home);
-    QCOMPARE(position->text(QAccessible::Name), w.statusText());
+    QCOMPARE(position->text(QAccessible::Name), view.statusText());
     QCOMPARE(position->text(QAccessible::Name), u"Línea: 1  Columna: 1"_qs);
     QCOMPARE(position->text(QAccessible::Description), u"Posición del cursor"_qs);
 
@@ -364,7 +372,7 @@ void TestMainForm::insertionThroughIns()
     f.form->InsClick(text);
     QCOMPARE(withCaret(f.form->editor), after);
     // One undo step takes the whole insertion back.
-    f.form->Deshacer1Click();
+    f.controller<EditController>().undo();
     QCOMPARE(f.form->editor->toPlainText(), QString(before).remove(u'|').remove(u'⟨').remove(u'⟩'));
 }
 
@@ -419,9 +427,10 @@ void TestMainForm::cutCopyPasteUseTheSavedText()
 {
     FormFixture f;
     MainFormAccess &w = *f.form;
+    EditController &edit = f.controller<EditController>();
     setWithCaret(w.editor, u"⟨hola⟩ mundo"_qs);
     QTest::mouseClick(w.copyButton, Qt::LeftButton); // Copy
-    QCOMPARE(w.miclip, u"hola"_qs);
+    QCOMPARE(edit.savedClipboardText(), u"hola"_qs);
     QCOMPARE(clipboardText(), u"hola"_qs);
 
     // A scratch paste of the program's own leaves its text on the clipboard but is not
@@ -429,13 +438,13 @@ void TestMainForm::cutCopyPasteUseTheSavedText()
     setWithCaret(w.editor, u"hola mundo|"_qs);
     w.PasteViaClipboard(u"!"_qs);
     QCOMPARE(clipboardText(), u"!"_qs);
-    QCOMPARE(w.miclip, u"hola"_qs);
+    QCOMPARE(edit.savedClipboardText(), u"hola"_qs);
     QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(withCaret(w.editor), u"hola mundo!hola|"_qs);
 
     // Another program's clipboard text is captured when it appears.
     QGuiApplication::clipboard()->setText(u"de otro programa"_qs);
-    QCOMPARE(w.miclip, u"de otro programa"_qs);
+    QCOMPARE(edit.savedClipboardText(), u"de otro programa"_qs);
     setWithCaret(w.editor, u"⟨x⟩"_qs);
     QTest::mouseClick(w.pasteButton, Qt::LeftButton); // Paste
     QCOMPARE(withCaret(w.editor), u"de otro programa|"_qs);
@@ -444,13 +453,13 @@ void TestMainForm::cutCopyPasteUseTheSavedText()
     setWithCaret(w.editor, u"de ⟨otro⟩ programa"_qs);
     QTest::keyClick(w.editor, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(w.editor->toPlainText(), u"de  programa"_qs);
-    QCOMPARE(w.miclip, u"otro"_qs);
+    QCOMPARE(edit.savedClipboardText(), u"otro"_qs);
 
     // Copying nothing leaves the clipboard and the saved text.
     setWithCaret(w.editor, u"a|b"_qs);
-    w.Copiar1Click();
+    edit.copy();
     QCOMPARE(clipboardText(), u"otro"_qs);
-    QCOMPARE(w.miclip, u"otro"_qs);
+    QCOMPARE(edit.savedClipboardText(), u"otro"_qs);
 }
 
 // How the user copies: the toolbar button, the menu's shortcuts, or the editor's own copy
@@ -472,6 +481,7 @@ void TestMainForm::cutAndCopyPutThePlainSelection()
     QFETCH(QString, left);
     FormFixture f;
     MainFormAccess &w = *f.form;
+    EditController &edit = f.controller<EditController>();
     // Line breaks, a tab and a no-break space, as typed.
     setWithCaret(w.editor, u"%⟨ línea uno\n\tdos\u00A0tres $x$\n⟩fin"_qs);
     const QString selected = u" línea uno\n\tdos\u00A0tres $x$\n"_qs;
@@ -488,7 +498,7 @@ void TestMainForm::cutAndCopyPutThePlainSelection()
     QVERIFY(data);
     QCOMPARE(data->formats(), QStringList{u"text/plain"_qs});
     QCOMPARE(data->text(), selected);
-    QCOMPARE(w.miclip, selected);
+    QCOMPARE(edit.savedClipboardText(), selected);
     // The raw text: toPlainText() would show the no-break space as a plain one.
     QCOMPARE(Editor::plain(w.editor->document()->toRawText()), left);
     QCOMPARE(f.dialogs.messages.size(), 1); // the welcome alone
@@ -505,11 +515,12 @@ void TestMainForm::scratchCopyStaysMarkedWhenTheClipboardTakesItOver()
 {
     FormFixture f;
     MainFormAccess &w = *f.form;
+    EditController &edit = f.controller<EditController>();
     setWithCaret(w.editor, u"⟨hola⟩"_qs);
-    w.Copiar1Click();
+    edit.copy();
     setWithCaret(w.editor, u"x|"_qs);
     w.PasteViaClipboard(u"\\frac{}{}"_qs);
-    QCOMPARE(w.miclip, u"hola"_qs);
+    QCOMPARE(edit.savedClipboardText(), u"hola"_qs);
 
     // A clipboard manager keeps the data alive by taking it over: the same formats, in data
     // of its own. The scratch copy is still the program's, not the user's text.
@@ -519,7 +530,7 @@ void TestMainForm::scratchCopyStaysMarkedWhenTheClipboardTakesItOver()
         kept->setData(format, scratch->data(format));
     QGuiApplication::clipboard()->setMimeData(kept);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"\\frac{}{}"_qs);
-    QCOMPARE(w.miclip, u"hola"_qs);
+    QCOMPARE(edit.savedClipboardText(), u"hola"_qs);
     setWithCaret(w.editor, u"|"_qs);
     QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(withCaret(w.editor), u"hola|"_qs);
@@ -530,16 +541,17 @@ void TestMainForm::pasteGoesToFileBrowserWhileShown()
 {
     FormFixture f;
     MainFormAccess &w = *f.form;
+    EditController &edit = f.controller<EditController>();
     QGuiApplication::clipboard()->setText(u"ñandú"_qs);
     w.Panel9->show();
     setWithCaret(w.editor, u"doc|"_qs);
-    w.Pegar1Click();
+    edit.paste();
     QCOMPARE(w.re1->toPlainText(), u"ñandú"_qs);
     QCOMPARE(w.editor->toPlainText(), u"doc"_qs);
     w.re1->selectAll();
-    w.Cortar1Click();
+    edit.cut();
     QVERIFY(w.re1->toPlainText().isEmpty());
-    QCOMPARE(w.miclip, u"ñandú"_qs);
+    QCOMPARE(edit.savedClipboardText(), u"ñandú"_qs);
 }
 
 void TestMainForm::pasteViaClipboardWithEmptyText()
@@ -589,41 +601,42 @@ void TestMainForm::statusFollowsTheCaret()
 {
     FormFixture f;
     MainFormAccess &w = *f.form;
-    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 1"_qs); // from the start
+    const ViewController &view = f.controller<ViewController>();
+    QCOMPARE(view.statusText(), u"Línea: 1  Columna: 1"_qs); // from the start
     QTest::keyClicks(w.editor, "ab");
     QTest::keyClick(w.editor, Qt::Key_Return);
     QTest::keyClicks(w.editor, "cde");
-    QCOMPARE(w.statusText(), u"Línea: 2  Columna: 4"_qs);
+    QCOMPARE(view.statusText(), u"Línea: 2  Columna: 4"_qs);
     QTest::keyClick(w.editor, Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 1"_qs);
+    QCOMPARE(view.statusText(), u"Línea: 1  Columna: 1"_qs);
     // A key held down: each press moves the caret and the text follows before the release.
     QTest::keyPress(w.editor, Qt::Key_Right);
-    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 2"_qs);
+    QCOMPARE(view.statusText(), u"Línea: 1  Columna: 2"_qs);
     QTest::keyRelease(w.editor, Qt::Key_Right);
 
     // Whatever moves the caret shows at once: a command, a click, a generated table.
     w.InsClick(u"\\frac{}{}"_qs);
     QCOMPARE(withCaret(w.editor), u"a\\frac{|}{}b\ncde"_qs);
-    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 8"_qs);
+    QCOMPARE(view.statusText(), u"Línea: 1  Columna: 8"_qs);
     const QRect lastLine = w.editor->cursorRect(QTextCursor(w.editor->document()->lastBlock()));
     QTest::mouseClick(w.editor->viewport(), Qt::LeftButton, {}, lastLine.center());
-    QCOMPARE(w.statusText(), u"Línea: 2  Columna: 1"_qs);
+    QCOMPARE(view.statusText(), u"Línea: 2  Columna: 1"_qs);
     w.action("Matriz1")->trigger();
     QTest::mouseClick(w.tablePanel->sal, Qt::LeftButton); // "Generar": six more lines
-    QCOMPARE(w.statusText(), u"Línea: 7  Columna: 1"_qs);
+    QCOMPARE(view.statusText(), u"Línea: 7  Columna: 1"_qs);
 
     // A long wrapped paragraph is one line; a selection shows its end.
     setWithCaret(w.editor, QString(3000, u'x') + u"\n⟨ab⟩c"_qs);
-    QCOMPARE(w.statusText(), u"Línea: 2  Columna: 3"_qs);
+    QCOMPARE(view.statusText(), u"Línea: 2  Columna: 3"_qs);
 
     // Another document shown in the editor: the text still follows the caret.
     auto *other = new QTextDocument(w.editor);
     other->setDocumentLayout(new QPlainTextDocumentLayout(other));
     other->setPlainText(u"uno\ndos"_qs);
     w.editor->setDocument(other);
-    QCOMPARE(w.statusText(), u"Línea: 1  Columna: 1"_qs);
+    QCOMPARE(view.statusText(), u"Línea: 1  Columna: 1"_qs);
     QTest::keyClick(w.editor, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(w.statusText(), u"Línea: 2  Columna: 4"_qs);
+    QCOMPARE(view.statusText(), u"Línea: 2  Columna: 4"_qs);
     QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
@@ -661,6 +674,61 @@ void TestMainForm::viewTogglesAndOptions()
     for (const char *name : {"Tile1", "Cascade1", "ArrangeAll1"})
         w.action(name)->trigger();
     QCOMPARE(withCaret(w.editor), u"a|b"_qs);
+}
+
+void TestMainForm::theViewFollowsTheOptionsModel()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    app::Options &options = *w.findChild<app::Options *>();
+    EditorWorkspace &workspace = *w.findChild<EditorWorkspace *>();
+    Editor *second = workspace.createEditor();
+    // Whatever sets an option, the entries' marks, every editor and the bars follow.
+    QVERIFY(options.set(app::Option::WordWrap, false));
+    QVERIFY(!w.action("WordWrap1")->isChecked());
+    QCOMPARE(w.editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(second->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(workspace.createEditor()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    w.action("WordWrap1")->trigger();
+    QVERIFY(options.value(app::Option::WordWrap));
+    QCOMPARE(second->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+
+    QVERIFY(options.set(app::Option::Toolbar2, false));
+    QVERIFY(!w.markupToolbar->isVisible());
+    QVERIFY(!w.action("Barra21")->isChecked());
+    QVERIFY(w.fileToolbar->isVisible());
+    w.action("Barra31")->trigger();
+    QVERIFY(options.value(app::Option::Toolbar3));
+    QVERIFY(w.documentsBar->isVisible());
+    // Options that are not kept leave no file behind.
+    QVERIFY(!QFile::exists(f.home.dataFolder() + "/vista.ini"));
+}
+
+void TestMainForm::activatingTheWindowTakesTheClipboardText()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    const EditController &edit = f.controller<EditController>();
+    QGuiApplication::clipboard()->setText(u"antes"_qs);
+    QCOMPARE(edit.savedClipboardText(), u"antes"_qs);
+    // Text another program left while the change went unseen is taken when the user comes
+    // back to the window.
+    {
+        const QSignalBlocker unseen(QGuiApplication::clipboard());
+        QGuiApplication::clipboard()->setText(u"de otro programa"_qs);
+    }
+    QCOMPARE(edit.savedClipboardText(), u"antes"_qs);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(edit.savedClipboardText(), u"antes"_qs);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(edit.savedClipboardText(), u"de otro programa"_qs);
+    setWithCaret(w.editor, u"[|]"_qs);
+    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"[de otro programa|]"_qs);
 }
 
 void TestMainForm::personalListMissingOrUnreadable()

@@ -1,5 +1,6 @@
 // The completion pop-up and the editor's typing aids, through real key presses and clicks.
 
+#include "app/ui/editcontroller.h"
 #include "completion/ui/commandpopup.h"
 #include "completionkeys.h"
 
@@ -88,7 +89,7 @@ void TestCompletionPopup::keysAfterBackslash()
     QCOMPARE(w.editor->hasFocus(), !open);
     if (keys.last() == u"<Enter>" && !open) {
         // The command is one undo step, apart from the backslash typed before it.
-        w.Deshacer1Click();
+        controllerOf<EditController>(w).undo();
         QCOMPARE(w.editor->toPlainText(), withBackslash);
     }
 }
@@ -117,7 +118,7 @@ void TestCompletionPopup::chosenCommandStaysOnTheClipboard()
     QCOMPARE(withCaret(f.form->editor), u"\\gamma|"_qs);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"gamma"_qs);
     // The user's own text is still what Paste pastes.
-    QCOMPARE(f.form->miclip, u"del usuario"_qs);
+    QCOMPARE(f.controller<EditController>().savedClipboardText(), u"del usuario"_qs);
 }
 
 void TestCompletionPopup::reopeningKeepsTheLastChoice()

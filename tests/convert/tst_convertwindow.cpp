@@ -1,6 +1,7 @@
 // The conversions through their menu entries and Paste: the text, the caret, the view, one
 // undo step, the question of "Cambiar de Tex a Windows" and the paste option kept between runs.
 
+#include "app/ui/editcontroller.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainformaccess.h"
 #include "support/formfixture.h"
@@ -153,7 +154,7 @@ void TestConvertWindow::caseToggleAndCopyAsOneLine()
     w.action("Copiarcomounalnea1")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"a b  c"_qs);
     QCOMPARE(withCaret(w.editor), u"⟨a\nb\n\nc⟩"_qs);
-    QCOMPARE(w.miclip, u"a b  c"_qs); // Paste pastes it
+    QCOMPARE(controllerOf<EditController>(w).savedClipboardText(), u"a b  c"_qs); // Paste pastes it
 }
 
 QTEST_MAIN(TestConvertWindow)

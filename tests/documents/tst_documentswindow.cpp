@@ -3,6 +3,7 @@
 // every failure leaving the file on disk and the editor as they were.
 
 #include "app/ui/controls.h"
+#include "app/ui/editcontroller.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainformaccess.h"
 #include "documents/session.h"
@@ -351,7 +352,7 @@ void TestDocumentsWindow::newWithInitialCommands()
     QCOMPARE(d.text(), u"\\input{macro}\n%\\begin{document}\n\\end{document}"_qs);
     QCOMPARE(d.name(), u"Sin nombre 01"_qs);
     QVERIFY(d.modified());
-    d.w.Deshacer1Click(); // the three lines are one step
+    controllerOf<EditController>(d.w).undo(); // the three lines are one step
     QCOMPARE(d.text(), QString());
 }
 
@@ -463,7 +464,7 @@ void TestDocumentsWindow::closingTheLastDocument()
 {
     Docs d;
     d.type("sin salvar");
-    d.w.Barra31Click(); // the bar shown by hand, without the entry's check mark
+    d.w.documentsBar->show(); // the bar shown by hand, without the entry's check mark
     QVERIFY(!d.w.action("Barra31")->isChecked());
     d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
     d.w.action("Cerrar1")->trigger();

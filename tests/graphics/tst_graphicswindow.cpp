@@ -2,6 +2,7 @@
 // the document, what the size prompts suggest, the clipboard picture saved, the panel that
 // follows the caret's line, and the batch file "Editar" writes.
 
+#include "app/ui/editcontroller.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainformaccess.h"
 #include "graphics/ui/picturepanel.h"
@@ -191,7 +192,7 @@ void TestGraphicsWindow::pictureFromFile()
     } else {
         QVERIFY(!f.form->Panel8->isVisible());
     }
-    f.form->Deshacer1Click();
+    f.controller<EditController>().undo();
     QCOMPARE(withCaret(f.form->editor), QStringLiteral("Título\n|"));
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/platform/textfile.h"
 #include "app/ui/controls.h"
+#include "app/ui/editcontroller.h"
 #include "palette/buttonfiles.h"
 #include "support/formfixture.h"
 
@@ -142,7 +143,7 @@ void TestPalette::rightClickRemembersFirstLineAndLeftClickInserts()
     QCOMPARE(M2->text(), u"M2"_qs);
     // The whole selection went to the clipboard, as the user's own copy.
     QCOMPARE(QGuiApplication::clipboard()->text(), u"uno\ndos\ntres"_qs);
-    QCOMPARE(w.miclip, u"uno\ndos\ntres"_qs);
+    QCOMPARE(controllerOf<EditController>(w).savedClipboardText(), u"uno\ndos\ntres"_qs);
     QCOMPARE(ui::hint(w.memoryButtons[0]), instruction);
 
     setWithCaret(w.editor, u"x⟨y⟩z"_qs);
@@ -168,7 +169,7 @@ void TestPalette::freshMemoryButtonInsertsItsInstruction()
 {
     FormFixture f;
     QGuiApplication::clipboard()->setText("mío");
-    f.form->captureClipboard();
+    f.controller<EditController>().captureClipboard();
     QTest::mouseClick(f.form->memoryButtons[4], Qt::LeftButton);
     // The caret goes after the text, even though it holds no "{}" to go into.
     QCOMPARE(withCaret(f.form->editor), instruction + u'|');

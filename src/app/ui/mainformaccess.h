@@ -15,7 +15,6 @@ public:
     using MainWindow::applyWholeText;
     using MainWindow::AR1Click;
     using MainWindow::Barajar1Click;
-    using MainWindow::Barra31Click;
     using MainWindow::boldButton;
     using MainWindow::bracesButton;
     using MainWindow::bulletsButton;
@@ -31,8 +30,6 @@ public:
     using MainWindow::Button17;
     using MainWindow::calendar;
     using MainWindow::CambiarcaracteresdeespaolaTeX1Click;
-    using MainWindow::captureClipboard;
-    using MainWindow::caretStatus;
     using MainWindow::centerButton;
     using MainWindow::CerrarClick;
     using MainWindow::closeDocumentButton;
@@ -41,12 +38,9 @@ public:
     using MainWindow::commandPopup;
     using MainWindow::ConvertirClick;
     using MainWindow::ConvertirMouseDown;
-    using MainWindow::Copiar1Click;
     using MainWindow::copyButton;
-    using MainWindow::Cortar1Click;
     using MainWindow::currentFileName;
     using MainWindow::DataFolder;
-    using MainWindow::Deshacer1Click;
     using MainWindow::displayMathButton;
     using MainWindow::documentFlags;
     using MainWindow::documentList;
@@ -85,7 +79,6 @@ public:
     using MainWindow::mClick;
     using MainWindow::MemoryButton;
     using MainWindow::memoryButtons;
-    using MainWindow::miclip;
     using MainWindow::mMouseDown;
     using MainWindow::newButton;
     using MainWindow::noteText;
@@ -99,7 +92,6 @@ public:
     using MainWindow::Panel9;
     using MainWindow::pasteButton;
     using MainWindow::PasteViaClipboard;
-    using MainWindow::Pegar1Click;
     using MainWindow::pegarClick;
     using MainWindow::picturePanel;
     using MainWindow::printButton;
@@ -127,7 +119,6 @@ public:
     using MainWindow::sizedBracketsButton;
     using MainWindow::sizedParenthesesButton;
     using MainWindow::sourceViews;
-    using MainWindow::statusText;
     using MainWindow::symbolButton;
     using MainWindow::symbolColumn;
     using MainWindow::tablePanel;

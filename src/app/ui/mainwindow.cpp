@@ -5,9 +5,10 @@
 #include "app/platform/textfile.h"
 #include "app/shell.h"
 #include "app/ui/controls.h"
+#include "app/ui/editcontroller.h"
 #include "app/ui/editor.h"
 #include "app/ui/icons.h"
-#include "app/ui/statustext.h"
+#include "app/ui/viewcontroller.h"
 #include "completion/commandlist.h"
 #include "completion/ui/commandlistpanel.h"
 #include "completion/ui/commandpopup.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -35,7 +35,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -44,7 +43,6 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -128,10 +126,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
         connectEditor(e);
     connect(m_workspace, &Workspace::editorCreated, this, &MainWindow::connectEditor);
     editor = &m_workspace->editor();
-    connect(m_workspace, &Workspace::currentEditorChanged, this, [this](Editor *e) {
-        editor = e;
-        updateCaretText();
-    });
+    connect(m_workspace, &Workspace::currentEditorChanged, this, [this](Editor *e) { editor = e; });
     m_workspace->currentFileNameService = [this] { return currentFileName(); };
     m_workspace->lastChosenFileService = [this] { return OpenDialogFileName; };
     m_workspace->dialogFolderService = [this](const QString &last) { return dialogFolder(last); };
@@ -152,11 +147,6 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     row->addWidget(m_workspace->editorStack(), 1);
     column->addLayout(row, 1);
 
-    caretStatus = new StatusText(this);
-    caretStatus->setObjectName(QStringLiteral("caretStatus"));
-    caretStatus->setAccessibleDescription(
-        QStringLiteral("Posición del cursor")); // its name is its text
-    statusBar()->addWidget(caretStatus, 1);
     statusBar()->addPermanentWidget(m_workspace->noteLabel());
     statusBar()->setSizeGripEnabled(false);
 
@@ -165,9 +155,6 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     createControllers();
     setupActions();
 
-    updateCaretText();
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            &MainWindow::captureClipboard);
     qApp->installEventFilter(this);
 
     FormCreate();
@@ -622,12 +609,6 @@ void MainWindow::connectEditor(Editor *e)
 {
     m_sourceViews->attach(e); // line numbers, colouring, brackets, spelling; sets the face
     connect(e, &Editor::keyDown, this, &MainWindow::editorKeyDown);
-    connect(e, &Editor::mouseDown, this, &MainWindow::editorMouseDown);
-    connect(e, &Editor::mouseUp, this, &MainWindow::editorMouseUp);
-    connect(e, &QPlainTextEdit::cursorPositionChanged, this, [this, e] {
-        if (e == editor)
-            updateCaretText();
-    });
     // Only the editor shown reports its changes (a hidden one changes only by the program).
     connect(e, &QPlainTextEdit::textChanged, this, [this, e] {
         if (e == editor)
@@ -647,21 +628,18 @@ void MainWindow::setupActions()
     };
     static const Wiring wiring[] = {
         // Editing, view, window menu and help
-        {"Deshacer1", "undoButton", [](MainWindow &w) { w.Deshacer1Click(); }},
-        {"Cortar1", "cutButton", [](MainWindow &w) { w.Cortar1Click(); }},
-        {"Copiar1", "copyButton", [](MainWindow &w) { w.Copiar1Click(); }},
-        {"Pegar1", "pasteButton", [](MainWindow &w) { w.Pegar1Click(); }},
-        {"Seleccionartodo1", nullptr, [](MainWindow &w) { w.Seleccionartodo1Click(); }},
+        {"Deshacer1", "undoButton", [](MainWindow &w) { w.m_edit->undo(); }},
+        {"Cortar1", "cutButton", [](MainWindow &w) { w.m_edit->cut(); }},
+        {"Copiar1", "copyButton", [](MainWindow &w) { w.m_edit->copy(); }},
+        {"Pegar1", "pasteButton", [](MainWindow &w) { w.m_edit->paste(); }},
+        {"Seleccionartodo1", nullptr, [](MainWindow &w) { w.m_edit->selectAll(); }},
         {"Salir1", "exitButton", [](MainWindow &w) { w.FileExit(); }},
-        {"Barrar11", nullptr, [](MainWindow &w) { w.Barrar11Click(); }},
-        {"Barra21", nullptr, [](MainWindow &w) { w.Barra21Click(); }},
-        {"Barra31", nullptr, [](MainWindow &w) { w.Barra31Click(); }},
-        // The options are checkable entries that switch their own mark; the commands read it.
-        {"WordWrap1", nullptr, [](MainWindow &w) { w.WordWrap1Click(); }},
-        {"Tile1", nullptr, [](MainWindow &w) { w.WindowTile(); }},
-        {"Cascade1", nullptr, [](MainWindow &w) { w.WindowCascade(); }},
-        {"ArrangeAll1", nullptr, [](MainWindow &w) { w.WindowArrange(); }},
-        {"Ayuda1", nullptr, [](MainWindow &w) { w.Ayuda1Click(); }},
+        // The bars and WordWrap are options: their entries set the model (connectOptions)
+        // and the view follows it.
+        {"Tile1", nullptr, [](MainWindow &w) { w.m_view->tileWindows(); }},
+        {"Cascade1", nullptr, [](MainWindow &w) { w.m_view->cascadeWindows(); }},
+        {"ArrangeAll1", nullptr, [](MainWindow &w) { w.m_view->arrangeWindows(); }},
+        {"Ayuda1", nullptr, [](MainWindow &w) { w.m_view->openHelp(); }},
         {"CambiarcaracteresdeespaolaTeX1", nullptr,
          [](MainWindow &w) { w.CambiarcaracteresdeespaolaTeX1Click(); }},
         // Documents
@@ -779,13 +757,24 @@ void MainWindow::createControllers()
     // ---- graphics and source view ----
 
     // ---- editing and view ----
+    m_edit = new EditController(
+        workspace(),
+        {// Cut, Copy and Paste act on the file browser's preview while that panel is shown.
+         [this]() -> QPlainTextEdit * { return Panel9->isVisible() ? re1 : nullptr; },
+         [this] { pasteConversion(); }},
+        this);
+    m_view = new ViewController(
+        workspace(), {statusBar(), fileToolbar, markupToolbar, documentsBar, [this] { vdClick(); }},
+        this);
 
     // ---- end of controllers ----
 }
 
 void MainWindow::connectOptions()
 {
-    // The check marks of Opciones and Ver show the options model.
+    // Each checkable entry of Opciones and Ver sets its option in the model, and its check
+    // mark shows the model; the commands and the view read the model. The model alone
+    // decides which options it writes to vista.ini.
     using app::Option;
     static const std::pair<const char *, Option> marks[] = {
         {"Barrar11", Option::Toolbar1},
@@ -807,11 +796,9 @@ void MainWindow::connectOptions()
         if (!a)
             continue;
         a->setChecked(m_options->value(option));
-        // Options that are not kept between runs follow their entry's own switch.
-        if (app::Options::key(option).isEmpty()) {
-            const Option o = option;
-            connect(a, &QAction::toggled, this, [this, o](bool on) { m_options->set(o, on); });
-        }
+        // The entry has switched its own mark when triggered fires: that is the new value.
+        const Option o = option;
+        connect(a, &QAction::triggered, this, [this, o](bool on) { m_options->set(o, on); });
     }
     connect(m_options, &app::Options::changed, this, [this](app::Option changed, bool on) {
         for (const auto &[name, option] : marks) {
@@ -952,7 +939,6 @@ void MainWindow::closeEvent(QCloseEvent *e)
             return;
         }
     }
-    if (m_help)
-        m_help->close();
+    m_view->closeHelp();
     QMainWindow::closeEvent(e);
 }

@@ -13,7 +13,6 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
 #include <functional>
 #include <optional>
@@ -33,7 +32,6 @@ class QComboBox;
 class QFrame;
 class QKeyEvent;
 class QLabel;
-class StatusText;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -42,7 +40,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
-class QTextBrowser;
 class QToolButton;
 namespace completion {
 class CommandPopup;
@@ -97,7 +94,6 @@ private:
 
     // ---- shared state ----
     QString DataFolder; // the data folder, without a trailing separator
-    QString miclip;     // the user's saved clipboard text
 
     Dialogs &dialogs() const { return *m_dialogs; }
     QDateTime now() const { return m_workspace->now(); }
@@ -124,38 +120,13 @@ private:
     // ---- insertion and clipboard ----
     void InsClick(const QString &t) { m_workspace->insertText(t); }
     void PasteViaClipboard(const QString &t) { m_workspace->pasteText(t); }
-    void mclipClick();
-    // Takes the clipboard's text as the user's, unless it is a scratch copy of the program's
-    // own; runs whenever the clipboard changes.
-    void captureClipboard();
     // Puts text on the clipboard as a scratch copy of the program's own, marked by a private
     // format of its own, which is not taken for the user's clipboard text.
     void setScratchClipboard(const QString &text) { m_workspace->setScratchClipboard(text); }
-    void Deshacer1Click();
-    void Cortar1Click();
-    void Copiar1Click();
-    void Pegar1Click();
-    void Seleccionartodo1Click();
 
-    // ---- caret display and editor events ----
+    // ---- editor events ----
     void editorKeyDown(QKeyEvent *e);
-    void editorMouseDown(QMouseEvent *e);
-    void editorMouseUp(QMouseEvent *e);
-    // The status text from the caret's position, at every move of the caret, whatever moved
-    // it: a key, the mouse, a command, a loaded document.
-    void updateCaretText();
-    QString statusText() const;
     void vdClick(); // the picture of the caret's line
-
-    // ---- view, options, window menu, help ----
-    void Barrar11Click();
-    void Barra21Click();
-    void Barra31Click();
-    void WordWrap1Click();
-    void WindowTile();
-    void WindowCascade();
-    void WindowArrange();
-    void Ayuda1Click();
 
     // ---- search and the selection-only mode (src/search/ui/) ----
     void BuscarClick(); // the search routine, the Parts' literal, case-sensitive search
@@ -369,6 +340,8 @@ private:
     // graphics and source view
 
     // editing and view
+    class EditController *m_edit = nullptr;
+    class ViewController *m_view = nullptr;
 
     // ---- end of controllers ----
 
@@ -376,7 +349,6 @@ private:
     Editor *editor = nullptr;
     QFrame *fileToolbar = nullptr, *markupToolbar = nullptr, *documentsBar = nullptr,
            *symbolColumn = nullptr;
-    StatusText *caretStatus = nullptr; // the status bar's text
     completion::CommandPopup *commandPopup = nullptr;
     QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr,
            *Panel9 = nullptr;
@@ -409,7 +381,6 @@ private:
                 *centerButton = nullptr, *alignRightButton = nullptr;
 
 protected:
-    void changeEvent(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
@@ -447,16 +418,10 @@ private:
     void connectOptions();    // the options' check marks follow the options model
     void createControllers(); // one per feature
     void loadPersonalCommands();
-    // Cut or Copy in one of the text controls, keeping what it copied as the saved text.
-    void copyToClipboard(QPlainTextEdit *from, void (QPlainTextEdit::*copy)());
 
     Dialogs *m_dialogs;
     QSize m_screen;
     std::array<QToolButton *, 23> m_symbols{};
-    // While Cut or Copy runs: the selection they put on the clipboard, which becomes the
-    // saved clipboard text when the clipboard takes it, without reading the clipboard back.
-    std::optional<QString> m_copying;
-    QPointer<QTextBrowser> m_help;
     QHash<QString, QAction *> m_actions; // menu entries by object name
     QCalendarWidget *m_cal = nullptr;
     QDate m_startDate;      // the calendar opens on the day the program started

@@ -3,6 +3,7 @@
 // a text document of its own, which the editor shows; the caption, documentList, documentFlags,
 // documentsBar and saveButton only show the session.
 
+#include "app/options.h"
 #include "app/platform/backupfile.h"
 #include "app/platform/textfile.h"
 #include "app/ui/editor.h"
@@ -478,9 +479,9 @@ void MainWindow::closeCurrentDocument()
     const qsizetype next = s.closeCurrent();
     if (next < 0) {
         OpenDialogFileName.clear();
+        // The bar's option switches, and the bar with it; the bar is hidden either way.
+        options().set(app::Option::Toolbar3, !options().value(app::Option::Toolbar3));
         documentsBar->hide();
-        QAction *bar3 = action(QStringLiteral("Barra31"));
-        bar3->setChecked(!bar3->isChecked());
         showNoDocument();
     } else {
         showText(s.at(next).id);

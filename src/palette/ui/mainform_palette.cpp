@@ -2,6 +2,7 @@
 
 #include "app/platform/textfile.h"
 #include "app/ui/controls.h"
+#include "app/ui/editcontroller.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainwindow.h"
 #include "palette/buttonfiles.h"
@@ -60,7 +61,7 @@ void MainWindow::mMouseDown(int button, Qt::MouseButton pressed)
     // The selection is copied as the user's own clipboard text; the button keeps its
     // first line.
     editor->copy();
-    captureClipboard();
+    m_edit->captureClipboard();
     setMemoryText(button, palette::memorisedText(selection));
 }
 
@@ -69,7 +70,7 @@ void MainWindow::mClick(int button)
     PasteViaClipboard(memoryText(button));
     if (editor->isEnabled() && editor->isVisible())
         editor->setFocus();
-    mclipClick();
+    m_edit->restoreClipboard();
 }
 
 // ---------------------------------------------------------------------------------------
