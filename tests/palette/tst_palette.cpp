@@ -90,6 +90,8 @@ private slots:
     void rightClickWithoutSelectionChangesNothing();
     void rightClickRemembersFirstLineAndLeftClickInserts();
     void freshMemoryButtonInsertsItsInstruction();
+    void tooltipShowsTheTextUpToABar();
+    void toolbarFollowsTheModel();
     void firstRunExitWritesEveryFile();
     void buttonFilesAreRead_data();
     void buttonFilesAreRead();
@@ -190,6 +192,37 @@ void TestPalette::freshMemoryButtonInsertsItsInstruction()
     // The caret goes after the text, even though it holds no "{}" to go into.
     QCOMPARE(withCaret(f.form->editor), instruction + u'|');
     QCOMPARE(QGuiApplication::clipboard()->text(), u"mío"_qs);
+}
+
+void TestPalette::tooltipShowsTheTextUpToABar()
+{
+    // The tooltip shows the text up to a "|", as every hint does; the button still inserts
+    // the whole text, which the model holds.
+    FormFixture f;
+    QToolButton *M1 = memoryButton(*f.form, 0);
+    f.form->editor->setPlainText(u" a | b "_qs);
+    f.form->editor->selectAll();
+    QTest::mouseClick(M1, Qt::RightButton);
+    QCOMPARE(M1->toolTip(), u"a"_qs);
+    QCOMPARE(M1->accessibleDescription(), u"a"_qs);
+    f.form->editor->clear();
+    QTest::mouseClick(M1, Qt::LeftButton);
+    QCOMPARE(f.form->editor->toPlainText(), u" a | b "_qs);
+}
+
+void TestPalette::toolbarFollowsTheModel()
+{
+    FormFixture f;
+    palette::ButtonModel &model = buttons(*f.form);
+    model.setButton(palette::ButtonModel::quick(4), {"«»", "\\guillemotleft{}"});
+    QToolButton *b9 = fileButton(*f.form, 4);
+    QCOMPARE(b9->text(), u"«»"_qs);
+    QCOMPARE(b9->accessibleName(), u"«»"_qs);
+    QCOMPARE(b9->toolTip(), u"\\guillemotleft{}"_qs);
+    // The button inserts what the model now holds; the quotes' caret rule no longer applies.
+    setWithCaret(f.form->editor, u"⟨x⟩"_qs);
+    QTest::mouseClick(b9, Qt::LeftButton);
+    QCOMPARE(withCaret(f.form->editor), u"\\guillemotleft{x}|"_qs);
 }
 
 void TestPalette::firstRunExitWritesEveryFile()
