@@ -352,8 +352,8 @@ private:
                 *printSetupButton = nullptr, *exitButton = nullptr, *undoButton = nullptr,
                 *cutButton = nullptr, *copyButton = nullptr, *pasteButton = nullptr,
                 *removeCommandButton = nullptr;
-    std::array<QToolButton *, 5> quickButtons{};  // Button5..Button9
-    std::array<QToolButton *, 5> memoryButtons{}; // M1..M5
+    std::array<QToolButton *, 5> quickButtons{};  // "%" .. "\"": shown by PaletteController
+    std::array<QToolButton *, 5> memoryButtons{}; // M1..M5: shown by PaletteController
     QToolButton *displayMathButton = nullptr, *inlineMathButton = nullptr, *mboxButton = nullptr,
                 *sizedParenthesesButton = nullptr, *sizedBracketsButton = nullptr,
                 *sizedBracesButton = nullptr, *bracesButton = nullptr, *bulletsButton = nullptr,
