@@ -95,16 +95,16 @@ int main(int argc, char **argv)
     const QString grouped = u"{\\it "_qs + text + u'}';
     std::printf("through the window (selection of the whole text):\n");
     window(
-        "centre (BitBtn2)", [&] { w.centerButton->click(); }, text);
+        "centre (centerButton)", [&] { w.centerButton->click(); }, text);
     window(
         "comment (Comentario1)", [&] { w.action("Comentario1")->trigger(); }, text);
     window(
         "uncomment (Quitarcomentario1)", [&] { w.action("Quitarcomentario1")->trigger(); }, text);
     window(
-        "bold (Button1)", [&] { w.boldButton->click(); }, text);
+        "bold (boldButton)", [&] { w.boldButton->click(); }, text);
     window(
         "quite on {\\it ...}", [&] { w.removeCommandButton->click(); }, grouped);
     window(
-        "$$ (SpeedButton13)", [&] { w.displayMathButton->click(); }, text);
+        "$$ (displayMathButton)", [&] { w.displayMathButton->click(); }, text);
     return sink == -1;
 }

@@ -20,7 +20,7 @@ ButtonText parseButtonFile(const QString &text)
 
 QString buttonFileText(const ButtonText &button)
 {
-    return button.caption + u'\n' + button.hint + u'\n';
+    return button.caption + u'\n' + button.text + u'\n';
 }
 
 QString memorisedText(const QString &selection)

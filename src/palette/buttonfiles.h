@@ -1,6 +1,6 @@
 #pragma once
 // The button files: one small file per user-defined button in the data folder, holding the
-// button's caption on its first line and its hint on the second.
+// button's caption on its first line and the text it inserts on the second.
 
 #include <QString>
 #include <QStringList>
@@ -13,11 +13,11 @@ QStringList buttonFileNames();
 
 struct ButtonText
 {
-    QString caption, hint;
+    QString caption, text;
     bool operator==(const ButtonText &) const = default;
 };
 
-// A file's text (lines ended by '\n') to caption and hint: a missing line gives an empty
+// A file's text (lines ended by '\n') to caption and text: a missing line gives an empty
 // text, lines after the second are ignored, and a line is taken whole however long.
 ButtonText parseButtonFile(const QString &text);
 // The file's text: the two lines, each ended by '\n'.

@@ -10,6 +10,7 @@
 #include "app/ui/viewcontroller.h"
 #include "completion/ui/commandpopup.h"
 #include "documents/session.h"
+#include "markup/ui/markupcontroller.h"
 #include "support/formfixture.h"
 #include "tables/ui/tablepanel.h"
 
@@ -115,7 +116,8 @@ void TestMainForm::startupState()
     QCOMPARE(w.DataFolder, f.home.dataFolder());
     QVERIFY(QFileInfo(w.DataFolder).isDir());
     QCOMPARE(w.action("Serie1")->text(), u"21122000101530"_qs);
-    QCOMPARE(w.calendar()->selectedDate(), QDate(2000, 12, 21));
+    QCalendarWidget *calendar = controllerOf<MarkupController>(w).calendar();
+    QCOMPARE(calendar->selectedDate(), QDate(2000, 12, 21));
 
     QCOMPARE(w.commandPopup->geometry(), QRect(410, 192, 204, 384));
     QCOMPARE(w.Panel9->geometry(), QRect(205, 154, 614, 460));
@@ -123,7 +125,7 @@ void TestMainForm::startupState()
     QCOMPARE(w.Panel8->geometry(), QRect(205, 115, 614, 538));
     QCOMPARE(w.Button12->pos(), QPoint(0, 0));
     QCOMPARE(w.Panel6->pos(), QPoint(372, 292));
-    QCOMPARE(w.calendar()->pos(), QPoint(412, 304));
+    QCOMPARE(calendar->pos(), QPoint(412, 304));
     QCOMPARE(w.Panel3->geometry(), QRect(171, 192, 682, 384));
     QCOMPARE(w.Panel1->geometry(), QRect(256, 192, 512, 384));
     QCOMPARE(w.matriz->columnCount(), 2);
@@ -137,12 +139,14 @@ void TestMainForm::startupState()
     QCOMPARE(w.symbolButton(26)->geometry(), QRect(13, 274, 12, 12));
     QCOMPARE(w.symbolButton(10)->geometry(), QRect(0, 144, 25, 22));
 
-    for (QToolButton *m : w.memoryButtons)
+    for (int i = 1; i <= 5; ++i) {
+        const auto *m = f.widget<QToolButton>(qPrintable(QStringLiteral("memoryButton%1").arg(i)));
         QVERIFY(m->toolTip().startsWith("Marque el texto y dé click (der)"));
+    }
     QVERIFY(!w.saveButton->isEnabled());
-    for (QWidget *hidden : std::initializer_list<QWidget *>{
-             w.documentsBar, w.commandPopup, w.Panel1, w.Panel3, w.Panel6, w.Panel8, w.Panel9,
-             w.calendar(), w.documentFlags})
+    for (QWidget *hidden :
+         std::initializer_list<QWidget *>{w.documentsBar, w.commandPopup, w.Panel1, w.Panel3,
+                                          w.Panel6, w.Panel8, w.Panel9, calendar, w.documentFlags})
         QVERIFY2(!hidden->isVisibleTo(&w), qPrintable(hidden->objectName()));
     for (QWidget *shown :
          std::initializer_list<QWidget *>{w.fileToolbar, w.markupToolbar, w.symbolColumn, w.editor})

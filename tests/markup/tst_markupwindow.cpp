@@ -4,6 +4,8 @@
 #include "app/ui/controls.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainformaccess.h"
+#include "markup/ui/markupcontroller.h"
+#include "palette/ui/palettecontroller.h"
 #include "support/formfixture.h"
 
 #include <QAbstractItemView>
@@ -184,7 +186,7 @@ void TestMarkupWindow::centreThenRealignFlushLeft()
     const QString centred = u"\\begin{center}%_ 10:15:31\nTítulo\\\\\n  sub\\\\\n"
                             "\\end{center}%_ 10:15:32"_qs;
     QCOMPARE(withCaret(w.editor), centred + u"|\nresto"_qs);
-    QCOMPARE(w.Justificar, 2);
+    QCOMPARE(f.controller<MarkupController>().lastAlignment(), 2);
     QCOMPARE(clipboardText(), centred);
 
     // The same block selected whole: its environment lines are replaced, not nested.
@@ -195,7 +197,7 @@ void TestMarkupWindow::centreThenRealignFlushLeft()
     QTest::mouseClick(w.alignLeftButton, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"\\begin{flushleft}%_ 10:15:33\nTítulo\\\\\n"
                                   "\\hspace{2ex} sub\\\\\n\\end{flushleft}%_ 10:15:34|\nresto"_qs);
-    QCOMPARE(w.Justificar, 1);
+    QCOMPARE(f.controller<MarkupController>().lastAlignment(), 1);
 
     setWithCaret(w.editor, u"sin |selección"_qs);
     QTest::mouseClick(w.alignRightButton, Qt::LeftButton);
@@ -243,7 +245,7 @@ void TestMarkupWindow::listsCountAndPlaceTheCaret()
     f.dialogs.answerInputBox(u"1"_qs);
     QTest::keyClick(w.editor, Qt::Key_V, Qt::AltModifier);
     QCOMPARE(withCaret(w.editor), second);
-    QCOMPARE(w.bulletsButton->property("tag").toInt(), 2);
+    QCOMPARE(f.controller<MarkupController>().listNumber(), 2);
     QVERIFY(f.dialogs.messages.filter(u"número"_qs).isEmpty());
 }
 
@@ -319,12 +321,13 @@ void TestMarkupWindow::calendarInsertsTheSpanishDate()
 {
     FormFixture f;
     MainFormAccess &w = *f.form;
-    QVERIFY(!w.calendar()->isVisible());
+    MarkupController &markup = f.controller<MarkupController>();
+    QVERIFY(!markup.calendar()->isVisible());
     w.action("Fecha1")->trigger();
-    QVERIFY(w.calendar()->isVisible());
+    QVERIFY(markup.calendar()->isVisible());
 
-    w.calendar()->setSelectedDate(QDate(2001, 9, 15));
-    auto *view = w.calendar()->findChild<QTableView *>();
+    markup.calendar()->setSelectedDate(QDate(2001, 9, 15));
+    auto *view = markup.calendar()->findChild<QTableView *>();
     QVERIFY(view);
     QModelIndex day;
     for (int r = 0; r < view->model()->rowCount() && !day.isValid(); ++r) {
@@ -340,7 +343,7 @@ void TestMarkupWindow::calendarInsertsTheSpanishDate()
     setWithCaret(w.editor, u"Hoy es |."_qs);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(day).center());
     QCOMPARE(withCaret(w.editor), u"Hoy es 15 de Setiembre del 2001|."_qs);
-    QVERIFY(!w.calendar()->isVisible());
+    QVERIFY(!markup.calendar()->isVisible());
     QCOMPARE(clipboardText(), userClip);
 }
 
@@ -348,21 +351,24 @@ void TestMarkupWindow::quickButtons()
 {
     FormFixture f;
     MainFormAccess &w = *f.form;
+    const auto quickButton = [&f](int i) {
+        return f.form->findChild<QToolButton *>(QStringLiteral("quickButton%1").arg(i + 1));
+    };
     setWithCaret(w.editor, u"|"_qs);
-    QTest::mouseClick(w.quickButtons[0], Qt::LeftButton);
-    QTest::mouseClick(w.quickButtons[1], Qt::LeftButton);
-    QTest::mouseClick(w.quickButtons[2], Qt::LeftButton);
+    QTest::mouseClick(quickButton(0), Qt::LeftButton);
+    QTest::mouseClick(quickButton(1), Qt::LeftButton);
+    QTest::mouseClick(quickButton(2), Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"\\%\\~n\\'{\\i}|"_qs);
 
     setWithCaret(w.editor, u"|"_qs);
-    QTest::mouseClick(w.quickButtons[3], Qt::LeftButton);
+    QTest::mouseClick(quickButton(3), Qt::LeftButton);
     QTest::keyClicks(w.editor, "Que");
     QCOMPARE(withCaret(w.editor), u"?`Que|?"_qs);
     setWithCaret(w.editor, u"⟨hola⟩"_qs);
-    QTest::mouseClick(w.quickButtons[3], Qt::LeftButton);
+    QTest::mouseClick(quickButton(3), Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"?`|?"_qs);
     setWithCaret(w.editor, u"|"_qs);
-    QTest::mouseClick(w.quickButtons[4], Qt::LeftButton);
+    QTest::mouseClick(quickButton(4), Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), u"``|''"_qs);
     QCOMPARE(clipboardText(), userClip);
 }
@@ -371,7 +377,10 @@ void TestMarkupWindow::quickButtonRedefinedByRightClick()
 {
     FormFixture f;
     MainFormAccess &w = *f.form;
-    QToolButton *b6 = w.quickButtons[1], *b8 = w.quickButtons[3];
+    QToolButton *b6 = f.widget<QToolButton>("quickButton2");
+    QToolButton *b8 = f.widget<QToolButton>("quickButton4");
+    // The buttons' texts live in the palette's model; the buttons show them as tooltips.
+    const palette::ButtonModel &buttons = f.controller<PaletteController>().model();
 
     f.dialogs.answerInputBox(u"\\textbf{}"_qs);
     f.dialogs.answerInputBox(u"B"_qs);
@@ -381,7 +390,9 @@ void TestMarkupWindow::quickButtonRedefinedByRightClick()
     QCOMPARE(f.dialogs.inputs[0].def, u"\\~n"_qs);
     QCOMPARE(f.dialogs.inputs[1].caption, u"Etiqueta del botón"_qs);
     QCOMPARE(f.dialogs.inputs[1].def, u"ñ"_qs);
-    QCOMPARE(ui::hint(b6), u"\\textbf{}"_qs);
+    QCOMPARE(buttons.text(1), u"\\textbf{}"_qs);
+    QCOMPARE(b6->toolTip(), u"\\textbf{}"_qs);
+    QCOMPARE(buttons.caption(1), u"B"_qs);
     QCOMPARE(b6->text(), u"B"_qs);
     QCOMPARE(b6->accessibleName(), u"B"_qs);    // a screen reader says what the button shows
     QVERIFY(w.editor->toPlainText().isEmpty()); // the right button inserts nothing
@@ -397,7 +408,7 @@ void TestMarkupWindow::quickButtonRedefinedByRightClick()
     f.dialogs.answerInputBox(std::nullopt);
     f.dialogs.answerInputBox(std::nullopt);
     QTest::mouseClick(b6, Qt::RightButton);
-    QCOMPARE(ui::hint(b6), u"\\textbf{}"_qs);
+    QCOMPARE(buttons.text(1), u"\\textbf{}"_qs);
     QCOMPARE(b6->text(), u"B"_qs);
 
     // Only Button8 backs up over a "?", and only while its hint has one.

@@ -5,6 +5,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/editcontroller.h"
 #include "palette/buttonfiles.h"
+#include "palette/ui/palettecontroller.h"
 #include "support/formfixture.h"
 
 #include <QAction>
@@ -36,10 +37,22 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-// Button n of the ten that have files: 0..4 Button5..Button9, 5..9 M1..M5.
+// Button n of the ten that have files: 0..4 the quick-character buttons, 5..9 M1..M5.
 QToolButton *fileButton(MainFormAccess &w, int n)
 {
-    return n < 5 ? w.quickButtons[n] : w.memoryButtons[n - 5];
+    const QString name = n < 5 ? QStringLiteral("quickButton%1").arg(n + 1)
+                               : QStringLiteral("memoryButton%1").arg(n - 4);
+    return w.findChild<QToolButton *>(name);
+}
+
+QToolButton *memoryButton(MainFormAccess &w, int i)
+{
+    return fileButton(w, 5 + i);
+}
+
+palette::ButtonModel &buttons(MainFormAccess &w)
+{
+    return controllerOf<PaletteController>(w).model();
 }
 
 palette::ButtonText defaultOf(int n)
@@ -54,9 +67,10 @@ QString builtInName(int n)
     return n < 5 ? quickCaptions[n] : QStringLiteral("Memoria %1").arg(n - 4);
 }
 
+// Button n as the toolbar shows its caption and the model holds its text.
 palette::ButtonText shown(MainFormAccess &w, int n)
 {
-    return {ui::caption(fileButton(w, n)), ui::hint(fileButton(w, n))};
+    return {ui::caption(fileButton(w, n)), buttons(w).text(n)};
 }
 
 void exitByMenu(MainFormAccess &w)
@@ -77,6 +91,8 @@ private slots:
     void rightClickWithoutSelectionChangesNothing();
     void rightClickRemembersFirstLineAndLeftClickInserts();
     void freshMemoryButtonInsertsItsInstruction();
+    void tooltipShowsTheTextUpToABar();
+    void toolbarFollowsTheModel();
     void firstRunExitWritesEveryFile();
     void buttonFilesAreRead_data();
     void buttonFilesAreRead();
@@ -124,9 +140,9 @@ void TestPalette::rightClickWithoutSelectionChangesNothing()
     FormFixture f;
     QGuiApplication::clipboard()->setText("mío");
     setWithCaret(f.form->editor, u"ab|c"_qs);
-    QTest::mouseClick(f.form->memoryButtons[0], Qt::RightButton);
-    QCOMPARE(ui::hint(f.form->memoryButtons[0]), instruction);
-    QCOMPARE(f.form->memoryButtons[0]->text(), u"M1"_qs);
+    QTest::mouseClick(memoryButton(*f.form, 0), Qt::RightButton);
+    QCOMPARE(buttons(*f.form).text(5), instruction);
+    QCOMPARE(memoryButton(*f.form, 0)->text(), u"M1"_qs);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"mío"_qs);
     QCOMPARE(withCaret(f.form->editor), u"ab|c"_qs);
 }
@@ -135,16 +151,18 @@ void TestPalette::rightClickRemembersFirstLineAndLeftClickInserts()
 {
     FormFixture f;
     MainFormAccess &w = *f.form;
-    QToolButton *M2 = w.memoryButtons[1];
+    QToolButton *M2 = memoryButton(w, 1);
+    PaletteController &palette = f.controller<PaletteController>();
+    const palette::ButtonModel &model = palette.model();
     setWithCaret(w.editor, u"⟨uno\ndos\ntres⟩"_qs);
     QTest::mouseClick(M2, Qt::RightButton);
-    QCOMPARE(ui::hint(M2), u"uno"_qs);
+    QCOMPARE(model.text(6), u"uno"_qs);
     QCOMPARE(M2->toolTip(), u"uno"_qs);
     QCOMPARE(M2->text(), u"M2"_qs);
     // The whole selection went to the clipboard, as the user's own copy.
     QCOMPARE(QGuiApplication::clipboard()->text(), u"uno\ndos\ntres"_qs);
     QCOMPARE(controllerOf<EditController>(w).savedClipboardText(), u"uno\ndos\ntres"_qs);
-    QCOMPARE(ui::hint(w.memoryButtons[0]), instruction);
+    QCOMPARE(model.text(5), instruction);
 
     setWithCaret(w.editor, u"x⟨y⟩z"_qs);
     QTest::mouseClick(M2, Qt::LeftButton);
@@ -154,14 +172,15 @@ void TestPalette::rightClickRemembersFirstLineAndLeftClickInserts()
 
     // The hidden memory button behaves the same and keeps its own text.
     setWithCaret(w.editor, u"⟨oculto⟩"_qs);
-    w.mMouseDown(MainFormAccess::hiddenMemory, Qt::LeftButton);
-    QCOMPARE(w.m.hint, QString());
-    w.mMouseDown(MainFormAccess::hiddenMemory, Qt::RightButton);
-    QCOMPARE(w.m.hint, u"oculto"_qs);
-    QCOMPARE(w.m.caption, u"M"_qs);
-    QCOMPARE(ui::hint(M2), u"uno"_qs);
+    using palette::ButtonModel;
+    palette.pressMemory(PaletteController::hiddenMemory, Qt::LeftButton);
+    QCOMPARE(model.text(ButtonModel::hiddenMemory), QString());
+    palette.pressMemory(PaletteController::hiddenMemory, Qt::RightButton);
+    QCOMPARE(model.text(ButtonModel::hiddenMemory), u"oculto"_qs);
+    QCOMPARE(model.caption(ButtonModel::hiddenMemory), u"M"_qs);
+    QCOMPARE(model.text(6), u"uno"_qs);
     setWithCaret(w.editor, u"|"_qs);
-    w.mClick(MainFormAccess::hiddenMemory);
+    palette.insertMemory(PaletteController::hiddenMemory);
     QCOMPARE(withCaret(w.editor), u"oculto|"_qs);
 }
 
@@ -170,10 +189,41 @@ void TestPalette::freshMemoryButtonInsertsItsInstruction()
     FormFixture f;
     QGuiApplication::clipboard()->setText("mío");
     f.controller<EditController>().captureClipboard();
-    QTest::mouseClick(f.form->memoryButtons[4], Qt::LeftButton);
+    QTest::mouseClick(memoryButton(*f.form, 4), Qt::LeftButton);
     // The caret goes after the text, even though it holds no "{}" to go into.
     QCOMPARE(withCaret(f.form->editor), instruction + u'|');
     QCOMPARE(QGuiApplication::clipboard()->text(), u"mío"_qs);
+}
+
+void TestPalette::tooltipShowsTheTextUpToABar()
+{
+    // The tooltip shows the text up to a "|", as every hint does; the button still inserts
+    // the whole text, which the model holds.
+    FormFixture f;
+    QToolButton *M1 = memoryButton(*f.form, 0);
+    f.form->editor->setPlainText(u" a | b "_qs);
+    f.form->editor->selectAll();
+    QTest::mouseClick(M1, Qt::RightButton);
+    QCOMPARE(M1->toolTip(), u"a"_qs);
+    QCOMPARE(M1->accessibleDescription(), u"a"_qs);
+    f.form->editor->clear();
+    QTest::mouseClick(M1, Qt::LeftButton);
+    QCOMPARE(f.form->editor->toPlainText(), u" a | b "_qs);
+}
+
+void TestPalette::toolbarFollowsTheModel()
+{
+    FormFixture f;
+    palette::ButtonModel &model = buttons(*f.form);
+    model.setButton(palette::ButtonModel::quick(4), {"«»", "\\guillemotleft{}"});
+    QToolButton *b9 = fileButton(*f.form, 4);
+    QCOMPARE(b9->text(), u"«»"_qs);
+    QCOMPARE(b9->accessibleName(), u"«»"_qs);
+    QCOMPARE(b9->toolTip(), u"\\guillemotleft{}"_qs);
+    // The button inserts what the model now holds; the quotes' caret rule no longer applies.
+    setWithCaret(f.form->editor, u"⟨x⟩"_qs);
+    QTest::mouseClick(b9, Qt::LeftButton);
+    QCOMPARE(withCaret(f.form->editor), u"\\guillemotleft{x}|"_qs);
 }
 
 void TestPalette::firstRunExitWritesEveryFile()
@@ -243,6 +293,8 @@ void TestPalette::buttonFilesAreRead()
     QCOMPARE(shown(*f.form, button), (palette::ButtonText{caption, hint}));
     // The label shows the caption as written ("&&" is how a button shows one "&").
     QCOMPARE(fileButton(*f.form, button)->text(), QString(caption).replace("&", "&&"));
+    // Its tooltip shows the text read.
+    QCOMPARE(fileButton(*f.form, button)->toolTip(), hint);
     // A screen reader says the caption read (an empty one leaves the built-in name).
     QCOMPARE(fileButton(*f.form, button)->accessibleName(),
              caption.isEmpty() ? builtInName(button) : caption);
@@ -264,7 +316,7 @@ void TestPalette::buttonsSurviveARestart()
         ScriptedDialogs dialogs;
         auto w = startWindow(dialogs);
         setWithCaret(w->editor, u"⟨α ≤ β⟩ y más"_qs);
-        QTest::mouseClick(w->memoryButtons[3], Qt::RightButton);
+        QTest::mouseClick(memoryButton(*w, 3), Qt::RightButton);
         dialogs.answerYesNoCancel(Dialogs::Answer::No); // the typed document is not kept
         exitByMenu(*w);
     }
@@ -273,9 +325,9 @@ void TestPalette::buttonsSurviveARestart()
     ScriptedDialogs dialogs;
     auto w = startWindow(dialogs);
     QCOMPARE(shown(*w, 8), (palette::ButtonText{"M4", "α ≤ β"}));
-    QCOMPARE(w->memoryButtons[3]->toolTip(), u"α ≤ β"_qs);
+    QCOMPARE(memoryButton(*w, 3)->toolTip(), u"α ≤ β"_qs);
     setWithCaret(w->editor, u"|"_qs);
-    QTest::mouseClick(w->memoryButtons[3], Qt::LeftButton);
+    QTest::mouseClick(memoryButton(*w, 3), Qt::LeftButton);
     QCOMPARE(withCaret(w->editor), u"α ≤ β|"_qs);
     QCOMPARE(shown(*w, 0), defaultOf(0));
 }
@@ -302,7 +354,7 @@ void TestPalette::removedDataFolderIsMadeAgainAtExit()
 {
     FormFixture f;
     setWithCaret(f.form->editor, u"⟨recordar⟩"_qs);
-    QTest::mouseClick(f.form->memoryButtons[1], Qt::RightButton);
+    QTest::mouseClick(memoryButton(*f.form, 1), Qt::RightButton);
     f.form->editor->clear();
     QVERIFY(QDir(f.home.dataFolder()).removeRecursively());
     f.dialogs.answerYesNoCancel(Dialogs::Answer::No); // the typed document is not kept
@@ -323,7 +375,7 @@ void TestPalette::unwritableFilesAreReportedAndTheProgramEnds()
     QFETCH(bool, wholeFolder);
     FormFixture f;
     const QString data = f.home.dataFolder();
-    QTest::mouseClick(f.form->memoryButtons[0], Qt::RightButton); // nothing selected
+    QTest::mouseClick(memoryButton(*f.form, 0), Qt::RightButton); // nothing selected
     if (wholeFolder) {
         QVERIFY(QDir(data).removeRecursively());
         writeBytes(data, "un archivo donde iba la carpeta");

@@ -13,8 +13,10 @@
 #include "completion/ui/commandlistpanel.h"
 #include "completion/ui/commandpopup.h"
 #include "graphics/ui/picturepanel.h"
+#include "markup/ui/markupcontroller.h"
 #include "multifile/ui/filebrowser.h"
 #include "palette/symbols.h"
+#include "palette/ui/palettecontroller.h"
 #include "search/ui/searchpanel.h"
 #include "sourceview/ui/sourceview.h"
 #include "tables/ui/tablepanel.h"
@@ -22,7 +24,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -56,8 +57,6 @@ static void registerResources()
 namespace {
 
 const QString creditText = QStringLiteral("editor de LaTeX para matemáticas");
-const QString memoryHint = QStringLiteral(
-    "Marque el texto y dé click (der) aquí para memorizar, luego dé click (izq) para pegar");
 
 // The object name of a menu entry: its caption's ASCII letters and digits, then "1".
 QString entryName(const QString &caption)
@@ -167,27 +166,6 @@ MainWindow::~MainWindow()
     endDocuments();
 }
 
-QCalendarWidget *MainWindow::calendar()
-{
-    if (!m_cal) {
-        m_cal = new QCalendarWidget(centralWidget());
-        m_cal->setObjectName(QStringLiteral("cal"));
-        m_cal->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-        m_cal->setAccessibleName(QStringLiteral("Calendario"));
-        // Its designed 201 x 161 pixels hold a month with week numbers only in a small face
-        // and with one letter for each day's name.
-        m_cal->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-        QFont small = m_cal->font();
-        small.setPixelSize(11);
-        m_cal->setFont(small);
-        m_cal->setSelectedDate(m_startDate);
-        place(m_cal, app::startupLayout(m_screen.width(), m_screen.height()).calendar);
-        m_cal->hide();
-        connect(m_cal, &QCalendarWidget::activated, this, &MainWindow::calDblClick);
-    }
-    return m_cal;
-}
-
 QAction *MainWindow::action(const QString &name) const
 {
     // Handlers look entries up on every key press: a table, not a search of the window.
@@ -241,11 +219,12 @@ void MainWindow::buildToolbars()
     copyButton = iconButton("copyButton", Tool::Copy, "Copiar|", "Copiar");
     pasteButton =
         iconButton("pasteButton", Tool::Paste, "Pegar (local) Use Ctrl-V para global| ", "Pegar");
-    const std::array<std::pair<QString, QString>, 5> quick{
-        {{"%", "\\%"}, {"ñ", "\\~n"}, {"í", "\\'{\\i}"}, {"¿?", "?`?"}, {"\"", "``''"}}};
+    // The captions and texts of the quick-character and memory buttons come from the
+    // palette's button model.
+    const std::array<QString, 5> quick{"%", "ñ", "í", "¿?", "\""};
     for (int i = 0; i < 5; ++i) {
-        quickButtons[i] = add1(makeButton(fileToolbar, QStringLiteral("quickButton%1").arg(i + 1),
-                                          quick[i].first, sq, quick[i].second));
+        quickButtons[i] =
+            add1(makeButton(fileToolbar, QStringLiteral("quickButton%1").arg(i + 1), quick[i], sq));
         quickButtons[i]->setAutoRaise(false);
     }
     removeCommandButton = add1(makeButton(fileToolbar, "removeCommandButton", "Quite",
@@ -292,7 +271,6 @@ void MainWindow::buildToolbars()
     sizedBracesButton = add2("sizedBracesButton", "{..}", QSize(30, 25), {}, "Llaves ajustables");
     bracesButton = add2("bracesButton", "{}", sq, {}, "Llaves");
     bulletsButton = add2("bulletsButton", "Viñeta", QSize(41, 25), {}, "Viñetas");
-    bulletsButton->setProperty("tag", 0);
     commandListButton = add2("commandListButton", "\\", QSize(26, 25), {}, "Lista de comandos");
     boldButton =
         add2("boldButton", "N", QSize(22, 25), "Deja en negrita el texto seleccionado", "Negrita");
@@ -392,7 +370,7 @@ void MainWindow::buildSymbolColumn()
         else if (n == 11)
             b->move(0, 176);
         const QString text = QString::fromUtf16(s.text);
-        connect(b, &QToolButton::clicked, this, [this, text] { InsClick(text); });
+        connect(b, &QToolButton::clicked, this, [this, text] { m_workspace->insertText(text); });
         m_symbols[n - 4] = b;
     }
 }
@@ -662,25 +640,27 @@ void MainWindow::setupActions()
         {"Comandos1", nullptr, [](MainWindow &w) { w.Comandos1Click(); }},
         {nullptr, "commandListButton", [](MainWindow &w) { w.Button2Click(); }},
         // Markup
-        {nullptr, "displayMathButton", [](MainWindow &w) { w.SpeedButton13Click(); }},
+        {nullptr, "displayMathButton", [](MainWindow &w) { w.m_markup->insertDisplayMath(); }},
         {"Ponertextoenambientematemtico1", "inlineMathButton",
-         [](MainWindow &w) { w.SpeedButton15Click(); }},
-        {"Encerrartextoseleccionadoenmbox1", "mboxButton", [](MainWindow &w) { w.textoClick(); }},
-        {"Ponertextodentrodembox1", nullptr, [](MainWindow &w) { w.textoClick(); }},
-        {nullptr, "bracesButton", [](MainWindow &w) { w.Button3Click(); }},
-        {nullptr, "sizedParenthesesButton", [](MainWindow &w) { w.l1Click(); }},
-        {nullptr, "sizedBracketsButton", [](MainWindow &w) { w.l2Click(); }},
-        {nullptr, "sizedBracesButton", [](MainWindow &w) { w.l3Click(); }},
-        {"Entrecomillar1", nullptr, [](MainWindow &w) { w.Entrecomillar1Click(); }},
-        {"Saltodepgina1", nullptr, [](MainWindow &w) { w.Saltodepgina1Click(); }},
-        {"Vietas1", "bulletsButton", [](MainWindow &w) { w.Vietas1Click(); }},
-        {"EncabezadoTexto1", nullptr, [](MainWindow &w) { w.EncabezadoTexto1Click(); }},
-        {"Fecha1", nullptr, [](MainWindow &w) { w.Fecha1Click(); }},
-        {nullptr, "boldButton", [](MainWindow &w) { w.Button1Click(); }},
+         [](MainWindow &w) { w.m_markup->insertInlineMath(); }},
+        {"Encerrartextoseleccionadoenmbox1", "mboxButton",
+         [](MainWindow &w) { w.m_markup->wrapInMbox(); }},
+        {"Ponertextodentrodembox1", nullptr, [](MainWindow &w) { w.m_markup->wrapInMbox(); }},
+        {nullptr, "bracesButton", [](MainWindow &w) { w.m_markup->wrapInBraces(); }},
+        {nullptr, "sizedParenthesesButton",
+         [](MainWindow &w) { w.m_markup->insertSizedParentheses(); }},
+        {nullptr, "sizedBracketsButton", [](MainWindow &w) { w.m_markup->insertSizedBrackets(); }},
+        {nullptr, "sizedBracesButton", [](MainWindow &w) { w.m_markup->insertSizedBraces(); }},
+        {"Entrecomillar1", nullptr, [](MainWindow &w) { w.m_markup->quoteSelection(); }},
+        {"Saltodepgina1", nullptr, [](MainWindow &w) { w.m_markup->insertPageBreak(); }},
+        {"Vietas1", "bulletsButton", [](MainWindow &w) { w.m_markup->insertNumberedList(); }},
+        {"EncabezadoTexto1", nullptr, [](MainWindow &w) { w.m_markup->insertHeaderFile(); }},
+        {"Fecha1", nullptr, [](MainWindow &w) { w.m_markup->showCalendar(); }},
+        {nullptr, "boldButton", [](MainWindow &w) { w.m_markup->wrapInBold(); }},
         {"Quitarcomandoseleccionado1", "removeCommandButton",
-         [](MainWindow &w) { w.quiteClick(); }},
-        {"Comentario1", nullptr, [](MainWindow &w) { w.Comentario1Click(); }},
-        {"Quitarcomentario1", nullptr, [](MainWindow &w) { w.Quitarcomentario1Click(); }},
+         [](MainWindow &w) { w.m_markup->removeCommand(); }},
+        {"Comentario1", nullptr, [](MainWindow &w) { w.m_markup->commentSelection(); }},
+        {"Quitarcomentario1", nullptr, [](MainWindow &w) { w.m_markup->uncommentSelection(); }},
         // Tables
         {"Matriz1", nullptr, [](MainWindow &w) { w.Matriz1Click(); }},
         // Search, the selection-only mode and the conversions
@@ -734,8 +714,6 @@ void MainWindow::setupActions()
     connectOptions();
     setupDocumentsActions();
     setupCompletionActions();
-    setupMarkupActions();
-    setupPaletteActions();
     setupExamActions();
 }
 
@@ -749,6 +727,13 @@ void MainWindow::createControllers()
     // ---- completion ----
 
     // ---- markup and palette ----
+    m_markup = new MarkupController(
+        *m_workspace,
+        {inlineMathButton, alignLeftButton, centerButton, alignRightButton, sizeBox, typeStyleBox},
+        this);
+    m_palette = new PaletteController(
+        *m_workspace, quickButtons, memoryButtons, [this] { m_edit->captureClipboard(); },
+        [this] { m_edit->restoreClipboard(); }, this);
 
     // ---- search and conversions ----
 
@@ -873,7 +858,7 @@ void MainWindow::inicioClick()
     Button17->move(Button15->x(), qMin(fl->height() + re1->height() + 4 * Button17->height(),
                                        Panel9->height() - Button17->height() - 5));
 
-    m_startDate = now().date();
+    m_markup->startUp(); // the calendar's day
 
     Button12->move(0, 0);
     place(Panel8, layout.picturePanel);
@@ -898,15 +883,12 @@ void MainWindow::inicioClick()
     startDocuments();
     loadConvertOptions();
 
-    for (QToolButton *m : memoryButtons)
-        ui::setHint(m, memoryHint);
-
     tablePanel->startUp(layout.tablePanel);
 
     loadPersonalCommands();
 
     place(Panel1, layout.commandListPanel);
-    CargbotonClick();
+    m_palette->loadButtons();
 }
 
 void MainWindow::loadPersonalCommands()
@@ -923,7 +905,7 @@ void MainWindow::FileExit()
 {
     if (!closeAllDocuments())
         return;
-    SalBotonClick();
+    m_palette->saveButtons();
     m_leaving = true;
     close();
 }

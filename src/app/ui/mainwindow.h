@@ -27,7 +27,6 @@ namespace app {
 class Options;
 }
 class QAction;
-class QCalendarWidget;
 class QComboBox;
 class QFrame;
 class QKeyEvent;
@@ -50,9 +49,6 @@ class OriginalGuard;
 }
 namespace search {
 struct Options;
-}
-namespace markup {
-enum class Alignment;
 }
 namespace convert {
 struct Change;
@@ -90,7 +86,6 @@ public:
 private:
     friend class MainFormAccess;
     friend struct CompletionGlue;
-    friend struct MarkupGlue;
 
     // ---- shared state ----
     QString DataFolder; // the data folder, without a trailing separator
@@ -245,53 +240,10 @@ private:
     std::shared_ptr<completion::OriginalGuard> m_listOriginals;
     // ---- end completion ----
 
-    // ---- markup (src/markup/ui/) ----
-    void setupMarkupActions();
-    void SpeedButton13Click();                            // "$$" display mathematics
-    void SpeedButton15Click();                            // "$": \mate
-    void SpeedButton15MouseDown(Qt::MouseButton pressed); // right button: its definition
-    void textoClick();                                    // "T": \mbox
-    void Button3Click();                                  // "{}"
-    void l1Click();                                       // "(..)"
-    void l2Click();                                       // "[..]"
-    void l3Click();                                       // "{..}"
-    void Entrecomillar1Click();
-    void Saltodepgina1Click();
-    void JustificarClick(markup::Alignment kind);               // left, centre, right
-    int Justificar = 0;                                         // alignment kind while it runs
-    void Vietas1Click();                                        // numbered list
-    void EncabezadoTexto1Click();                               // a header or text file
-    void Fecha1Click();                                         // shows the calendar
-    void calDblClick(const QDate &date);                        // inserts the date
-    void Button5Click(int button);                              // quick button 5..9
-    void Button5MouseDown(int button, Qt::MouseButton pressed); // right button redefines it
-    void Button1Click();                                        // bold
-    void ComboBox1Click();                                      // the size chosen in tam
-    void tamClick();                                            // double-click on tam
-    void TipoClick();                                           // the type style chosen
-    void quiteClick();                                          // removes a command
-    void Comentario1Click();
-    void Quitarcomentario1Click();
-    // ---- end markup ----
-
-    // ---- tables and palette (src/tables/ui/, src/palette/ui/) ----
-    void setupPaletteActions();
+    // ---- tables (src/tables/ui/) ----
     void Matriz1Click();                    // "Tabla/Matriz": opens the table panel
     class TablePanel *tablePanel = nullptr; // Panel3, the table and matrix panel
-    // Memory buttons by number: 0 to 4 are M1 to M5 on the toolbar, 5 the hidden one.
-    static constexpr int hiddenMemory = 5;
-    struct MemoryButton
-    {
-        QString caption, hint;
-    };
-    MemoryButton m{QStringLiteral("M"), {}}; // the hidden memory button
-    QString memoryText(int button) const;
-    void setMemoryText(int button, const QString &hint);
-    void mMouseDown(int button, Qt::MouseButton pressed); // the right button remembers
-    void mClick(int button);                              // inserts the remembered text
-    void CargbotonClick();                                // reads the button files
-    void SalBotonClick();                                 // writes the button files
-    // ---- end tables and palette ----
+    // ---- end tables ----
 
     // ---- multi-file documents and exam tools (src/multifile/ui/, src/exam/ui/) ----
     void setupExamActions();
@@ -332,6 +284,8 @@ private:
     // completion
 
     // markup and palette
+    class MarkupController *m_markup = nullptr;
+    class PaletteController *m_palette = nullptr;
 
     // search and conversions
 
@@ -357,8 +311,6 @@ private:
     QTableWidget *matriz = nullptr;
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
     QSpinBox *sp1 = nullptr, *sp2 = nullptr;
-    // The date picker, built the first time it is needed: it is costly and seldom used.
-    QCalendarWidget *calendar();
     QComboBox *documentList = nullptr, *sizeBox = nullptr, *typeStyleBox = nullptr;
     QPushButton *closeDocumentButton = nullptr;
     QLineEdit *documentFlags = nullptr;
@@ -372,8 +324,8 @@ private:
                 *printSetupButton = nullptr, *exitButton = nullptr, *undoButton = nullptr,
                 *cutButton = nullptr, *copyButton = nullptr, *pasteButton = nullptr,
                 *removeCommandButton = nullptr;
-    std::array<QToolButton *, 5> quickButtons{};  // Button5..Button9
-    std::array<QToolButton *, 5> memoryButtons{}; // M1..M5
+    std::array<QToolButton *, 5> quickButtons{};  // "%" .. "\"": shown by PaletteController
+    std::array<QToolButton *, 5> memoryButtons{}; // M1..M5: shown by PaletteController
     QToolButton *displayMathButton = nullptr, *inlineMathButton = nullptr, *mboxButton = nullptr,
                 *sizedParenthesesButton = nullptr, *sizedBracketsButton = nullptr,
                 *sizedBracesButton = nullptr, *bracesButton = nullptr, *bulletsButton = nullptr,
@@ -423,7 +375,5 @@ private:
     QSize m_screen;
     std::array<QToolButton *, 23> m_symbols{};
     QHash<QString, QAction *> m_actions; // menu entries by object name
-    QCalendarWidget *m_cal = nullptr;
-    QDate m_startDate;      // the calendar opens on the day the program started
-    bool m_leaving = false; // FileExit has run its steps; the window may close
+    bool m_leaving = false;              // FileExit has run its steps; the window may close
 };
