@@ -79,7 +79,7 @@ void MainWindow::Pegar1Click()
     // Spanish letters to TeX, unless the user writes the document's letters as they are.
     if (QAction *convert = action(QStringLiteral("Convertiracentosalpegar1"));
         convert && convert->isChecked())
-        pasteConversion();
+        m_pasteConversion();
     step.endEditBlock();
 }
 
