@@ -165,9 +165,10 @@ void TestSearchWindow::panelKeys()
     setWithCaret(w.editor, u"|uno dos uno"_qs);
     Panel p = openPanel(f, u"uno"_qs, {});
     p.findField->setFocus();
-    QTest::keyClick(p.findField, Qt::Key_Return); // released in Edit3: on to Edit4
+    QTest::keyClick(p.findField,
+                    Qt::Key_Return); // released in the text to find: on to the replacement
     QVERIFY(p.replaceField->hasFocus());
-    QTest::keyClick(p.replaceField, Qt::Key_Return); // released in Edit4: find next
+    QTest::keyClick(p.replaceField, Qt::Key_Return); // released in the replacement: find next
     QCOMPARE(withCaret(w.editor), u"⟨uno⟩ dos uno"_qs);
     QTest::keyClick(p.replaceField, Qt::Key_Return);
     QCOMPARE(withCaret(w.editor), u"uno dos ⟨uno⟩"_qs);
@@ -349,6 +350,17 @@ void TestSearchWindow::toggleWithoutSelection()
     QVERIFY(!f.controller<SearchController>().selectionOnly());
     QVERIFY(!Panel(f).selectionOnlyBox->isChecked());
     QCOMPARE(withCaret(w.editor), u"uno |dos"_qs);
+    // So does the panel's hidden box, which then shows the mode off again.
+    Panel(f).selectionOnlyBox->click();
+    QVERIFY(!f.controller<SearchController>().selectionOnly());
+    QVERIFY(!Panel(f).selectionOnlyBox->isChecked());
+    setWithCaret(w.editor, u"uno ⟨dos⟩"_qs);
+    Panel(f).selectionOnlyBox->click();
+    QVERIFY(f.controller<SearchController>().selectionOnly());
+    QCOMPARE(w.editor->toPlainText(), u"dos"_qs);
+    Panel(f).selectionOnlyBox->click();
+    QVERIFY(!f.controller<SearchController>().selectionOnly());
+    QCOMPARE(w.editor->toPlainText(), u"uno dos"_qs);
 }
 
 void TestSearchWindow::saveWhileTheModeIsOn()
