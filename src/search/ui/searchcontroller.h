@@ -12,6 +12,7 @@
 #include <functional>
 
 class QToolButton;
+class QWidget;
 class SearchPanel;
 class Workspace;
 
