@@ -13,7 +13,6 @@
 #include "benchwindow.h"
 #include "convert/convert.h"
 #include "search/search.h"
-#include "search/ui/searchpanel.h"
 #include "statistics.h"
 
 #include <QAction>
@@ -254,11 +253,12 @@ int main(int argc, char **argv)
         QApplication::processEvents();
     });
     std::printf("  %-26s %8.2f ms (mediana de 3)\n", "español a TeX (menú)", toTex.median);
-    w.Reemplazar1Click();
-    w.searchPanel->Edit3->setText(QStringLiteral("xq"));
-    w.searchPanel->Edit4->setText(QStringLiteral("\\mbox{}"));
+    w.action(QStringLiteral("Reemplazar1"))->trigger();
+    w.findChild<QLineEdit *>(QStringLiteral("findField"))->setText(QStringLiteral("xq"));
+    w.findChild<QLineEdit *>(QStringLiteral("replaceField"))->setText(QStringLiteral("\\mbox{}"));
+    QPushButton *replaceAll = w.findChild<QPushButton *>(QStringLiteral("replaceAllButton"));
     const bench::Summary all = bench::measure(3, load, [&](int) {
-        w.searchPanel->todas->click();
+        replaceAll->click();
         QApplication::processEvents();
     });
     std::printf("  %-26s %8.2f ms (mediana de 3)\n", "Todas, 10.000 (panel)", all.median);

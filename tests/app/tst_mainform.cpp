@@ -11,6 +11,7 @@
 #include "completion/ui/commandpopup.h"
 #include "documents/session.h"
 #include "markup/ui/markupcontroller.h"
+#include "search/ui/searchpanel.h"
 #include "support/formfixture.h"
 #include "tables/ui/tablepanel.h"
 
@@ -65,6 +66,15 @@ QTextBrowser *shownHelp()
             return b;
     }
     return nullptr;
+}
+
+// The search and replace panel, found by its name.
+SearchPanel *searchPanel(const QObject &window)
+{
+    auto *p = window.findChild<SearchPanel *>(QStringLiteral("searchPanel"));
+    if (!p)
+        qFatal("no search panel");
+    return p;
 }
 
 } // namespace
@@ -124,7 +134,7 @@ void TestMainForm::startupState()
     QCOMPARE(w.Button15->pos(), QPoint(614 - 2 * w.Button15->width(), 20));
     QCOMPARE(w.Panel8->geometry(), QRect(205, 115, 614, 538));
     QCOMPARE(w.Button12->pos(), QPoint(0, 0));
-    QCOMPARE(w.Panel6->pos(), QPoint(372, 292));
+    QCOMPARE(searchPanel(w)->pos(), QPoint(372, 292));
     QCOMPARE(calendar->pos(), QPoint(412, 304));
     QCOMPARE(w.Panel3->geometry(), QRect(171, 192, 682, 384));
     QCOMPARE(w.Panel1->geometry(), QRect(256, 192, 512, 384));
@@ -144,9 +154,9 @@ void TestMainForm::startupState()
         QVERIFY(m->toolTip().startsWith("Marque el texto y dé click (der)"));
     }
     QVERIFY(!w.saveButton->isEnabled());
-    for (QWidget *hidden :
-         std::initializer_list<QWidget *>{w.documentsBar, w.commandPopup, w.Panel1, w.Panel3,
-                                          w.Panel6, w.Panel8, w.Panel9, calendar, w.documentFlags})
+    for (QWidget *hidden : std::initializer_list<QWidget *>{
+             w.documentsBar, w.commandPopup, w.Panel1, w.Panel3, searchPanel(w), w.Panel8, w.Panel9,
+             calendar, w.documentFlags})
         QVERIFY2(!hidden->isVisibleTo(&w), qPrintable(hidden->objectName()));
     for (QWidget *shown :
          std::initializer_list<QWidget *>{w.fileToolbar, w.markupToolbar, w.symbolColumn, w.editor})
@@ -285,8 +295,9 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
     }
     QVERIFY(checked > 50);
     // The panels that commands show name their controls too.
-    for (QWidget *panel : std::initializer_list<QWidget *>{
-             f.form->Panel1, f.form->Panel3, f.form->Panel6, f.form->Panel8, f.form->Panel9}) {
+    for (QWidget *panel :
+         std::initializer_list<QWidget *>{f.form->Panel1, f.form->Panel3, searchPanel(*f.form),
+                                          f.form->Panel8, f.form->Panel9}) {
         panel->show();
         for (QWidget *w : panel->findChildren<QWidget *>()) {
             const bool control = qobject_cast<QAbstractButton *>(w) ||
@@ -329,7 +340,8 @@ void TestMainForm::screenReaderHearsWhatTheControlsShow()
     // The program's "Salir" and the panels' are told apart.
     QCOMPARE(spokenName(w.exitButton), u"Salir del programa"_qs);
     for (QAbstractButton *closer : std::initializer_list<QAbstractButton *>{
-             w.tablePanel->salgo, w.Salir, w.Button12, w.Button13, w.Button16}) {
+             w.tablePanel->salgo, w.Salir, w.Button12,
+             searchPanel(w)->findChild<QPushButton *>("closeButton"), w.Button16}) {
         QCOMPARE(closer->text(), u"Salir"_qs);
         QCOMPARE(spokenName(closer), u"Cerrar el panel"_qs);
     }

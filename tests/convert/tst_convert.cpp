@@ -48,6 +48,8 @@ private slots:
     void asOneLine();
     void differenceTouchesOnlyTheChangedLines();
     void differenceRebuildsTheConversion();
+    void differenceAtTheEndsOfALine_data();
+    void differenceAtTheEndsOfALine();
 };
 
 void TestConvert::replaceAllRestartsFromTheStart_data()
@@ -281,6 +283,31 @@ void TestConvert::differenceRebuildsTheConversion()
     for (const QString &after :
          {convert::spanishToTex(text), convert::texToPlain(text), convert::decimalComma(text)})
         QCOMPARE(convert::applied(text, convert::difference(text, after)), after);
+}
+
+void TestConvert::differenceAtTheEndsOfALine_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    // What a line shares at its start and at its end may overlap when it only grows or
+    // shrinks: the stretch between them must not be counted twice.
+    QTest::newRow("grows at the end") << "aa"
+                                      << "aaa";
+    QTest::newRow("shrinks at the end") << "aaa"
+                                        << "aa";
+    QTest::newRow("grows at the start") << "ba"
+                                        << "bba";
+    QTest::newRow("a later line grows") << "x\naa\ny"
+                                        << "x\naaa\ny";
+    QTest::newRow("last line grows") << "x\nab"
+                                     << "x\nabb";
+}
+
+void TestConvert::differenceAtTheEndsOfALine()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QCOMPARE(convert::applied(before, convert::difference(before, after)), after);
 }
 
 QTEST_APPLESS_MAIN(TestConvert)

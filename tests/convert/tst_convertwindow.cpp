@@ -6,8 +6,12 @@
 #include "app/ui/mainformaccess.h"
 #include "support/formfixture.h"
 
+#include "app/options.h"
+
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QTest>
@@ -30,6 +34,7 @@ private slots:
     void texToPlainAsksFirst();
     void viewAndEarlierUndoStepsKept();
     void pasteConvertsUnlessTheOptionIsOff();
+    void pasteOptionThatCannotBeKept();
     void caseToggleAndCopyAsOneLine();
 };
 
@@ -133,6 +138,27 @@ void TestConvertWindow::pasteConvertsUnlessTheOptionIsOff()
     f.dialogs.answerMessageDlg(false);
     f.form = std::make_unique<MainFormAccess>(f.setup);
     QVERIFY(!f.form->action("Convertiracentosalpegar1")->isChecked());
+}
+
+void TestConvertWindow::pasteOptionThatCannotBeKept()
+{
+    FormFixture f;
+    MainFormAccess &w = *f.form;
+    // A folder where the options file should be: it cannot be written.
+    const QString ini = f.home.dataFolder() + u"/vista.ini"_qs;
+    QFile::remove(ini);
+    QVERIFY(QDir().mkpath(ini));
+    f.dialogs.expectMessage(
+        u"No se pudo escribir «%1»: la opción vale solo hasta salir."_qs.arg(ini));
+    w.action("Convertiracentosalpegar1")->trigger();
+    // Off until the program ends: the mark, the model and Paste agree.
+    QVERIFY(!w.action("Convertiracentosalpegar1")->isChecked());
+    QVERIFY(!w.findChild<app::Options *>()->value(app::Option::PasteConversion));
+    setWithCaret(w.editor, u"|"_qs);
+    QGuiApplication::clipboard()->setText(u"más"_qs);
+    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor), u"más|"_qs);
+    QVERIFY(QDir().rmdir(ini));
 }
 
 void TestConvertWindow::caseToggleAndCopyAsOneLine()

@@ -37,6 +37,12 @@ void TestSearch::patterns_data()
                                     << "abc" << true << false << 5 << -1;
     QTest::newRow("empty finds nothing") << "abc"
                                          << "" << true << false << 0 << -1;
+    // An empty expression would match the empty text at every place.
+    QTest::newRow("empty expression finds nothing") << "abc"
+                                                    << "" << true << true << 0 << -1;
+    // A backslash and a digit in a literal text are looked for as they are.
+    QTest::newRow("literal backslash zero") << "a0 a\\0"
+                                            << "\\0" << true << false << 0 << 4;
     QTest::newRow("inside words") << "cabeza"
                                   << "abe" << true << false << 0 << 1;
     QTest::newRow("expression") << "x1 y22"
@@ -82,6 +88,16 @@ void TestSearch::expressionGroupsAndEmptyMatches()
     const QString text = QStringLiteral("a=1, bb=22");
     const search::Replaced r = search::replaceForward(text, 0, p, p, QStringLiteral("\\2:\\1\\\\"));
     QCOMPARE(convert::applied(text, r.changes), u"1:a\\, 22:bb\\"_qs);
+    // "\0" stands for the whole match.
+    const search::Pattern digits(QStringLiteral("\\d+"), {true, true});
+    const search::Replaced w =
+        search::replaceForward(text, 0, digits, digits, QStringLiteral("<\\0>"));
+    QCOMPARE(convert::applied(text, w.changes), u"a=<1>, bb=<22>"_qs);
+    // A literal text's replacement is taken as it is, "\0" included.
+    const search::Pattern equals(QStringLiteral("="), {});
+    const search::Replaced l =
+        search::replaceForward(text, 0, equals, equals, QStringLiteral("\\0"));
+    QCOMPARE(convert::applied(text, l.changes), u"a\\01, bb\\022"_qs);
     // An expression matching nothing at every place ends at the end of the text.
     const search::Pattern empty(QStringLiteral("x*"), {true, true});
     const search::Replaced e = search::replaceForward(QStringLiteral("ab"), 0, empty, empty, "-");

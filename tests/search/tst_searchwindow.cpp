@@ -3,6 +3,7 @@
 
 #include "app/ui/editor.h"
 #include "app/ui/mainformaccess.h"
+#include "search/ui/searchcontroller.h"
 #include "search/ui/searchpanel.h"
 #include "support/formfixture.h"
 
@@ -28,19 +29,55 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no se pudo leer)");
 }
 
+// The search panel's controls, found by their names.
+struct Panel
+{
+    explicit Panel(const FormFixture &f)
+        : panel(f.widget<SearchPanel>("searchPanel")), findField(f.widget<QLineEdit>("findField")),
+          replaceField(f.widget<QLineEdit>("replaceField")),
+          findNextButton(f.widget<QPushButton>("findNextButton")),
+          replaceButton(f.widget<QPushButton>("replaceButton")),
+          replaceAllButton(f.widget<QPushButton>("replaceAllButton")),
+          exchangeBox(f.widget<QCheckBox>("exchangeBox")),
+          caseSensitiveBox(f.widget<QCheckBox>("caseSensitiveBox")),
+          regularExpressionBox(f.widget<QCheckBox>("regularExpressionBox")),
+          selectionOnlyBox(f.widget<QCheckBox>("selectionOnlyBox"))
+    {
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 panel, findField, replaceField, findNextButton, replaceButton, replaceAllButton,
+                 exchangeBox, caseSensitiveBox, regularExpressionBox, selectionOnlyBox}) {
+            if (!w)
+                qFatal("a control of the search panel is missing");
+        }
+    }
+    SearchPanel *panel;
+    QLineEdit *findField, *replaceField;
+    QPushButton *findNextButton, *replaceButton, *replaceAllButton;
+    QCheckBox *exchangeBox, *caseSensitiveBox, *regularExpressionBox, *selectionOnlyBox;
+    bool isVisible() const { return panel->isVisible(); }
+};
+
 // Opens the panel with Ctrl+R and types the two texts into its fields.
-SearchPanel &openPanel(FormFixture &f, const QString &find, const QString &replace)
+Panel openPanel(FormFixture &f, const QString &find, const QString &replace)
 {
     MainFormAccess &w = *f.form;
     QTest::keyClick(w.editor, Qt::Key_R, Qt::ControlModifier);
-    SearchPanel &p = *w.searchPanel;
+    Panel p(f);
     if (!p.isVisible())
         qWarning("the panel did not open");
-    p.Edit3->clear();
-    p.Edit4->clear();
-    QTest::keyClicks(p.Edit3, find);
-    QTest::keyClicks(p.Edit4, replace);
+    p.findField->clear();
+    p.replaceField->clear();
+    QTest::keyClicks(p.findField, find);
+    QTest::keyClicks(p.replaceField, replace);
     return p;
+}
+
+QToolButton *modeToggle(const FormFixture &f)
+{
+    QToolButton *b = f.widget<QToolButton>("selectionOnlyButton");
+    if (!b)
+        qFatal("no selection-only toggle");
+    return b;
 }
 
 void click(QWidget *w)
@@ -104,19 +141,20 @@ void TestSearchWindow::panelSearchCaseAndNoWrapAround()
     FormFixture f;
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"|xabc abc"_qs);
-    SearchPanel &p = openPanel(f, u"Abc"_qs, {});
+    Panel p = openPanel(f, u"Abc"_qs, {});
     f.dialogs.expectMessage(notFound(u"Abc"_qs));
-    click(p.Button10);
+    click(p.findNextButton);
     QCOMPARE(withCaret(w.editor), u"|xabc abc"_qs);
-    QCOMPARE(p.askFlag, 0); // every search sets it back
+    QVERIFY(f.controller<SearchController>().asksForText()); // every search sets it back
     // Either case once the box says so.
-    click(p.caseBox);
-    click(p.Button10);
+    click(p.caseSensitiveBox);
+    QVERIFY(!f.controller<SearchController>().searchOptions().caseSensitive);
+    click(p.findNextButton);
     QCOMPARE(withCaret(w.editor), u"x⟨abc⟩ abc"_qs);
     // After the last occurrence nothing is found, earlier ones notwithstanding.
     setWithCaret(w.editor, u"xabc abc|"_qs);
     f.dialogs.expectMessage(notFound(u"Abc"_qs));
-    click(p.Button10);
+    click(p.findNextButton);
     QCOMPARE(withCaret(w.editor), u"xabc abc|"_qs);
 }
 
@@ -125,21 +163,22 @@ void TestSearchWindow::panelKeys()
     FormFixture f;
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"|uno dos uno"_qs);
-    SearchPanel &p = openPanel(f, u"uno"_qs, {});
-    p.Edit3->setFocus();
-    QTest::keyClick(p.Edit3, Qt::Key_Return); // released in Edit3: on to Edit4
-    QVERIFY(p.Edit4->hasFocus());
-    QTest::keyClick(p.Edit4, Qt::Key_Return); // released in Edit4: find next
+    Panel p = openPanel(f, u"uno"_qs, {});
+    p.findField->setFocus();
+    QTest::keyClick(p.findField,
+                    Qt::Key_Return); // released in the text to find: on to the replacement
+    QVERIFY(p.replaceField->hasFocus());
+    QTest::keyClick(p.replaceField, Qt::Key_Return); // released in the replacement: find next
     QCOMPARE(withCaret(w.editor), u"⟨uno⟩ dos uno"_qs);
-    QTest::keyClick(p.Edit4, Qt::Key_Return);
+    QTest::keyClick(p.replaceField, Qt::Key_Return);
     QCOMPARE(withCaret(w.editor), u"uno dos ⟨uno⟩"_qs);
-    QTest::keyClick(p.Edit3, Qt::Key_Escape);
+    QTest::keyClick(p.findField, Qt::Key_Escape);
     QVERIFY(!p.isVisible());
     // The fields stay for the next opening; a selection becomes the text to find.
     setWithCaret(w.editor, u"⟨dos⟩"_qs);
     QTest::keyClick(w.editor, Qt::Key_R, Qt::ControlModifier);
     QVERIFY(p.isVisible());
-    QCOMPARE(p.Edit3->text(), u"dos"_qs);
+    QCOMPARE(p.findField->text(), u"dos"_qs);
     QCOMPARE(withCaret(w.editor), u"⟨dos⟩"_qs);
 }
 
@@ -148,17 +187,17 @@ void TestSearchWindow::todasFromTheMiddleWithOneMessage()
     FormFixture f;
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"x x |x x"_qs);
-    SearchPanel &p = openPanel(f, u"x"_qs, u"y"_qs);
+    Panel p = openPanel(f, u"x"_qs, u"y"_qs);
     f.dialogs.expectMessage(notFound(u"x"_qs));
-    click(p.todas);
+    click(p.replaceAllButton);
     QCOMPARE(withCaret(w.editor), u"x x y y|"_qs);
-    QCOMPARE(p.runningFlag, 0);
+    QVERIFY(!f.controller<SearchController>().replacingAll());
     // Nothing after the caret: nothing replaced, the one message.
     f.dialogs.expectMessage(notFound(u"x"_qs));
-    click(p.todas);
+    click(p.replaceAllButton);
     QCOMPARE(withCaret(w.editor), u"x x y y|"_qs);
-    QCOMPARE(p.Edit3->text(), u"x"_qs);
-    QCOMPARE(p.Edit4->text(), u"y"_qs);
+    QCOMPARE(p.findField->text(), u"x"_qs);
+    QCOMPARE(p.replaceField->text(), u"y"_qs);
 }
 
 void TestSearchWindow::todasWithBracesAndOneUndo()
@@ -166,9 +205,9 @@ void TestSearchWindow::todasWithBracesAndOneUndo()
     FormFixture f;
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"|a b a"_qs);
-    SearchPanel &p = openPanel(f, u"a"_qs, u"\\mbox{}"_qs);
+    Panel p = openPanel(f, u"a"_qs, u"\\mbox{}"_qs);
     f.dialogs.expectMessage(notFound(u"a"_qs));
-    click(p.todas);
+    click(p.replaceAllButton);
     // Each once; the caret inside the last "{}" as the insertion leaves it.
     QCOMPARE(withCaret(w.editor), u"\\mbox{} b \\mbox{|}"_qs);
     QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
@@ -180,19 +219,20 @@ void TestSearchWindow::exchangeKeepsTheUsersCharacters()
     FormFixture f;
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"Ê uno| dos uno"_qs);
-    SearchPanel &p = openPanel(f, u"uno"_qs, u"dos"_qs);
-    click(p.cb);
-    QVERIFY(!p.Button10->isVisible());
-    QVERIFY(!p.Button11->isVisible());
-    click(p.todas); // from the start whatever the caret, and no message
+    Panel p = openPanel(f, u"uno"_qs, u"dos"_qs);
+    click(p.exchangeBox);
+    QVERIFY(f.controller<SearchController>().exchanging());
+    QVERIFY(!p.findNextButton->isVisible());
+    QVERIFY(!p.replaceButton->isVisible());
+    click(p.replaceAllButton); // from the start whatever the caret, and no message
     QCOMPARE(w.editor->toPlainText(), u"Ê dos uno dos"_qs);
-    QCOMPARE(p.Edit3->text(), u"uno"_qs);
-    QCOMPARE(p.Edit4->text(), u"dos"_qs);
+    QCOMPARE(p.findField->text(), u"uno"_qs);
+    QCOMPARE(p.replaceField->text(), u"dos"_qs);
     // While exchanging, the menu search tells nothing either.
     f.dialogs.answerInputBox(u"nada"_qs);
     QTest::keyClick(w.editor, Qt::Key_B, Qt::ControlModifier);
-    click(p.cb);
-    QVERIFY(p.Button10->isVisible());
+    click(p.exchangeBox);
+    QVERIFY(p.findNextButton->isVisible());
 }
 
 void TestSearchWindow::regularExpressions()
@@ -200,22 +240,23 @@ void TestSearchWindow::regularExpressions()
     FormFixture f;
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"|x1=10 y2=20"_qs);
-    SearchPanel &p = openPanel(f, u"([a-z])\\d=(\\d+)"_qs, u"\\2\\1"_qs);
-    click(p.regexBox);
-    click(p.Button10);
+    Panel p = openPanel(f, u"([a-z])\\d=(\\d+)"_qs, u"\\2\\1"_qs);
+    click(p.regularExpressionBox);
+    QVERIFY(f.controller<SearchController>().searchOptions().regularExpression);
+    click(p.findNextButton);
     QCOMPARE(withCaret(w.editor), u"⟨x1=10⟩ y2=20"_qs);
     // The found occurrence stays an occurrence: the next search still uses the expression.
-    click(p.Button10);
+    click(p.findNextButton);
     QCOMPARE(withCaret(w.editor), u"x1=10 ⟨y2=20⟩"_qs);
     setWithCaret(w.editor, u"|x1=10 y2=20"_qs);
-    f.dialogs.expectMessage(notFound(p.Edit3->text()));
-    click(p.todas);
+    f.dialogs.expectMessage(notFound(p.findField->text()));
+    click(p.replaceAllButton);
     QCOMPARE(w.editor->toPlainText(), u"10x 20y"_qs);
     // An invalid expression is named, and nothing is replaced.
-    p.Edit3->setText(u"(x"_qs);
+    p.findField->setText(u"(x"_qs);
     f.dialogs.expectMessage(u"La expresión regular «(x» no es válida (falla en la posición 3); no "
                             "se buscó ni se reemplazó nada."_qs);
-    click(p.todas);
+    click(p.replaceAllButton);
     QCOMPARE(w.editor->toPlainText(), u"10x 20y"_qs);
 }
 
@@ -224,11 +265,11 @@ void TestSearchWindow::replaceTakesAnySelection()
     FormFixture f;
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"uno ⟨dos⟩"_qs);
-    SearchPanel &p = openPanel(f, u"otra"_qs, u"\\bf{}"_qs);
-    click(p.Button11);
+    Panel p = openPanel(f, u"otra"_qs, u"\\bf{}"_qs);
+    click(p.replaceButton);
     QCOMPARE(withCaret(w.editor), u"uno \\bf{|}"_qs);
     QVERIFY(w.editor->hasFocus());
-    click(p.Button11); // no selection: nothing
+    click(p.replaceButton); // no selection: nothing
     QCOMPARE(withCaret(w.editor), u"uno \\bf{|}"_qs);
 }
 
@@ -236,7 +277,7 @@ void TestSearchWindow::panelMovesAndFloats()
 {
     FormFixture f;
     MainFormAccess &w = *f.form;
-    SearchPanel &p = openPanel(f, {}, {});
+    SearchPanel &p = *openPanel(f, {}, {}).panel;
     // Another button released on its surface moves it by the release point.
     const QPoint start = p.pos();
     QTest::mouseRelease(&p, Qt::RightButton, {}, QPoint(10, 5));
@@ -248,7 +289,7 @@ void TestSearchWindow::panelMovesAndFloats()
     QTest::mouseRelease(&p, Qt::LeftButton, {}, outside);
     QVERIFY(p.isWindow());
     QVERIFY(p.isVisible());
-    QCOMPARE(p.Edit3->parentWidget(), &p);
+    QCOMPARE(Panel(f).findField->parentWidget(), &p);
 }
 
 void TestSearchWindow::selectionOnlyMode_data()
@@ -267,27 +308,31 @@ void TestSearchWindow::selectionOnlyMode()
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"uno ⟨dos\nx⟩ tres"_qs);
     if (toggle)
-        w.selectionOnlyButton->click();
+        modeToggle(f)->click();
     else
         w.action("Trabajarsolocontextoseleccionado1")->trigger();
-    QVERIFY(w.searchPanel->ts->isChecked());
+    QVERIFY(f.controller<SearchController>().selectionOnly());
+    QVERIFY(Panel(f).selectionOnlyBox->isChecked()); // the panel shows the mode
     QCOMPARE(w.editor->toPlainText(), u"dos\nx"_qs);
-    QCOMPARE(fileBytes(w.remainderPath()), QByteArray("uno  tres"));
-    QCOMPARE(w.remainderPath(), f.home.dataFolder() + u"/respaldo/tempo01.txt"_qs);
-    QCOMPARE(w.editoraTag, 4);
-    QCOMPARE(w.selectionOnlyButton->text(), toggle ? u"G"_qs : u"S"_qs);
+    QCOMPARE(fileBytes(f.controller<SearchController>().remainderPath()), QByteArray("uno  tres"));
+    QCOMPARE(f.controller<SearchController>().remainderPath(),
+             f.home.dataFolder() + u"/respaldo/tempo01.txt"_qs);
+    QCOMPARE(f.controller<SearchController>().stretchStart(), 4);
+    QCOMPARE(modeToggle(f)->text(), toggle ? u"G"_qs : u"S"_qs);
+    QCOMPARE(f.controller<SearchController>().toggleOffersToLeave(), toggle);
     // Undo never brings the whole text back into the stretch's editor.
     QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.editor->toPlainText(), u"dos\nx"_qs);
     setWithCaret(w.editor, u"⟨dos⟩\nx"_qs);
     QTest::keyClicks(w.editor, "DOS");
     if (toggle)
-        w.selectionOnlyButton->click();
+        modeToggle(f)->click();
     else
         w.action("Trabajarcontodoeltexto1")->trigger();
-    QVERIFY(!w.searchPanel->ts->isChecked());
+    QVERIFY(!f.controller<SearchController>().selectionOnly());
+    QVERIFY(!Panel(f).selectionOnlyBox->isChecked());
     QCOMPARE(withCaret(w.editor), left);
-    QCOMPARE(w.selectionOnlyButton->text(), u"S"_qs);
+    QCOMPARE(modeToggle(f)->text(), u"S"_qs);
     // "Trabajar con todo el texto" with the mode off changes nothing.
     w.action("Trabajarcontodoeltexto1")->trigger();
     QCOMPARE(withCaret(w.editor), left);
@@ -299,11 +344,23 @@ void TestSearchWindow::toggleWithoutSelection()
     MainFormAccess &w = *f.form;
     setWithCaret(w.editor, u"uno |dos"_qs);
     f.dialogs.expectMessage(u"Debe seleccion texto antes de usar este botón"_qs);
-    w.selectionOnlyButton->click();
-    QCOMPARE(w.selectionOnlyButton->text(), u"S"_qs);
+    modeToggle(f)->click();
+    QCOMPARE(modeToggle(f)->text(), u"S"_qs);
     w.action("Trabajarsolocontextoseleccionado1")->trigger(); // needs a selection too
-    QVERIFY(!w.searchPanel->ts->isChecked());
+    QVERIFY(!f.controller<SearchController>().selectionOnly());
+    QVERIFY(!Panel(f).selectionOnlyBox->isChecked());
     QCOMPARE(withCaret(w.editor), u"uno |dos"_qs);
+    // So does the panel's hidden box, which then shows the mode off again.
+    Panel(f).selectionOnlyBox->click();
+    QVERIFY(!f.controller<SearchController>().selectionOnly());
+    QVERIFY(!Panel(f).selectionOnlyBox->isChecked());
+    setWithCaret(w.editor, u"uno ⟨dos⟩"_qs);
+    Panel(f).selectionOnlyBox->click();
+    QVERIFY(f.controller<SearchController>().selectionOnly());
+    QCOMPARE(w.editor->toPlainText(), u"dos"_qs);
+    Panel(f).selectionOnlyBox->click();
+    QVERIFY(!f.controller<SearchController>().selectionOnly());
+    QCOMPARE(w.editor->toPlainText(), u"uno dos"_qs);
 }
 
 void TestSearchWindow::saveWhileTheModeIsOn()
@@ -320,7 +377,8 @@ void TestSearchWindow::saveWhileTheModeIsOn()
     f.dialogs.answerSaveFile(path);
     QTest::keyClick(w.editor, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(fileBytes(path), QByteArray("uno DOS tres"));
-    QVERIFY(!w.searchPanel->ts->isChecked());
+    QVERIFY(!f.controller<SearchController>().selectionOnly());
+    QVERIFY(!Panel(f).selectionOnlyBox->isChecked());
     QCOMPARE(w.editor->toPlainText(), u"uno DOS tres"_qs);
 }
 
@@ -329,17 +387,20 @@ void TestSearchWindow::remainderThatCannotBeWrittenOrRead()
     FormFixture f;
     MainFormAccess &w = *f.form;
     // A folder where the file should be: it cannot be written.
-    QVERIFY(QDir().mkpath(w.remainderPath()));
+    QVERIFY(QDir().mkpath(f.controller<SearchController>().remainderPath()));
     setWithCaret(w.editor, u"uno ⟨dos⟩ tres"_qs);
-    f.dialogs.expectMessageStartingWith(u"No se pudo escribir «"_qs + w.remainderPath());
+    f.dialogs.expectMessageStartingWith(u"No se pudo escribir «"_qs +
+                                        f.controller<SearchController>().remainderPath());
     w.action("Trabajarsolocontextoseleccionado1")->trigger();
-    QVERIFY(!w.searchPanel->ts->isChecked());
+    QVERIFY(!f.controller<SearchController>().selectionOnly());
+    QVERIFY(!Panel(f).selectionOnlyBox->isChecked());
     QCOMPARE(withCaret(w.editor), u"uno ⟨dos⟩ tres"_qs);
-    QVERIFY(QDir().rmdir(w.remainderPath()));
+    QVERIFY(QDir().rmdir(f.controller<SearchController>().remainderPath()));
     // Entered, then the file goes: the editor keeps the stretch and names the file.
     w.action("Trabajarsolocontextoseleccionado1")->trigger();
-    QVERIFY(QFile::remove(w.remainderPath()));
-    f.dialogs.expectMessageStartingWith(u"No se pudo leer «"_qs + w.remainderPath());
+    QVERIFY(QFile::remove(f.controller<SearchController>().remainderPath()));
+    f.dialogs.expectMessageStartingWith(u"No se pudo leer «"_qs +
+                                        f.controller<SearchController>().remainderPath());
     w.action("Trabajarcontodoeltexto1")->trigger();
     QCOMPARE(w.editor->toPlainText(), u"dos"_qs);
 }

@@ -12,12 +12,14 @@
 #include "completion/commandlist.h"
 #include "completion/ui/commandlistpanel.h"
 #include "completion/ui/commandpopup.h"
+#include "convert/ui/convertcontroller.h"
+#include "documents/session.h"
 #include "graphics/ui/picturepanel.h"
 #include "markup/ui/markupcontroller.h"
 #include "multifile/ui/filebrowser.h"
 #include "palette/symbols.h"
 #include "palette/ui/palettecontroller.h"
-#include "search/ui/searchpanel.h"
+#include "search/ui/searchcontroller.h"
 #include "sourceview/ui/sourceview.h"
 #include "tables/ui/tablepanel.h"
 
@@ -129,7 +131,6 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     m_workspace->currentFileNameService = [this] { return currentFileName(); };
     m_workspace->lastChosenFileService = [this] { return OpenDialogFileName; };
     m_workspace->dialogFolderService = [this](const QString &last) { return dialogFolder(last); };
-    m_workspace->leaveSelectionOnlyService = [this] { return leaveSelectionOnly(); };
 
     buildToolbars();
     buildSymbolColumn();
@@ -406,25 +407,6 @@ void MainWindow::buildPanels()
     Edit1 = tablePanel->Edit1;
     Edit2 = tablePanel->Edit2;
 
-    searchPanel =
-        new SearchPanel({[this](const QString &, const search::Options &o) { BuscarClick(o); },
-                         [this](const QString &t) { replaceSelection(t); },
-                         [this](const QString &a, const QString &b, bool exchange,
-                                const search::Options &o) { replaceAllClick(a, b, exchange, o); },
-                         [this](bool on) { tsClick(on); }},
-                        client);
-    Panel6 = searchPanel;
-    Edit3 = searchPanel->Edit3;
-    Edit4 = searchPanel->Edit4;
-    Button10 = searchPanel->Button10;
-    Button11 = searchPanel->Button11;
-    todas = searchPanel->todas;
-    Button13 = searchPanel->Button13;
-    // The selection-only mode's toggle on the second toolbar, hidden as designed.
-    selectionOnlyButton = makeButton(markupToolbar, "selectionOnlyButton", "S", QSize(25, 25),
-                                     "Trabajar con solo texto seleccionado");
-    selectionOnlyButton->hide();
-
     picturePanel = new PicturePanel(
         dialogs(), m_screen, [this] { return DataFolder; }, m_startProgram, client);
     Panel8 = picturePanel;
@@ -619,7 +601,7 @@ void MainWindow::setupActions()
         {"ArrangeAll1", nullptr, [](MainWindow &w) { w.m_view->arrangeWindows(); }},
         {"Ayuda1", nullptr, [](MainWindow &w) { w.m_view->openHelp(); }},
         {"CambiarcaracteresdeespaolaTeX1", nullptr,
-         [](MainWindow &w) { w.CambiarcaracteresdeespaolaTeX1Click(); }},
+         [](MainWindow &w) { w.m_convert->spanishToTex(); }},
         // Documents
         {"Nuevo1", "newButton", [](MainWindow &w) { w.Nuevo1Click(); }},
         {"Abrir1", "openButton", [](MainWindow &w) { w.Abrir1Click(); }},
@@ -664,20 +646,20 @@ void MainWindow::setupActions()
         // Tables
         {"Matriz1", nullptr, [](MainWindow &w) { w.Matriz1Click(); }},
         // Search, the selection-only mode and the conversions
-        {"Buscar1", nullptr, [](MainWindow &w) { w.Buscar1Click(); }},
-        {"Reemplazar1", nullptr, [](MainWindow &w) { w.Reemplazar1Click(); }},
+        {"Buscar1", nullptr, [](MainWindow &w) { w.m_search->find(); }},
+        {"Reemplazar1", nullptr, [](MainWindow &w) { w.m_search->openPanel(); }},
         {"Trabajarsolocontextoseleccionado1", nullptr,
-         [](MainWindow &w) { w.Trabajarsolocontextoseleccionado1Click(); }},
-        {"Trabajarcontodoeltexto1", nullptr, [](MainWindow &w) { w.todotextoClick(); }},
-        {nullptr, "selectionOnlyButton", [](MainWindow &w) { w.tipotextoClick(); }},
-        {"CambiardeTexaWindows1", nullptr, [](MainWindow &w) { w.CambiardeTexaWindows1Click(); }},
+         [](MainWindow &w) { w.m_search->enterSelectionOnly(); }},
+        {"Trabajarcontodoeltexto1", nullptr,
+         [](MainWindow &w) { w.m_search->workWithWholeText(); }},
+        {nullptr, "selectionOnlyButton", [](MainWindow &w) { w.m_search->toggleSelectionOnly(); }},
+        {"CambiardeTexaWindows1", nullptr, [](MainWindow &w) { w.m_convert->texToPlain(); }},
         {"Cambiarelpuntoporcomasenlosnmeros1", nullptr,
-         [](MainWindow &w) { w.Cambiarelpuntoporcomasenlosnmeros1Click(); }},
-        {"ConvertiraMaysculaMinscula1", nullptr,
-         [](MainWindow &w) { w.ConvertiraMaysculaMinscula1Click(); }},
-        {"Copiarcomounalnea1", nullptr, [](MainWindow &w) { w.Copiarcomounalnea1Click(); }},
+         [](MainWindow &w) { w.m_convert->decimalComma(); }},
+        {"ConvertiraMaysculaMinscula1", nullptr, [](MainWindow &w) { w.m_convert->toggleCase(); }},
+        {"Copiarcomounalnea1", nullptr, [](MainWindow &w) { w.m_convert->copyAsOneLine(); }},
         {"Convertiracentosalpegar1", nullptr,
-         [](MainWindow &w) { w.Convertiracentosalpegar1Click(); }},
+         [](MainWindow &w) { w.m_convert->togglePasteConversion(); }},
         // Multi-file documents and exam tools
         {"Unificar1", nullptr, [](MainWindow &w) { w.Unificar1Click(); }},
         {"Exportaraunarchivo1", nullptr, [](MainWindow &w) { w.Exportaraunarchivo1Click(); }},
@@ -736,6 +718,10 @@ void MainWindow::createControllers()
         [this] { m_edit->restoreClipboard(); }, this);
 
     // ---- search and conversions ----
+    m_search = new SearchController(
+        *m_workspace, [this] { return session().backupFolder(); }, markupToolbar, this);
+    m_workspace->leaveSelectionOnlyService = [this] { return m_search->leaveSelectionOnly(); };
+    m_convert = new ConvertController(*m_workspace, this);
 
     // ---- tables, multi-file documents and exam tools ----
 
@@ -746,7 +732,7 @@ void MainWindow::createControllers()
         workspace(),
         {// Cut, Copy and Paste act on the file browser's preview while that panel is shown.
          [this]() -> QPlainTextEdit * { return Panel9->isVisible() ? re1 : nullptr; },
-         [this] { pasteConversion(); }},
+         [this] { m_convert->pasteConversion(); }},
         this);
     m_view = new ViewController(
         workspace(), {statusBar(), fileToolbar, markupToolbar, documentsBar, [this] { vdClick(); }},
@@ -871,7 +857,7 @@ void MainWindow::inicioClick()
         ->setText(app::serialCaption(platform::DateToStr(now().date()),
                                      platform::TimeToStr(now().time())));
 
-    place(Panel6, layout.searchPanel);
+    m_search->startUp(layout.searchPanel);
 
     DataFolder = defaultDataFolder();
     if (!QDir().mkpath(DataFolder))
@@ -881,7 +867,6 @@ void MainWindow::inicioClick()
     m_options->load(DataFolder + QStringLiteral("/vista.ini"));
     // The placeholder numbering, the flags and the backup folder start here.
     startDocuments();
-    loadConvertOptions();
 
     tablePanel->startUp(layout.tablePanel);
 

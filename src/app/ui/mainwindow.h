@@ -47,13 +47,9 @@ class CommandPopup;
 namespace completion {
 class OriginalGuard;
 }
-namespace search {
-struct Options;
-}
 namespace convert {
 struct Change;
 }
-class SearchPanel;
 class SourceViews;
 
 // What the window needs from outside; tests give their own.
@@ -124,38 +120,11 @@ private:
     void vdClick(); // the picture of the caret's line
 
     // ---- search and the selection-only mode (src/search/ui/) ----
-    void BuscarClick(); // the search routine, the Parts' literal, case-sensitive search
-    void BuscarClick(const search::Options &options);
-    void Buscar1Click();
-    void Reemplazar1Click(); // opens the panel
-    void replaceSelection(const QString &text);
-    void replaceAllClick(const QString &a, const QString &b, bool exchange,
-                         const search::Options &options);
-    // Enters or leaves the mode; false when it could not (told, the mode box then off).
-    bool tsClick(bool on);
-    void tipotextoClick();
-    void Trabajarsolocontextoseleccionado1Click();
-    void todotextoClick();
-    void pegarClick(); // puts the stretch (editora) back at the caret
-    // Leaves the mode, if it is on, before a command that needs the whole document; false
-    // when the rest of the document could not be read back (the user has been told).
-    bool leaveSelectionOnly();
-    QString remainderPath() const;
-    SearchPanel *searchPanel = nullptr;
-    QToolButton *selectionOnlyButton = nullptr;
-    int tipotextoTag = 0;     // the stretch start, for the toolbar toggle
-    qsizetype editoraTag = 0; // the stretch start
-    QString editora;          // the stretch while it is put back
+    // The documents' commands leave the mode first through the workspace's service.
+    bool leaveSelectionOnly() { return m_workspace->leaveSelectionOnly(); }
     // ---- end search ----
 
     // ---- conversions (src/convert/ui/) ----
-    void CambiarcaracteresdeespaolaTeX1Click();
-    // The same conversion at the end of Paste: the caret stays after the pasted text.
-    void pasteConversion();
-    void CambiardeTexaWindows1Click();
-    void Cambiarelpuntoporcomasenlosnmeros1Click();
-    void ConvertiraMaysculaMinscula1Click();
-    void Copiarcomounalnea1Click();
     // The whole text, '\n' line ends, as the document holds it.
     QString wholeText() const { return m_workspace->wholeText(); }
     // Turns the editor's text into after as one undo step, editing only the stretches that
@@ -168,9 +137,6 @@ private:
     {
         m_workspace->applyChanges(changes, caret);
     }
-    // "Convertir acentos al pegar", remembered in DataFolder/vista.ini.
-    void loadConvertOptions();
-    void Convertiracentosalpegar1Click();
     // ---- end conversions ----
 
     // ---- leaving ----
@@ -288,6 +254,8 @@ private:
     class PaletteController *m_palette = nullptr;
 
     // search and conversions
+    class SearchController *m_search = nullptr;
+    class ConvertController *m_convert = nullptr;
 
     // tables, multi-file documents and exam tools
 
@@ -304,19 +272,17 @@ private:
     QFrame *fileToolbar = nullptr, *markupToolbar = nullptr, *documentsBar = nullptr,
            *symbolColumn = nullptr;
     completion::CommandPopup *commandPopup = nullptr;
-    QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr,
-           *Panel9 = nullptr;
+    QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel8 = nullptr, *Panel9 = nullptr;
     QPlainTextEdit *ec = nullptr, *re1 = nullptr;
     QListWidget *fl = nullptr;
     QTableWidget *matriz = nullptr;
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
     QSpinBox *sp1 = nullptr, *sp2 = nullptr;
     QComboBox *documentList = nullptr, *sizeBox = nullptr, *typeStyleBox = nullptr;
     QPushButton *closeDocumentButton = nullptr;
     QLineEdit *documentFlags = nullptr;
     QLabel *Image1 = nullptr;
-    QPushButton *Button10 = nullptr, *Button11 = nullptr, *todas = nullptr, *Button13 = nullptr,
-                *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr,
+    QPushButton *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr,
                 *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr, *Salvar = nullptr,
                 *Salir = nullptr;
     QToolButton *newButton = nullptr, *openButton = nullptr, *lastFileButton = nullptr,

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SearchPanel::SearchPanel(Host host, QWidget *parent) : QFrame(parent), m_host(std::move(host))
+SearchPanel::SearchPanel(QWidget *parent) : QFrame(parent)
 {
-    setObjectName(QStringLiteral("Panel6"));
+    setObjectName(QStringLiteral("searchPanel"));
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
@@ -29,21 +29,21 @@ SearchPanel::SearchPanel(Host host, QWidget *parent) : QFrame(parent), m_host(st
         e->installEventFilter(this);
         return e;
     };
-    Edit3 = field(QStringLiteral("Buscar"), QStringLiteral("Edit3"));
-    Edit4 = field(QStringLiteral("Reemplazar con"), QStringLiteral("Edit4"));
+    m_findField = field(QStringLiteral("Buscar"), QStringLiteral("findField"));
+    m_replaceField = field(QStringLiteral("Reemplazar con"), QStringLiteral("replaceField"));
     auto push = [&](const char *name, const QString &caption) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAccessibleName(caption);
         return b;
     };
-    Button10 = push("Button10", QStringLiteral("Buscar Próx."));
-    Button11 = push("Button11", QStringLiteral("Reemplazar"));
-    todas = push("todas", QStringLiteral("Todas"));
-    Button13 = push("Button13", QStringLiteral("Salir"));
-    Button13->setAccessibleName(QStringLiteral("Cerrar el panel"));
+    m_findNextButton = push("findNextButton", QStringLiteral("Buscar Próx."));
+    m_replaceButton = push("replaceButton", QStringLiteral("Reemplazar"));
+    m_replaceAllButton = push("replaceAllButton", QStringLiteral("Todas"));
+    m_closeButton = push("closeButton", QStringLiteral("Salir"));
+    m_closeButton->setAccessibleName(QStringLiteral("Cerrar el panel"));
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {Button10, Button11, todas, Button13})
+    for (QPushButton *b : {m_findNextButton, m_replaceButton, m_replaceAllButton, m_closeButton})
         buttons->addWidget(b);
     g->addLayout(buttons);
     auto check = [&](const char *name, const QString &caption, bool on) {
@@ -53,81 +53,83 @@ SearchPanel::SearchPanel(Host host, QWidget *parent) : QFrame(parent), m_host(st
         c->setChecked(on);
         return c;
     };
-    cb = check("cb", QStringLiteral("Intercambiar"), false);
-    caseBox = check("mayusculas", QStringLiteral("Mayúsculas y minúsculas"), true);
-    regexBox = check("expresion", QStringLiteral("Expresión regular"), false);
-    ts = check("ts", QStringLiteral("Trabajar con texto seleccionado"), false);
-    ts->hide();
+    m_exchangeBox = check("exchangeBox", QStringLiteral("Intercambiar"), false);
+    m_caseSensitiveBox = check("caseSensitiveBox", QStringLiteral("Mayúsculas y minúsculas"),
+                               m_options.caseSensitive);
+    m_regularExpressionBox = check("regularExpressionBox", QStringLiteral("Expresión regular"),
+                                   m_options.regularExpression);
+    m_selectionOnlyBox =
+        check("selectionOnlyBox", QStringLiteral("Trabajar con texto seleccionado"), false);
+    m_selectionOnlyBox->hide();
     auto *boxes = new QHBoxLayout;
-    boxes->addWidget(cb);
-    boxes->addWidget(caseBox);
+    boxes->addWidget(m_exchangeBox);
+    boxes->addWidget(m_caseSensitiveBox);
     g->addLayout(boxes);
-    g->addWidget(regexBox);
-    g->addWidget(ts);
+    g->addWidget(m_regularExpressionBox);
+    g->addWidget(m_selectionOnlyBox);
     setMinimumSize(g->minimumSize());
     resize(281, 185);
     hide();
 
-    connect(Button10, &QPushButton::clicked, this, &SearchPanel::Button10Click);
-    connect(Button11, &QPushButton::clicked, this, &SearchPanel::Button11Click);
-    connect(todas, &QPushButton::clicked, this, &SearchPanel::todasClick);
-    connect(Button13, &QPushButton::clicked, this, &SearchPanel::Button13Click);
-    connect(cb, &QCheckBox::clicked, this, &SearchPanel::cbClick);
-    // Every change of the mode box's state, by a click or by the program, runs the mode.
-    connect(ts, &QCheckBox::toggled, this, [this](bool on) { m_host.selectionOnly(on); });
-}
-
-search::Options SearchPanel::options() const
-{
-    return {caseBox->isChecked(), regexBox->isChecked()};
-}
-
-bool SearchPanel::exchanging() const
-{
-    return cb->isChecked();
+    connect(m_findNextButton, &QPushButton::clicked, this, &SearchPanel::requestFindNext);
+    connect(m_replaceButton, &QPushButton::clicked, this,
+            [this] { emit replaceRequested(m_replaceField->text()); });
+    connect(m_replaceAllButton, &QPushButton::clicked, this, &SearchPanel::requestReplaceAll);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::hide);
+    connect(m_exchangeBox, &QCheckBox::clicked, this, &SearchPanel::exchangingToggled);
+    connect(m_caseSensitiveBox, &QCheckBox::clicked, this, [this](bool on) {
+        m_options.caseSensitive = on;
+        emit optionsChanged(m_options);
+    });
+    connect(m_regularExpressionBox, &QCheckBox::clicked, this, [this](bool on) {
+        m_options.regularExpression = on;
+        emit optionsChanged(m_options);
+    });
+    connect(m_selectionOnlyBox, &QCheckBox::clicked, this, &SearchPanel::selectionOnlyToggled);
 }
 
 void SearchPanel::open(const QString &selection)
 {
     if (!selection.isEmpty())
-        Edit3->setText(selection);
+        m_findField->setText(selection);
     show();
     raise();
     if (isWindow())
         activateWindow();
-    if (Edit3->isEnabled())
-        Edit3->setFocus();
+    if (m_findField->isEnabled())
+        m_findField->setFocus();
 }
 
-void SearchPanel::Button10Click()
+void SearchPanel::showOptions(const search::Options &options)
 {
-    searchText = Edit3->text();
-    askFlag = 1;
-    m_host.find(searchText, options());
+    m_options = options;
+    m_caseSensitiveBox->setChecked(options.caseSensitive);
+    m_regularExpressionBox->setChecked(options.regularExpression);
 }
 
-void SearchPanel::Button11Click()
+void SearchPanel::showExchanging(bool on)
 {
-    m_host.replaceSelection(Edit4->text());
+    m_exchangeBox->setChecked(on);
+    m_findNextButton->setVisible(!on);
+    m_replaceButton->setVisible(!on);
 }
 
-void SearchPanel::todasClick()
+void SearchPanel::showSelectionOnly(bool on)
 {
-    const QString a = Edit3->text(), b = Edit4->text();
-    m_host.replaceAll(a, b, exchanging(), options());
-    Edit3->setText(a);
-    Edit4->setText(b);
+    m_selectionOnlyBox->setChecked(on);
 }
 
-void SearchPanel::cbClick()
+void SearchPanel::requestFindNext()
 {
-    Button10->setVisible(!cb->isChecked());
-    Button11->setVisible(!cb->isChecked());
+    emit findNextRequested(m_findField->text());
 }
 
-void SearchPanel::Button13Click()
+void SearchPanel::requestReplaceAll()
 {
-    hide();
+    const QString a = m_findField->text(), b = m_replaceField->text();
+    emit replaceAllRequested(a, b);
+    m_findField->setText(a);
+    m_replaceField->setText(b);
 }
 
 bool SearchPanel::eventFilter(QObject *watched, QEvent *e)
@@ -135,15 +137,16 @@ bool SearchPanel::eventFilter(QObject *watched, QEvent *e)
     if (e->type() == QEvent::KeyRelease) {
         const auto *k = static_cast<QKeyEvent *>(e);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (enter && watched == Edit3) { // Edit3KeyUp
-            if (Edit4->isEnabled())
-                Edit4->setFocus();
-        } else if (enter && watched == Edit4) { // Edit4KeyUp
-            if (Button10->isVisible() && Button10->isEnabled())
-                Button10->setFocus();
-            Button10Click();
+        // Enter in the text to find goes on to the replacement; in the replacement it finds.
+        if (enter && watched == m_findField) {
+            if (m_replaceField->isEnabled())
+                m_replaceField->setFocus();
+        } else if (enter && watched == m_replaceField) {
+            if (m_findNextButton->isVisible() && m_findNextButton->isEnabled())
+                m_findNextButton->setFocus();
+            requestFindNext();
         }
-    } else if (e->type() == QEvent::KeyPress && watched == Edit3) { // Edit3KeyPress
+    } else if (e->type() == QEvent::KeyPress && watched == m_findField) { // Escape closes
         if (static_cast<QKeyEvent *>(e)->text() == QChar(27))
             hide();
     }
@@ -175,7 +178,7 @@ void SearchPanel::mouseReleaseEvent(QMouseEvent *e)
         const QPoint global = e->globalPosition().toPoint();
         if (client && !client->rect().contains(client->mapFromGlobal(global)))
             floatAt(global - m_grab);
-    } else if (e->button() != Qt::LeftButton) { // Panel6MouseUp
+    } else if (e->button() != Qt::LeftButton) {
         const QPoint p = e->position().toPoint();
         move(x() + p.x(), y() + p.y());
     }

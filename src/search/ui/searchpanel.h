@@ -1,14 +1,14 @@
 #pragma once
-// The search and replace panel ("Panel6"): the text to find, its replacement, "Buscar Próx.",
+// The search and replace panel: the text to find, its replacement, "Buscar Próx.",
 // "Reemplazar", "Todas", "Salir", the exchange mode and the search's two options, and the
-// hidden mode box of the selection-only mode. It reaches the editor only through its Host.
+// hidden box that shows the selection-only mode. It tells what the user asks for through its
+// signals and shows the state its controller gives it; it reaches the editor not at all.
 // Dragged with the left button it moves over the window, and dropped outside the window it
 // floats in a window of its own; another button released on it moves it by the release point.
 
 #include "search/search.h"
 
 #include <QFrame>
-#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -18,40 +18,30 @@ class SearchPanel : public QFrame
 {
     Q_OBJECT
 public:
-    struct Host
-    {
-        // The window's search routine with the ask flag 1: the search text, and the options
-        // of the panel's search.
-        std::function<void(const QString &text, search::Options)> find;
-        // The insertion command, when the editor has a selection; the editor gets the focus.
-        std::function<void(const QString &text)> replaceSelection;
-        // "Todas": a to b from the caret on, or the exchange of a and b.
-        std::function<void(const QString &a, const QString &b, bool exchange, search::Options)>
-            replaceAll;
-        // The mode box changed state.
-        std::function<void(bool on)> selectionOnly;
-    };
-    explicit SearchPanel(Host host, QWidget *parent = nullptr);
+    explicit SearchPanel(QWidget *parent = nullptr);
 
-    // ---- the search routine's state, kept for the whole run ----
-    QString searchText;  // also the proposal of the next input box
-    int askFlag = 0;     // 0: the routine asks for the text first; 1: it does not
-    int runningFlag = 0; // 1 while "Todas" runs; a search that finds nothing clears it
+    // Shows the panel with the keyboard in the text to find; a selection, when any, becomes
+    // that text.
+    void open(const QString &selection);
 
-    search::Options options() const;
-    bool exchanging() const; // "Intercambiar" ticked
+    // ---- the state it shows ----
+    void showOptions(const search::Options &options);
+    // While exchanging, "Buscar Próx." and "Reemplazar" are hidden.
+    void showExchanging(bool on);
+    void showSelectionOnly(bool on);
 
-    // ---- handlers, by the names of the panel's controls ----
-    void open(const QString &selection); // the selection, when any, becomes the text to find
-    void Button10Click();                // "Buscar Próx."
-    void Button11Click();                // "Reemplazar"
-    void todasClick();
-    void cbClick();
-    void Button13Click(); // "Salir"
-
-    QLineEdit *Edit3 = nullptr, *Edit4 = nullptr;
-    QPushButton *Button10 = nullptr, *Button11 = nullptr, *todas = nullptr, *Button13 = nullptr;
-    QCheckBox *cb = nullptr, *ts = nullptr, *caseBox = nullptr, *regexBox = nullptr;
+signals:
+    // "Buscar Próx." (or Enter in the replacement): the text to find.
+    void findNextRequested(const QString &text);
+    // "Reemplazar": the replacement for the editor's selection.
+    void replaceRequested(const QString &replacement);
+    // "Todas": a to b from the caret on, or their exchange.
+    void replaceAllRequested(const QString &a, const QString &b);
+    // The user switched an option or the exchange mode.
+    void optionsChanged(const search::Options &options);
+    void exchangingToggled(bool on);
+    // The mode box was switched by the user.
+    void selectionOnlyToggled(bool on);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -60,8 +50,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
+    void requestFindNext();
+    void requestReplaceAll();
     void floatAt(const QPoint &globalTopLeft); // becomes a window of its own there
-    Host m_host;
-    QPoint m_grab; // where the left button took the panel, in its own coordinates
+
+    QLineEdit *m_findField = nullptr, *m_replaceField = nullptr;
+    QPushButton *m_findNextButton = nullptr, *m_replaceButton = nullptr,
+                *m_replaceAllButton = nullptr, *m_closeButton = nullptr;
+    QCheckBox *m_exchangeBox = nullptr, *m_caseSensitiveBox = nullptr,
+              *m_regularExpressionBox = nullptr, *m_selectionOnlyBox = nullptr;
+    search::Options m_options; // as shown, so a switched box gives the whole of them
+    QPoint m_grab;             // where the left button took the panel, in its own coordinates
     bool m_dragging = false;
 };

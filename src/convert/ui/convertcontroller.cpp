@@ -1,0 +1,99 @@
+#include "convert/ui/convertcontroller.h"
+
+#include "app/dialogs.h"
+#include "app/options.h"
+#include "app/ui/editor.h"
+#include "app/ui/workspace.h"
+#include "convert/convert.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTextCursor>
+
+namespace {
+
+// Where a caret at offset p of the text before stands in the text after the changes: after
+// the text inserted before it, at the start of a stretch that covered it.
+qsizetype followCaret(qsizetype p, const convert::Changes &changes)
+{
+    qsizetype shift = 0;
+    for (const convert::Change &c : changes) {
+        if (c.start + c.removed <= p)
+            shift += c.inserted.size() - c.removed;
+        else if (c.start < p)
+            return c.start + shift + c.inserted.size();
+        else
+            break;
+    }
+    return p + shift;
+}
+
+} // namespace
+
+ConvertController::ConvertController(Workspace &workspace, QObject *parent)
+    : QObject(parent), m_workspace(workspace)
+{
+    setObjectName(QStringLiteral("convertController"));
+}
+
+void ConvertController::spanishToTex()
+{
+    const qsizetype caret = m_workspace.editor().textCursor().selectionStart();
+    m_workspace.applyWholeText(convert::spanishToTex(m_workspace.wholeText()), caret);
+}
+
+void ConvertController::pasteConversion()
+{
+    const QString before = m_workspace.wholeText();
+    const QString after = convert::spanishToTex(before);
+    if (after.isSharedWith(before))
+        return; // nothing to convert: the caret and the view stay as Paste left them
+    const convert::Changes changes = convert::difference(before, after);
+    m_workspace.applyChanges(changes,
+                             followCaret(m_workspace.editor().textCursor().position(), changes));
+}
+
+void ConvertController::texToPlain()
+{
+    if (!m_workspace.dialogs().MessageDlg(
+            QStringLiteral("¿Desea convertir el texto al formato estándar (sin macros) ?\n"
+                           " Nota: Esta opción no se puede deshacer"),
+            false))
+        return;
+    const qsizetype caret = m_workspace.editor().textCursor().selectionStart();
+    m_workspace.applyWholeText(convert::texToPlain(m_workspace.wholeText()), caret);
+}
+
+void ConvertController::decimalComma()
+{
+    const qsizetype caret = m_workspace.editor().textCursor().selectionStart();
+    m_workspace.applyWholeText(convert::decimalComma(m_workspace.wholeText()), caret);
+}
+
+void ConvertController::toggleCase()
+{
+    const QString s = m_workspace.selectedText();
+    if (s.isEmpty())
+        return;
+    m_workspace.pasteText(convert::toggleCase(s));
+}
+
+void ConvertController::copyAsOneLine()
+{
+    const QString s = m_workspace.selectedText();
+    if (s.isEmpty()) {
+        m_workspace.dialogs().ShowMessage(QStringLiteral("Debe marcar el texto primero"));
+        return;
+    }
+    // A copy of the user's: Paste pastes it from now on.
+    QGuiApplication::clipboard()->setText(convert::asOneLine(s));
+}
+
+void ConvertController::togglePasteConversion()
+{
+    app::Options &options = m_workspace.options();
+    if (!options.set(app::Option::PasteConversion, !options.value(app::Option::PasteConversion)))
+        m_workspace.dialogs().ShowMessage(
+            QStringLiteral("No se pudo escribir «%1»: la opción vale solo hasta salir.")
+                .arg(options.path()));
+}
