@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 namespace {
@@ -66,12 +67,13 @@ void TestCompletionPopup::keysAfterBackslash()
     QFETCH(bool, open);
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
+    completion::CommandPopup &popup = commandPopupOf(w);
     setWithCaret(w.editor, before);
 
     keys::type("\\");
-    QVERIFY(w.commandPopup->isVisible());
-    QVERIFY(w.commandPopup->hasFocus());
-    QCOMPARE(w.commandPopup->geometry(), QRect(410, 192, 204, 384)); // where it always opens
+    QVERIFY(popup.isVisible());
+    QVERIFY(popup.hasFocus());
+    QCOMPARE(popup.geometry(), QRect(410, 192, 204, 384)); // where it always opens
     const QString withBackslash = w.editor->toPlainText();
     for (const QString &k : keys) {
         if (k == u"<Enter>")
@@ -84,7 +86,7 @@ void TestCompletionPopup::keysAfterBackslash()
             keys::type(k);
     }
     QCOMPARE(withCaret(w.editor), after);
-    QCOMPARE(w.commandPopup->isVisible(), open);
+    QCOMPARE(popup.isVisible(), open);
     QCOMPARE(w.editor->hasFocus(), !open);
     if (keys.last() == u"<Enter>" && !open) {
         // The command is one undo step, apart from the backslash typed before it.
@@ -124,6 +126,7 @@ void TestCompletionPopup::reopeningKeepsTheLastChoice()
 {
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
+    completion::CommandPopup &popup = commandPopupOf(w);
     keys::type("\\f");
     keys::enter();
     keys::press(Qt::Key_Right);
@@ -134,19 +137,20 @@ void TestCompletionPopup::reopeningKeepsTheLastChoice()
 
     // A list load leaves nothing chosen: Enter does nothing and the list stays open.
     QTest::keyClick(w.editor, Qt::Key_P, Qt::AltModifier);
-    QCOMPARE(w.commandPopup->model()->rowCount(), 6);
-    QVERIFY(!w.commandPopup->selectionModel()->hasSelection());
+    QCOMPARE(popup.model()->rowCount(), 6);
+    QVERIFY(!popup.selectionModel()->hasSelection());
     w.editor->clear();
     keys::type("\\");
     keys::enter();
     QCOMPARE(withCaret(w.editor), u"\\|"_qs);
-    QVERIFY(w.commandPopup->isVisible());
+    QVERIFY(popup.isVisible());
 }
 
 void TestCompletionPopup::slowlyTypedLettersSearchOnFromTheChoice()
 {
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
+    completion::CommandPopup &popup = commandPopupOf(w);
     // Letters typed further apart than the input interval each start a search of their own,
     // from the entry after the chosen one and round past the end to the first.
     const int interval = QApplication::keyboardInputInterval();
@@ -156,7 +160,7 @@ void TestCompletionPopup::slowlyTypedLettersSearchOnFromTheChoice()
     for (const char *letter : {"a", "a", "a", "s", "g", "b"}) {
         QTest::qWait(5);
         keys::type(QString::fromLatin1(letter));
-        chosen += w.commandPopup->currentIndex().data().toString();
+        chosen += popup.currentIndex().data().toString();
     }
     QApplication::setKeyboardInputInterval(interval);
     QCOMPARE(chosen, QStringList({"abs", "alpha", "abs", "sqrt[]{}", "gamma", "beta"}));
@@ -168,26 +172,27 @@ void TestCompletionPopup::doubleClickInsertsAndLeavingTheListHidesIt()
 {
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
+    completion::CommandPopup &popup = commandPopupOf(w);
     keys::type("\\");
-    const QPoint at = w.commandPopup->visualRect(w.commandPopup->model()->index(2, 0)).center();
+    const QPoint at = popup.visualRect(popup.model()->index(2, 0)).center();
     // A double click, as the window system delivers it: a click, then the second press.
-    QTest::mouseClick(w.commandPopup->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QVERIFY(w.commandPopup->isVisible());
-    QTest::mouseDClick(w.commandPopup->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(popup.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(popup.isVisible());
+    QTest::mouseDClick(popup.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(withCaret(w.editor), u"\\beta|"_qs);
-    QVERIFY(!w.commandPopup->isVisible());
+    QVERIFY(!popup.isVisible());
 
     // Rows are 19 pixels high.
-    QCOMPARE(w.commandPopup->visualRect(w.commandPopup->model()->index(2, 0)).top() -
-                 w.commandPopup->visualRect(w.commandPopup->model()->index(1, 0)).top(),
+    QCOMPARE(popup.visualRect(popup.model()->index(2, 0)).top() -
+                 popup.visualRect(popup.model()->index(1, 0)).top(),
              19);
 
     // The focus going to another control of the window closes the list.
     keys::type("\\");
-    QVERIFY(w.commandPopup->isVisible());
+    QVERIFY(popup.isVisible());
     w.action("Comandos1")->trigger(); // the list editor's memo takes the focus
-    QVERIFY(w.ec->hasFocus());
-    QVERIFY(!w.commandPopup->isVisible());
+    QVERIFY(f.widget<QPlainTextEdit>("commandsMemo")->hasFocus());
+    QVERIFY(!popup.isVisible());
     QCOMPARE(w.editor->toPlainText(), u"\\beta\\"_qs);
 }
 
@@ -209,6 +214,7 @@ void TestCompletionPopup::backslashOption()
     QFETCH(bool, opens);
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
+    completion::CommandPopup &popup = commandPopupOf(w);
     QAction *option = w.action("Backslashactivo1");
     if (option->isChecked() != active)
         option->trigger();
@@ -219,8 +225,8 @@ void TestCompletionPopup::backslashOption()
     else
         keys::type("\\");
     QCOMPARE(withCaret(w.editor), u"a\\|b"_qs);
-    QCOMPARE(w.commandPopup->isVisible(), opens);
-    QCOMPARE(w.commandPopup->hasFocus(), opens);
+    QCOMPARE(popup.isVisible(), opens);
+    QCOMPARE(popup.hasFocus(), opens);
     if (opens) {
         keys::type("b");
         keys::enter();
@@ -309,16 +315,17 @@ void TestCompletionPopup::otherCharactersPassStraightThrough()
 {
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
+    completion::CommandPopup &popup = commandPopupOf(w);
     setWithCaret(w.editor, u"a|"_qs);
     keys::press(Qt::Key_Ntilde, QStringLiteral("ñ"));
     keys::press(Qt::Key_BraceRight, QStringLiteral("}"), Qt::ShiftModifier);
     keys::press(Qt::Key_QuoteDbl, QStringLiteral("\""), Qt::ShiftModifier);
     QCOMPARE(withCaret(w.editor), u"añ}\"|"_qs);
-    QVERIFY(!w.commandPopup->isVisible());
+    QVERIFY(!popup.isVisible());
     // A backslash typed by another key of another layout (AltGr+º) opens the list too.
     keys::press(Qt::Key_masculine, QStringLiteral("\\"), Qt::GroupSwitchModifier);
     QCOMPARE(withCaret(w.editor), u"añ}\"\\|"_qs);
-    QVERIFY(w.commandPopup->hasFocus());
+    QVERIFY(popup.hasFocus());
 }
 
 QTEST_MAIN(TestCompletionPopup)

@@ -9,7 +9,6 @@ class MainFormAccess : public MainWindow
 {
 public:
     using MainWindow::action;
-    using MainWindow::Agregarcomando1Click;
     using MainWindow::alignLeftButton;
     using MainWindow::alignRightButton;
     using MainWindow::applyWholeText;
@@ -36,9 +35,7 @@ public:
     using MainWindow::centerButton;
     using MainWindow::CerrarClick;
     using MainWindow::closeDocumentButton;
-    using MainWindow::commandEntries;
     using MainWindow::commandListButton;
-    using MainWindow::commandPopup;
     using MainWindow::ConvertirClick;
     using MainWindow::ConvertirMouseDown;
     using MainWindow::Copiar1Click;
@@ -51,7 +48,6 @@ public:
     using MainWindow::documentFlags;
     using MainWindow::documentList;
     using MainWindow::documentsBar;
-    using MainWindow::ec;
     using MainWindow::Edit3;
     using MainWindow::Edit4;
     using MainWindow::Editar;
@@ -92,7 +88,6 @@ public:
     using MainWindow::Nuevo1Click;
     using MainWindow::openButton;
     using MainWindow::OpenDialogFileName;
-    using MainWindow::Panel1;
     using MainWindow::Panel3;
     using MainWindow::Panel6;
     using MainWindow::Panel8;
@@ -110,8 +105,6 @@ public:
     using MainWindow::Reemplazar1Click;
     using MainWindow::remainderPath;
     using MainWindow::removeCommandButton;
-    using MainWindow::Salir;
-    using MainWindow::Salvar;
     using MainWindow::Salvar1Click;
     using MainWindow::SalveClick;
     using MainWindow::Salvecomo1Click;
@@ -139,7 +132,6 @@ public:
     using MainWindow::tsClick;
     using MainWindow::typeStyleBox;
     using MainWindow::Unificar1Click;
-    using MainWindow::Usandocomandospersonales1Click;
     using MainWindow::variantButton;
     using MainWindow::variantScheme;
     using MainWindow::wholeText;

@@ -45,11 +45,7 @@ class QTableWidget;
 class QTextBrowser;
 class QToolButton;
 namespace completion {
-class CommandPopup;
-}
-
-namespace completion {
-class OriginalGuard;
+class CompletionController;
 }
 namespace search {
 struct Options;
@@ -78,8 +74,8 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Builds the window and runs its creation steps: the welcome message, the size of the
-    // completion pop-up and the start-up state (inicioClick). It is not shown yet.
+    // Builds the window and runs its creation steps: the welcome message and the start-up
+    // state (inicioClick). It is not shown yet.
     explicit MainWindow(const MainWindowSetup &setup, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -92,7 +88,6 @@ public:
     // MainFormAccess (app/ui/mainformaccess.h), the one class allowed to.
 private:
     friend class MainFormAccess;
-    friend struct CompletionGlue;
     friend struct MarkupGlue;
 
     // ---- shared state ----
@@ -138,7 +133,6 @@ private:
     void Seleccionartodo1Click();
 
     // ---- caret display and editor events ----
-    void editorKeyDown(QKeyEvent *e);
     void editorMouseDown(QMouseEvent *e);
     void editorMouseUp(QMouseEvent *e);
     // The status text from the caret's position, at every move of the caret, whatever moved
@@ -250,30 +244,6 @@ private:
     QString dialogFolder(const QString &lastUsed) const;
     // ---- end documents ----
 
-    // ---- completion (src/completion/ui/) ----
-    void setupCompletionActions();
-    // The command lists: the entries of commandPopup, always sorted; every change is saved to
-    // "cmd.txt", whichever file the list came from.
-    void Usandocomandospersonales1Click(); // loads "cmd.txt"
-    void UsandocomandosLaTeX1Click();      // loads "clatex.txt"
-    void UsandocomandosTeX1Click();        // loads "ctex.txt"
-    void Agregarcomando1Click();           // asks for a command and adds it
-    void Comandos1Click();                 // the list into ec; shows Panel1
-    void SalvarClick();                    // the lines of ec become the list
-    // The completion pop-up.
-    void Button2Click();
-    void cdsKeyDown(QKeyEvent *e);
-    void cdsKeyUp(QKeyEvent *e);
-    void cdsDblClick();
-    void cdsClick();
-    void cdsExit();
-    void inserteClick();                // the chosen entry, the caret in its first "{}"
-    void deleteSelectedCommand();       // asks, then removes the chosen entry
-    QStringList commandEntries() const; // the entries of commandPopup, in their order
-    // Keeps the original of "cmd.txt" before its first rewrite when reading left entries out.
-    std::shared_ptr<completion::OriginalGuard> m_listOriginals;
-    // ---- end completion ----
-
     // ---- markup (src/markup/ui/) ----
     void setupMarkupActions();
     void SpeedButton13Click();                            // "$$" display mathematics
@@ -359,6 +329,7 @@ private:
     // documents
 
     // completion
+    completion::CompletionController *m_completion = nullptr;
 
     // markup and palette
 
@@ -377,10 +348,8 @@ private:
     QFrame *fileToolbar = nullptr, *markupToolbar = nullptr, *documentsBar = nullptr,
            *symbolColumn = nullptr;
     StatusText *caretStatus = nullptr; // the status bar's text
-    completion::CommandPopup *commandPopup = nullptr;
-    QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr,
-           *Panel9 = nullptr;
-    QPlainTextEdit *ec = nullptr, *re1 = nullptr;
+    QFrame *Panel3 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr, *Panel9 = nullptr;
+    QPlainTextEdit *re1 = nullptr;
     QListWidget *fl = nullptr;
     QTableWidget *matriz = nullptr;
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
@@ -393,8 +362,7 @@ private:
     QLabel *Image1 = nullptr;
     QPushButton *Button10 = nullptr, *Button11 = nullptr, *todas = nullptr, *Button13 = nullptr,
                 *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr,
-                *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr, *Salvar = nullptr,
-                *Salir = nullptr;
+                *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr;
     QToolButton *newButton = nullptr, *openButton = nullptr, *lastFileButton = nullptr,
                 *saveButton = nullptr, *saveAsButton = nullptr, *printButton = nullptr,
                 *printSetupButton = nullptr, *exitButton = nullptr, *undoButton = nullptr,
@@ -446,7 +414,6 @@ private:
     void setupActions();
     void connectOptions();    // the options' check marks follow the options model
     void createControllers(); // one per feature
-    void loadPersonalCommands();
     // Cut or Copy in one of the text controls, keeping what it copied as the saved text.
     void copyToClipboard(QPlainTextEdit *from, void (QPlainTextEdit::*copy)());
 
