@@ -1,5 +1,6 @@
 // The completion pop-up and the editor's typing aids, through real key presses and clicks.
 
+#include "app/options.h"
 #include "completion/ui/commandpopup.h"
 #include "completionkeys.h"
 
@@ -9,6 +10,17 @@
 #include <QToolButton>
 
 namespace {
+
+// Sets an option as a user does through its menu entry, or in the options model directly.
+void switchOption(MainFormAccess &w, const QString &by, const char *entry, app::Option option,
+                  bool on)
+{
+    if (by == u"model") {
+        w.findChild<app::Options *>()->set(option, on);
+    } else if (w.action(QString::fromLatin1(entry))->isChecked() != on) {
+        w.action(QString::fromLatin1(entry))->trigger();
+    }
+}
 
 const QByteArray smallList = "abs\r\nalpha\r\nbeta\r\nfrac{}{}\r\ngamma\r\nsqrt[]{}\r\n";
 
@@ -33,6 +45,7 @@ private slots:
     void functionKeysInsertAccents_data();
     void functionKeysInsertAccents();
     void otherCharactersPassStraightThrough();
+    void everyEditorHasTheTypingAids();
 };
 
 // Keys typed after "\": "f" is a keyboard search in the list, never text in the editor.
@@ -201,10 +214,13 @@ void TestCompletionPopup::backslashOption_data()
     QTest::addColumn<bool>("active");
     QTest::addColumn<bool>("button");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("on, key opens") << true << false << true;
-    QTest::newRow("on, button only types") << true << true << false;
-    QTest::newRow("off, key only types") << false << false << false;
-    QTest::newRow("off, button opens") << false << true << true;
+    QTest::addColumn<QString>("by"); // switched by the menu entry or in the options model
+    QTest::newRow("on, key opens") << true << false << true << "menu";
+    QTest::newRow("on, button only types") << true << true << false << "menu";
+    QTest::newRow("off, key only types") << false << false << false << "menu";
+    QTest::newRow("off, button opens") << false << true << true << "menu";
+    QTest::newRow("off in the model, key only types") << false << false << false << "model";
+    QTest::newRow("off in the model, button opens") << false << true << true << "model";
 }
 
 void TestCompletionPopup::backslashOption()
@@ -212,13 +228,13 @@ void TestCompletionPopup::backslashOption()
     QFETCH(bool, active);
     QFETCH(bool, button);
     QFETCH(bool, opens);
+    QFETCH(QString, by);
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
     completion::CommandPopup &popup = commandPopupOf(w);
     QAction *option = w.action("Backslashactivo1");
-    if (option->isChecked() != active)
-        option->trigger();
-    QCOMPARE(option->isChecked(), active);
+    switchOption(w, by, "Backslashactivo1", app::Option::ActiveBackslash, active);
+    QCOMPARE(option->isChecked(), active); // the check mark follows the model
     setWithCaret(w.editor, u"a|b"_qs);
     if (button)
         QTest::mouseClick(w.commandListButton, Qt::LeftButton);
@@ -243,25 +259,38 @@ void TestCompletionPopup::bracketsCloseThemselves_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("times");
     QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("by"); // switched by the menu entry or in the options model
     const int shift = Qt::ShiftModifier;
     const int altGr = Qt::GroupSwitchModifier;
     QTest::newRow("brace") << true << "a|b" << int(Qt::Key_BraceLeft) << "{" << shift << 1
-                           << "a{|}b";
-    QTest::newRow("bracket") << true << "|" << int(Qt::Key_BracketLeft) << "[" << 0 << 1 << "[|]";
+                           << "a{|}b"
+                           << "menu";
+    QTest::newRow("bracket") << true << "|" << int(Qt::Key_BracketLeft) << "[" << 0 << 1 << "[|]"
+                             << "menu";
     QTest::newRow("parenthesis") << true << "|" << int(Qt::Key_ParenLeft) << "(" << shift << 1
-                                 << "(|)";
+                                 << "(|)"
+                                 << "menu";
     QTest::newRow("brace twice with Shift held")
-        << true << "|" << int(Qt::Key_BraceLeft) << "{" << shift << 2 << "{{|}}";
+        << true << "|" << int(Qt::Key_BraceLeft) << "{" << shift << 2 << "{{|}}"
+        << "menu";
     QTest::newRow("brace by AltGr on a Spanish keyboard")
-        << true << "|" << int(Qt::Key_BraceLeft) << "{" << altGr << 1 << "{|}";
+        << true << "|" << int(Qt::Key_BraceLeft) << "{" << altGr << 1 << "{|}"
+        << "menu";
     QTest::newRow("selection replaced by the pair")
-        << true << "x⟨yz⟩" << int(Qt::Key_ParenLeft) << "(" << shift << 1 << "x(|)";
+        << true << "x⟨yz⟩" << int(Qt::Key_ParenLeft) << "(" << shift << 1 << "x(|)"
+        << "menu";
     QTest::newRow("off: brace alone")
-        << false << "|" << int(Qt::Key_BraceLeft) << "{" << shift << 1 << "{|";
+        << false << "|" << int(Qt::Key_BraceLeft) << "{" << shift << 1 << "{|"
+        << "menu";
     QTest::newRow("off: bracket alone")
-        << false << "|" << int(Qt::Key_BracketLeft) << "[" << 0 << 1 << "[|";
+        << false << "|" << int(Qt::Key_BracketLeft) << "[" << 0 << 1 << "[|"
+        << "menu";
     QTest::newRow("off: parenthesis alone")
-        << false << "|" << int(Qt::Key_ParenLeft) << "(" << shift << 1 << "(|";
+        << false << "|" << int(Qt::Key_ParenLeft) << "(" << shift << 1 << "(|"
+        << "menu";
+    QTest::newRow("off in the model: brace alone")
+        << false << "|" << int(Qt::Key_BraceLeft) << "{" << shift << 1 << "{|"
+        << "model";
 }
 
 void TestCompletionPopup::bracketsCloseThemselves()
@@ -273,10 +302,10 @@ void TestCompletionPopup::bracketsCloseThemselves()
     QFETCH(int, modifiers);
     QFETCH(int, times);
     QFETCH(QString, after);
+    QFETCH(QString, by);
     FormFixture f;
     MainFormAccess &w = *f.form;
-    if (!closing)
-        w.action("Cerrasllavesautomticamente1")->trigger();
+    switchOption(w, by, "Cerrasllavesautomticamente1", app::Option::AutoCloseBrackets, closing);
     QCOMPARE(w.action("Cerrasllavesautomticamente1")->isChecked(), closing);
     setWithCaret(w.editor, before);
     for (int i = 0; i < times; ++i)
@@ -326,6 +355,28 @@ void TestCompletionPopup::otherCharactersPassStraightThrough()
     keys::press(Qt::Key_masculine, QStringLiteral("\\"), Qt::GroupSwitchModifier);
     QCOMPARE(withCaret(w.editor), u"añ}\"\\|"_qs);
     QVERIFY(popup.hasFocus());
+}
+
+// An editor made after the start (a new document's) closes brackets and opens the list as
+// the first one does, once a key.
+void TestCompletionPopup::everyEditorHasTheTypingAids()
+{
+    FormFixture f(true, personalList(smallList));
+    MainFormAccess &w = *f.form;
+    Editor *first = w.editor;
+    f.dialogs.answerMessageDlg(false); // no initial commands in the new document
+    w.Nuevo1Click();
+    QVERIFY(w.editor != first);
+    w.editor->setFocus();
+    keys::press(Qt::Key_ParenLeft, QStringLiteral("("), Qt::ShiftModifier);
+    QCOMPARE(withCaret(w.editor), u"(|)"_qs);
+    keys::type("\\");
+    QVERIFY(commandPopupOf(w).hasFocus());
+    keys::type("b");
+    keys::enter();
+    QCOMPARE(withCaret(w.editor), u"(\\beta|)"_qs);
+    QVERIFY(w.editor->hasFocus());
+    QVERIFY(first->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestCompletionPopup)
