@@ -11,6 +11,7 @@
 #include "benchwindow.h"
 #include "completion/commandlist.h"
 #include "completion/ui/commandpopup.h"
+#include "completion/ui/completioncontroller.h"
 #include "statistics.h"
 
 #include <QAction>
@@ -88,6 +89,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "la ventana no se mostró\n");
     form.editor->setFocus();
     QCoreApplication::processEvents();
+    auto &lists = *form.findChild<completion::CompletionController *>();
+    auto &popup = *form.findChild<completion::CommandPopup *>(QStringLiteral("commandPopup"));
 
     // The user's list: unsorted, as a hand-edited file may be.
     const QString path = form.DataFolder + QStringLiteral("/cmd.txt");
@@ -105,21 +108,21 @@ int main(int argc, char *argv[])
 
     const long before = residentKiB();
     print("cargar la lista en el desplegable (Alt+P)",
-          bench::measure(repetitions, [&](int) { form.Usandocomandospersonales1Click(); }));
+          bench::measure(repetitions, [&](int) { lists.usePersonalList(); }));
     QCoreApplication::processEvents();
     const long after = residentKiB();
     std::printf("  memoria residente: %ld KiB antes de la lista, %ld KiB con ella cargada\n",
                 before, after);
 
-    const QStringList loaded = form.commandEntries();
+    const QStringList loaded = lists.commands();
     // Saving alone and adding, in turns, so that the disk's moods fall on both alike. The
     // added names land in the middle of the list, where insertion moves the most.
     std::vector<double> saveMs, addMs;
     for (int i = 0; i < repetitions; ++i) {
-        saveMs.push_back(bench::elapsedMs(
-            [&] { completion::saveCommandFile(path, form.commandPopup->commands()); }));
+        saveMs.push_back(
+            bench::elapsedMs([&] { completion::saveCommandFile(path, popup.commands()); }));
         dialogs.next = QStringLiteral("mm%1nuevo{}").arg(i);
-        addMs.push_back(bench::elapsedMs([&] { form.Agregarcomando1Click(); }));
+        addMs.push_back(bench::elapsedMs([&] { lists.addCommand(); }));
     }
     const bench::Summary save = bench::summarise(saveMs);
     const bench::Summary add = bench::summarise(addMs);
@@ -127,7 +130,7 @@ int main(int argc, char *argv[])
     print("agregar un comando (insertar en orden y guardar)", add);
     std::printf("  agregar / guardar: %.2f, %+.2f ms (meta: no más que guardar una vez)\n",
                 add.median / save.median, add.median - save.median);
-    if (form.commandPopup->commands().size() != loaded.size() + repetitions)
+    if (popup.commands().size() != loaded.size() + repetitions)
         std::fprintf(stderr, "la lista no creció como se esperaba\n");
 
     // Opening: a real "\" key into the editor, the pop-up shown and painted; then Escape,
@@ -139,9 +142,9 @@ int main(int argc, char *argv[])
                 QTest::keyClick(form.editor, Qt::Key_Backslash, Qt::NoModifier);
                 QCoreApplication::processEvents();
             }));
-            if (!form.commandPopup->isVisible())
+            if (!popup.isVisible())
                 std::fprintf(stderr, "el desplegable no se abrió\n");
-            QTest::keyClick(form.commandPopup, Qt::Key_Escape);
+            QTest::keyClick(&popup, Qt::Key_Escape);
             form.editor->clear();
             QCoreApplication::processEvents();
         }
@@ -149,8 +152,7 @@ int main(int argc, char *argv[])
     };
     const bench::Summary first = opening();
     print("abrir el desplegable, nada elegido", first);
-    form.commandPopup->setCurrentIndex(
-        form.commandPopup->model()->index(form.commandPopup->model()->rowCount() * 2 / 3, 0));
+    popup.setCurrentIndex(popup.model()->index(popup.model()->rowCount() * 2 / 3, 0));
     const bench::Summary chosen = opening();
     print("abrir el desplegable, elegida la entrada 2/3", chosen);
     std::printf("  meta: abrir en menos de un cuadro (%.0f ms): %s\n", frameMs,

@@ -58,6 +58,15 @@ QString spokenName(QObject *control)
     return a ? a->text(QAccessible::Name) : QStringLiteral("(sin interfaz)");
 }
 
+// A control of the window by its object name; there must be one.
+template <class W = QWidget> W &named(const QWidget &window, const char *name)
+{
+    W *control = window.findChild<W *>(QString::fromLatin1(name));
+    if (!control)
+        qFatal("no control named %s in the window", name);
+    return *control;
+}
+
 // The help window, when one is shown.
 QTextBrowser *shownHelp()
 {
@@ -129,7 +138,7 @@ void TestMainForm::startupState()
     QCalendarWidget *calendar = controllerOf<MarkupController>(w).calendar();
     QCOMPARE(calendar->selectedDate(), QDate(2000, 12, 21));
 
-    QCOMPARE(w.commandPopup->geometry(), QRect(410, 192, 204, 384));
+    QCOMPARE(named(w, "commandPopup").geometry(), QRect(410, 192, 204, 384));
     QCOMPARE(w.Panel9->geometry(), QRect(205, 154, 614, 460));
     QCOMPARE(w.Button15->pos(), QPoint(614 - 2 * w.Button15->width(), 20));
     QCOMPARE(w.Panel8->geometry(), QRect(205, 115, 614, 538));
@@ -137,7 +146,7 @@ void TestMainForm::startupState()
     QCOMPARE(searchPanel(w)->pos(), QPoint(372, 292));
     QCOMPARE(calendar->pos(), QPoint(412, 304));
     QCOMPARE(w.Panel3->geometry(), QRect(171, 192, 682, 384));
-    QCOMPARE(w.Panel1->geometry(), QRect(256, 192, 512, 384));
+    QCOMPARE(named(w, "commandListPanel").geometry(), QRect(256, 192, 512, 384));
     QCOMPARE(w.matriz->columnCount(), 2);
     QCOMPARE(w.matriz->columnWidth(0), 20);
     QCOMPARE(w.matriz->item(0, 1)->text(), u" c"_qs);
@@ -155,8 +164,8 @@ void TestMainForm::startupState()
     }
     QVERIFY(!w.saveButton->isEnabled());
     for (QWidget *hidden : std::initializer_list<QWidget *>{
-             w.documentsBar, w.commandPopup, w.Panel1, w.Panel3, searchPanel(w), w.Panel8, w.Panel9,
-             calendar, w.documentFlags})
+             w.documentsBar, &named(w, "commandPopup"), &named(w, "commandListPanel"), w.Panel3,
+             searchPanel(w), w.Panel8, w.Panel9, calendar, w.documentFlags})
         QVERIFY2(!hidden->isVisibleTo(&w), qPrintable(hidden->objectName()));
     for (QWidget *shown :
          std::initializer_list<QWidget *>{w.fileToolbar, w.markupToolbar, w.symbolColumn, w.editor})
@@ -296,8 +305,8 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
     QVERIFY(checked > 50);
     // The panels that commands show name their controls too.
     for (QWidget *panel :
-         std::initializer_list<QWidget *>{f.form->Panel1, f.form->Panel3, searchPanel(*f.form),
-                                          f.form->Panel8, f.form->Panel9}) {
+         std::initializer_list<QWidget *>{&named(*f.form, "commandListPanel"), f.form->Panel3,
+                                          searchPanel(*f.form), f.form->Panel8, f.form->Panel9}) {
         panel->show();
         for (QWidget *w : panel->findChildren<QWidget *>()) {
             const bool control = qobject_cast<QAbstractButton *>(w) ||
@@ -340,7 +349,7 @@ void TestMainForm::screenReaderHearsWhatTheControlsShow()
     // The program's "Salir" and the panels' are told apart.
     QCOMPARE(spokenName(w.exitButton), u"Salir del programa"_qs);
     for (QAbstractButton *closer : std::initializer_list<QAbstractButton *>{
-             w.tablePanel->salgo, w.Salir, w.Button12,
+             w.tablePanel->salgo, &named<QAbstractButton>(w, "closeCommandsButton"), w.Button12,
              searchPanel(w)->findChild<QPushButton *>("closeButton"), w.Button16}) {
         QCOMPARE(closer->text(), u"Salir"_qs);
         QCOMPARE(spokenName(closer), u"Cerrar el panel"_qs);
@@ -754,7 +763,8 @@ void TestMainForm::personalListMissingOrUnreadable()
         FormFixture f(false);
         QCOMPARE(f.dialogs.messages.size(), 1);
         QVERIFY(QFile::exists(f.home.dataFolder() + "/cmd.txt"));
-        const QAbstractItemModel *shown = f.form->commandPopup->model();
+        const QAbstractItemModel *shown =
+            named<completion::CommandPopup>(*f.form, "commandPopup").model();
         QVERIFY(shown->rowCount() > 20);
         QVERIFY(
             !shown->match(shown->index(0, 0), Qt::DisplayRole, u"frac{}{}"_qs, 1, Qt::MatchExactly)
@@ -773,8 +783,13 @@ void TestMainForm::personalListMissingOrUnreadable()
         MainWindowSetup setup;
         setup.dialogs = &dialogs;
         MainFormAccess w(setup);
-        QCOMPARE(w.commandPopup->model()->rowCount(), 2);
-        QCOMPARE(w.commandPopup->model()->index(0, 0).data().toString(), u"alfa"_qs);
+        QCOMPARE(named<completion::CommandPopup>(w, "commandPopup").model()->rowCount(), 2);
+        QCOMPARE(named<completion::CommandPopup>(w, "commandPopup")
+                     .model()
+                     ->index(0, 0)
+                     .data()
+                     .toString(),
+                 u"alfa"_qs);
     }
     {
         // Unreadable (a folder stands in its place): a message, an empty list, and
@@ -791,8 +806,8 @@ void TestMainForm::personalListMissingOrUnreadable()
         MainFormAccess w(setup);
         QCOMPARE(dialogs.messages.size(), 2);
         QVERIFY(dialogs.messages[1].contains("cmd.txt"));
-        QCOMPARE(w.commandPopup->model()->rowCount(), 0);
-        QCOMPARE(w.Panel1->geometry(), QRect(256, 192, 512, 384));
+        QCOMPARE(named<completion::CommandPopup>(w, "commandPopup").model()->rowCount(), 0);
+        QCOMPARE(named(w, "commandListPanel").geometry(), QRect(256, 192, 512, 384));
         QCOMPARE(w.matriz->item(0, 1)->text(), u" c"_qs);
     }
     {
@@ -811,7 +826,7 @@ void TestMainForm::personalListMissingOrUnreadable()
         MainFormAccess w(setup);
         QCOMPARE(dialogs.messages.size(), 3);
         QVERIFY(dialogs.messages[1].contains("carpeta de datos"));
-        QCOMPARE(w.commandPopup->model()->rowCount(), 0);
+        QCOMPARE(named<completion::CommandPopup>(w, "commandPopup").model()->rowCount(), 0);
     }
 }
 

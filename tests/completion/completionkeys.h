@@ -2,6 +2,7 @@
 // Typing into whatever control has the focus, as a user's keyboard would: each key goes
 // to the focused control, so a key after "\" lands in the pop-up only if it took the focus.
 
+#include "completion/ui/commandpopup.h"
 #include "support/formfixture.h"
 
 #include <QApplication>
@@ -45,6 +46,15 @@ inline std::function<void(FormFixture &)> personalList(const QByteArray &bytes)
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     };
+}
+
+// The window's completion pop-up, found by its object name.
+inline completion::CommandPopup &commandPopupOf(const QWidget &window)
+{
+    auto *popup = window.findChild<completion::CommandPopup *>(QStringLiteral("commandPopup"));
+    if (!popup)
+        qFatal("no completion pop-up in the window");
+    return *popup;
 }
 
 inline QByteArray fileBytes(const QString &path)

@@ -22,12 +22,13 @@ namespace {
 
 const QByteArray smallList = "alpha\r\nbeta\r\nfrac{}{}\r\nlarge\r\n";
 
-// What the pop-up shows, row by row.
-QStringList entriesOf(const QAbstractItemView *commandPopup)
+// What the window's pop-up shows, row by row.
+QStringList entriesOf(const QWidget &window)
 {
+    const QAbstractItemModel *shown = commandPopupOf(window).model();
     QStringList entries;
-    for (int i = 0; i < commandPopup->model()->rowCount(); ++i)
-        entries += commandPopup->model()->index(i, 0).data().toString();
+    for (int i = 0; i < shown->rowCount(); ++i)
+        entries += shown->index(i, 0).data().toString();
     return entries;
 }
 
@@ -273,7 +274,7 @@ void TestCommandLists::addCommand()
     QCOMPARE(f.dialogs.inputs[0].caption, u"Introduciendo un nuevo comando"_qs);
     QCOMPARE(f.dialogs.inputs[0].prompt, u"Comando"_qs);
     QCOMPARE(f.dialogs.inputs[0].def, QString());
-    QCOMPARE(entriesOf(w.commandPopup), entries);
+    QCOMPARE(entriesOf(w), entries);
     QCOMPARE(f.dialogs.messages.mid(1), message.isEmpty() ? QStringList() : QStringList{message});
     // The file follows the list only when something was added.
     const bool added = entries.size() == 5;
@@ -287,28 +288,28 @@ void TestCommandLists::addingWhileLaTeXListIsActiveReplacesThePersonalList()
     MainFormAccess &w = *f.form;
     QTest::keyClick(w.editor, Qt::Key_L, Qt::AltModifier); // "Usando comandos LaTeX"
     QStringList latex = installedList(ListKind::LaTeX);
-    QCOMPARE(entriesOf(w.commandPopup), latex);
+    QCOMPARE(entriesOf(w), latex);
 
     f.dialogs.answerInputBox(QStringLiteral("\\micomando{}"));
     w.action("Agregarcomando1")->trigger();
     latex.insert(CommandList::fromEntries(latex).insertionRow(u"micomando{}"), "micomando{}");
-    QCOMPARE(entriesOf(w.commandPopup), latex);
+    QCOMPARE(entriesOf(w), latex);
     QCOMPARE(loadCommandFile(w.DataFolder + "/cmd.txt").commands.entries(), latex);
     QCOMPARE(loadCommandFile(w.DataFolder + "/clatex.txt").commands.entries(),
              installedList(ListKind::LaTeX)); // never written
 
     // The TeX list, then the personal one as last written.
     QTest::keyClick(w.editor, Qt::Key_T, Qt::AltModifier);
-    QCOMPARE(entriesOf(w.commandPopup), installedList(ListKind::TeX));
+    QCOMPARE(entriesOf(w), installedList(ListKind::TeX));
     QTest::keyClick(w.editor, Qt::Key_P, Qt::AltModifier);
-    QCOMPARE(entriesOf(w.commandPopup), latex);
+    QCOMPARE(entriesOf(w), latex);
 }
 
 void TestCommandLists::lfOnlyFileIsWrittenBackWithCrLf()
 {
     FormFixture f(true, personalList("zeta\nbeta\n\nalpha"));
     MainFormAccess &w = *f.form;
-    QCOMPARE(entriesOf(w.commandPopup), QStringList({"", "alpha", "beta", "zeta"}));
+    QCOMPARE(entriesOf(w), QStringList({"", "alpha", "beta", "zeta"}));
     f.dialogs.answerInputBox(QStringLiteral("gamma"));
     w.action("Agregarcomando1")->trigger();
     QCOMPARE(fileBytes(w.DataFolder + "/cmd.txt"),
@@ -319,39 +320,46 @@ void TestCommandLists::editPanelSavesTheMemoLines()
 {
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
+    auto *panel = f.widget<QFrame>("commandListPanel");
+    auto *memo = f.widget<QPlainTextEdit>("commandsMemo");
+    auto *saveButton = f.widget<QPushButton>("saveCommandsButton");
+    auto *closeButton = f.widget<QPushButton>("closeCommandsButton");
+    QVERIFY(panel && memo && saveButton && closeButton);
+    QCOMPARE(saveButton->text(), u"Salvar"_qs);
+    QCOMPARE(closeButton->text(), u"Salir"_qs);
     w.action("Comandos1")->trigger();
-    QVERIFY(w.Panel1->isVisible());
-    QCOMPARE(w.Panel1->geometry(), QRect(256, 192, 512, 384));
-    QCOMPARE(w.ec->toPlainText(), u"alpha\nbeta\nfrac{}{}\nlarge"_qs);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->geometry(), QRect(256, 192, 512, 384));
+    QCOMPARE(memo->toPlainText(), u"alpha\nbeta\nfrac{}{}\nlarge"_qs);
 
     // The user types into the memo: a new command, a blank line and another one.
-    w.ec->setFocus();
-    QTextCursor end = w.ec->textCursor();
+    memo->setFocus();
+    QTextCursor end = memo->textCursor();
     end.movePosition(QTextCursor::End);
-    w.ec->setTextCursor(end);
-    QTest::keyClick(w.ec, Qt::Key_Return);
-    QTest::keyClicks(w.ec, "Omega");
-    QTest::keyClick(w.ec, Qt::Key_Return);
-    QTest::keyClick(w.ec, Qt::Key_Return);
-    QTest::keyClicks(w.ec, "cdot");
-    QTest::keyClick(w.ec, Qt::Key_Return); // a final line break opens no entry
-    const QString typed = w.ec->toPlainText();
-    QTest::mouseClick(w.Salvar, Qt::LeftButton);
+    memo->setTextCursor(end);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "Omega");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "cdot");
+    QTest::keyClick(memo, Qt::Key_Return); // a final line break opens no entry
+    const QString typed = memo->toPlainText();
+    QTest::mouseClick(saveButton, Qt::LeftButton);
 
     const QStringList saved{"", "alpha", "beta", "cdot", "frac{}{}", "large", "Omega"};
-    QCOMPARE(entriesOf(w.commandPopup), saved);
+    QCOMPARE(entriesOf(w), saved);
     QCOMPARE(fileBytes(w.DataFolder + "/cmd.txt"),
              QByteArray("\r\nalpha\r\nbeta\r\ncdot\r\nfrac{}{}\r\nlarge\r\nOmega\r\n"));
-    QVERIFY(w.Panel1->isVisible());
-    QCOMPARE(w.ec->toPlainText(), typed); // not re-sorted
+    QVERIFY(panel->isVisible());
+    QCOMPARE(memo->toPlainText(), typed); // not re-sorted
 
     // Unsaved edits are dropped on "Salir" and replaced on the next opening.
-    QTest::keyClicks(w.ec, "perdido");
-    QTest::mouseClick(w.Salir, Qt::LeftButton);
-    QVERIFY(!w.Panel1->isVisible());
-    QCOMPARE(entriesOf(w.commandPopup), saved);
+    QTest::keyClicks(memo, "perdido");
+    QTest::mouseClick(closeButton, Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(entriesOf(w), saved);
     w.action("Comandos1")->trigger();
-    QCOMPARE(w.ec->toPlainText(), saved.join(u'\n'));
+    QCOMPARE(memo->toPlainText(), saved.join(u'\n'));
 }
 
 void TestCommandLists::deleteAsksFirst_data()
@@ -375,11 +383,11 @@ void TestCommandLists::deleteAsksFirst()
     f.dialogs.answerMessageDlg(yes);
     keys::press(Qt::Key_Delete);
     QCOMPARE(f.dialogs.questions, QStringList{u"¿Desea borrar beta?"_qs});
-    QVERIFY(w.commandPopup->isVisible());
-    QVERIFY(w.commandPopup->hasFocus());
+    QVERIFY(commandPopupOf(w).isVisible());
+    QVERIFY(commandPopupOf(w).hasFocus());
     const QStringList left = yes ? QStringList{"alpha", "frac{}{}", "large"}
                                  : QStringList{"alpha", "beta", "frac{}{}", "large"};
-    QCOMPARE(entriesOf(w.commandPopup), left);
+    QCOMPARE(entriesOf(w), left);
     QCOMPARE(fileBytes(w.DataFolder + "/cmd.txt"),
              yes ? QByteArray("alpha\r\nfrac{}{}\r\nlarge\r\n") : smallList);
     QCOMPARE(w.editor->toPlainText(), u"\\"_qs);
@@ -394,11 +402,11 @@ void TestCommandLists::missingListIsReportedAndTheListStays()
     const qsizetype shown = f.dialogs.messages.size();
     f.dialogs.expectMessage("No se encontró la lista de comandos LaTeX «" + w.DataFolder +
                             "/clatex.txt».");
-    QTest::keyClick(w.commandPopup, Qt::Key_L, Qt::AltModifier);
+    QTest::keyClick(&commandPopupOf(w), Qt::Key_L, Qt::AltModifier);
     QCOMPARE(f.dialogs.messages.size(), shown + 1);
     QVERIFY(f.dialogs.messages.last().startsWith(u"No se encontró la lista de comandos LaTeX"));
     QVERIFY(f.dialogs.messages.last().contains(w.DataFolder + "/clatex.txt"));
-    QCOMPARE(entriesOf(w.commandPopup), QStringList({"alpha", "beta", "frac{}{}", "large"}));
+    QCOMPARE(entriesOf(w), QStringList({"alpha", "beta", "frac{}{}", "large"}));
     // The choice survives a failed load.
     keys::enter();
     QCOMPARE(withCaret(w.editor), u"\\frac{|}{}"_qs);
@@ -411,7 +419,7 @@ void TestCommandLists::missingListIsReportedAndTheListStays()
     w.action("UsandocomandosTeX1")->trigger();
     QCOMPARE(f.dialogs.messages.size(), shown + 2);
     QVERIFY(f.dialogs.messages.last().startsWith(u"No se pudo leer la lista de comandos TeX"));
-    QCOMPARE(entriesOf(w.commandPopup), QStringList({"alpha", "beta", "frac{}{}", "large"}));
+    QCOMPARE(entriesOf(w), QStringList({"alpha", "beta", "frac{}{}", "large"}));
 }
 
 void TestCommandLists::unwritableDataFolderKeepsTheChangeInMemory()
@@ -434,8 +442,7 @@ void TestCommandLists::unwritableDataFolderKeepsTheChangeInMemory()
              "No se pudo guardar la lista de comandos en «" + w.DataFolder +
                  "/cmd.txt»: no es una carpeta.\n"
                  "El cambio sigue en la lista mientras el programa esté abierto.");
-    QCOMPARE(entriesOf(w.commandPopup),
-             QStringList({"alpha", "beta", "frac{}{}", "gamma", "large"}));
+    QCOMPARE(entriesOf(w), QStringList({"alpha", "beta", "frac{}{}", "gamma", "large"}));
 
     // Later changes build on it and are reported the same way.
     f.dialogs.answerInputBox(QStringLiteral("Gamma"));
@@ -506,7 +513,7 @@ void TestCommandLists::originalWithANulIsKeptBeforeTheFirstRewrite()
     for (const QString &name : taken)
         QCOMPARE(fileBytes(folder + name), name.toLatin1() + "\r\n");
     entries.insert(CommandList::fromEntries(entries).insertionRow(u"nuevo"), "nuevo");
-    QCOMPARE(entriesOf(w.commandPopup), entries);
+    QCOMPARE(entriesOf(w), entries);
     QCOMPARE(fileBytes(folder + "cmd.txt"), crLfFile(entries));
     const QStringList told = shown + QStringList{keptMessage(folder + "cmd.txt", folder + copy)};
     QCOMPARE(f.dialogs.messages, told);
@@ -544,7 +551,7 @@ void TestCommandLists::originalThatCannotBeKeptLeavesTheFileAlone()
     }
     QCOMPARE(fileBytes(path), bytes);
     QCOMPARE(copiesBeside(w.DataFolder), QStringList());
-    QCOMPARE(entriesOf(w.commandPopup), QStringList({"alpha", "beta"}));
+    QCOMPARE(entriesOf(w), QStringList({"alpha", "beta"}));
     QCOMPARE(f.dialogs.messages.size(), shown.size() + 1);
     QCOMPARE(f.dialogs.messages.mid(0, shown.size()), shown);
     const QString told = f.dialogs.messages.last();
@@ -608,7 +615,7 @@ void TestCommandLists::installationBringsThreeSortedLists()
                          qPrintable(name + ": " + c));
             }
         }
-        QCOMPARE(entriesOf(f.form->commandPopup), installedList(ListKind::Personal));
+        QCOMPARE(entriesOf(*f.form), installedList(ListKind::Personal));
         const QStringList latex = installedList(ListKind::LaTeX);
         const QStringList tex = installedList(ListKind::TeX);
         QVERIFY(installedList(ListKind::Personal).size() >= 30);

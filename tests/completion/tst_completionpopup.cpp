@@ -1,14 +1,27 @@
 // The completion pop-up and the editor's typing aids, through real key presses and clicks.
 
+#include "app/options.h"
 #include "app/ui/editcontroller.h"
 #include "completion/ui/commandpopup.h"
 #include "completionkeys.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 namespace {
+
+// Sets an option as a user does through its menu entry, or in the options model directly.
+void switchOption(MainFormAccess &w, const QString &by, const char *entry, app::Option option,
+                  bool on)
+{
+    if (by == u"model") {
+        w.findChild<app::Options *>()->set(option, on);
+    } else if (w.action(QString::fromLatin1(entry))->isChecked() != on) {
+        w.action(QString::fromLatin1(entry))->trigger();
+    }
+}
 
 const QByteArray smallList = "abs\r\nalpha\r\nbeta\r\nfrac{}{}\r\ngamma\r\nsqrt[]{}\r\n";
 
@@ -33,6 +46,7 @@ private slots:
     void functionKeysInsertAccents_data();
     void functionKeysInsertAccents();
     void otherCharactersPassStraightThrough();
+    void everyEditorHasTheTypingAids();
 };
 
 // Keys typed after "\": "f" is a keyboard search in the list, never text in the editor.
@@ -67,12 +81,13 @@ void TestCompletionPopup::keysAfterBackslash()
     QFETCH(bool, open);
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
+    completion::CommandPopup &popup = commandPopupOf(w);
     setWithCaret(w.editor, before);
 
     keys::type("\\");
-    QVERIFY(w.commandPopup->isVisible());
-    QVERIFY(w.commandPopup->hasFocus());
-    QCOMPARE(w.commandPopup->geometry(), QRect(410, 192, 204, 384)); // where it always opens
+    QVERIFY(popup.isVisible());
+    QVERIFY(popup.hasFocus());
+    QCOMPARE(popup.geometry(), QRect(410, 192, 204, 384)); // where it always opens
     const QString withBackslash = w.editor->toPlainText();
     for (const QString &k : keys) {
         if (k == u"<Enter>")
@@ -85,7 +100,7 @@ void TestCompletionPopup::keysAfterBackslash()
             keys::type(k);
     }
     QCOMPARE(withCaret(w.editor), after);
-    QCOMPARE(w.commandPopup->isVisible(), open);
+    QCOMPARE(popup.isVisible(), open);
     QCOMPARE(w.editor->hasFocus(), !open);
     if (keys.last() == u"<Enter>" && !open) {
         // The command is one undo step, apart from the backslash typed before it.
@@ -125,6 +140,7 @@ void TestCompletionPopup::reopeningKeepsTheLastChoice()
 {
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
+    completion::CommandPopup &popup = commandPopupOf(w);
     keys::type("\\f");
     keys::enter();
     keys::press(Qt::Key_Right);
@@ -135,19 +151,20 @@ void TestCompletionPopup::reopeningKeepsTheLastChoice()
 
     // A list load leaves nothing chosen: Enter does nothing and the list stays open.
     QTest::keyClick(w.editor, Qt::Key_P, Qt::AltModifier);
-    QCOMPARE(w.commandPopup->model()->rowCount(), 6);
-    QVERIFY(!w.commandPopup->selectionModel()->hasSelection());
+    QCOMPARE(popup.model()->rowCount(), 6);
+    QVERIFY(!popup.selectionModel()->hasSelection());
     w.editor->clear();
     keys::type("\\");
     keys::enter();
     QCOMPARE(withCaret(w.editor), u"\\|"_qs);
-    QVERIFY(w.commandPopup->isVisible());
+    QVERIFY(popup.isVisible());
 }
 
 void TestCompletionPopup::slowlyTypedLettersSearchOnFromTheChoice()
 {
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
+    completion::CommandPopup &popup = commandPopupOf(w);
     // Letters typed further apart than the input interval each start a search of their own,
     // from the entry after the chosen one and round past the end to the first.
     const int interval = QApplication::keyboardInputInterval();
@@ -157,7 +174,7 @@ void TestCompletionPopup::slowlyTypedLettersSearchOnFromTheChoice()
     for (const char *letter : {"a", "a", "a", "s", "g", "b"}) {
         QTest::qWait(5);
         keys::type(QString::fromLatin1(letter));
-        chosen += w.commandPopup->currentIndex().data().toString();
+        chosen += popup.currentIndex().data().toString();
     }
     QApplication::setKeyboardInputInterval(interval);
     QCOMPARE(chosen, QStringList({"abs", "alpha", "abs", "sqrt[]{}", "gamma", "beta"}));
@@ -169,26 +186,27 @@ void TestCompletionPopup::doubleClickInsertsAndLeavingTheListHidesIt()
 {
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
+    completion::CommandPopup &popup = commandPopupOf(w);
     keys::type("\\");
-    const QPoint at = w.commandPopup->visualRect(w.commandPopup->model()->index(2, 0)).center();
+    const QPoint at = popup.visualRect(popup.model()->index(2, 0)).center();
     // A double click, as the window system delivers it: a click, then the second press.
-    QTest::mouseClick(w.commandPopup->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QVERIFY(w.commandPopup->isVisible());
-    QTest::mouseDClick(w.commandPopup->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(popup.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(popup.isVisible());
+    QTest::mouseDClick(popup.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(withCaret(w.editor), u"\\beta|"_qs);
-    QVERIFY(!w.commandPopup->isVisible());
+    QVERIFY(!popup.isVisible());
 
     // Rows are 19 pixels high.
-    QCOMPARE(w.commandPopup->visualRect(w.commandPopup->model()->index(2, 0)).top() -
-                 w.commandPopup->visualRect(w.commandPopup->model()->index(1, 0)).top(),
+    QCOMPARE(popup.visualRect(popup.model()->index(2, 0)).top() -
+                 popup.visualRect(popup.model()->index(1, 0)).top(),
              19);
 
     // The focus going to another control of the window closes the list.
     keys::type("\\");
-    QVERIFY(w.commandPopup->isVisible());
+    QVERIFY(popup.isVisible());
     w.action("Comandos1")->trigger(); // the list editor's memo takes the focus
-    QVERIFY(w.ec->hasFocus());
-    QVERIFY(!w.commandPopup->isVisible());
+    QVERIFY(f.widget<QPlainTextEdit>("commandsMemo")->hasFocus());
+    QVERIFY(!popup.isVisible());
     QCOMPARE(w.editor->toPlainText(), u"\\beta\\"_qs);
 }
 
@@ -197,10 +215,13 @@ void TestCompletionPopup::backslashOption_data()
     QTest::addColumn<bool>("active");
     QTest::addColumn<bool>("button");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("on, key opens") << true << false << true;
-    QTest::newRow("on, button only types") << true << true << false;
-    QTest::newRow("off, key only types") << false << false << false;
-    QTest::newRow("off, button opens") << false << true << true;
+    QTest::addColumn<QString>("by"); // switched by the menu entry or in the options model
+    QTest::newRow("on, key opens") << true << false << true << "menu";
+    QTest::newRow("on, button only types") << true << true << false << "menu";
+    QTest::newRow("off, key only types") << false << false << false << "menu";
+    QTest::newRow("off, button opens") << false << true << true << "menu";
+    QTest::newRow("off in the model, key only types") << false << false << false << "model";
+    QTest::newRow("off in the model, button opens") << false << true << true << "model";
 }
 
 void TestCompletionPopup::backslashOption()
@@ -208,20 +229,21 @@ void TestCompletionPopup::backslashOption()
     QFETCH(bool, active);
     QFETCH(bool, button);
     QFETCH(bool, opens);
+    QFETCH(QString, by);
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
+    completion::CommandPopup &popup = commandPopupOf(w);
     QAction *option = w.action("Backslashactivo1");
-    if (option->isChecked() != active)
-        option->trigger();
-    QCOMPARE(option->isChecked(), active);
+    switchOption(w, by, "Backslashactivo1", app::Option::ActiveBackslash, active);
+    QCOMPARE(option->isChecked(), active); // the check mark follows the model
     setWithCaret(w.editor, u"a|b"_qs);
     if (button)
         QTest::mouseClick(w.commandListButton, Qt::LeftButton);
     else
         keys::type("\\");
     QCOMPARE(withCaret(w.editor), u"a\\|b"_qs);
-    QCOMPARE(w.commandPopup->isVisible(), opens);
-    QCOMPARE(w.commandPopup->hasFocus(), opens);
+    QCOMPARE(popup.isVisible(), opens);
+    QCOMPARE(popup.hasFocus(), opens);
     if (opens) {
         keys::type("b");
         keys::enter();
@@ -238,25 +260,38 @@ void TestCompletionPopup::bracketsCloseThemselves_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("times");
     QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("by"); // switched by the menu entry or in the options model
     const int shift = Qt::ShiftModifier;
     const int altGr = Qt::GroupSwitchModifier;
     QTest::newRow("brace") << true << "a|b" << int(Qt::Key_BraceLeft) << "{" << shift << 1
-                           << "a{|}b";
-    QTest::newRow("bracket") << true << "|" << int(Qt::Key_BracketLeft) << "[" << 0 << 1 << "[|]";
+                           << "a{|}b"
+                           << "menu";
+    QTest::newRow("bracket") << true << "|" << int(Qt::Key_BracketLeft) << "[" << 0 << 1 << "[|]"
+                             << "menu";
     QTest::newRow("parenthesis") << true << "|" << int(Qt::Key_ParenLeft) << "(" << shift << 1
-                                 << "(|)";
+                                 << "(|)"
+                                 << "menu";
     QTest::newRow("brace twice with Shift held")
-        << true << "|" << int(Qt::Key_BraceLeft) << "{" << shift << 2 << "{{|}}";
+        << true << "|" << int(Qt::Key_BraceLeft) << "{" << shift << 2 << "{{|}}"
+        << "menu";
     QTest::newRow("brace by AltGr on a Spanish keyboard")
-        << true << "|" << int(Qt::Key_BraceLeft) << "{" << altGr << 1 << "{|}";
+        << true << "|" << int(Qt::Key_BraceLeft) << "{" << altGr << 1 << "{|}"
+        << "menu";
     QTest::newRow("selection replaced by the pair")
-        << true << "x⟨yz⟩" << int(Qt::Key_ParenLeft) << "(" << shift << 1 << "x(|)";
+        << true << "x⟨yz⟩" << int(Qt::Key_ParenLeft) << "(" << shift << 1 << "x(|)"
+        << "menu";
     QTest::newRow("off: brace alone")
-        << false << "|" << int(Qt::Key_BraceLeft) << "{" << shift << 1 << "{|";
+        << false << "|" << int(Qt::Key_BraceLeft) << "{" << shift << 1 << "{|"
+        << "menu";
     QTest::newRow("off: bracket alone")
-        << false << "|" << int(Qt::Key_BracketLeft) << "[" << 0 << 1 << "[|";
+        << false << "|" << int(Qt::Key_BracketLeft) << "[" << 0 << 1 << "[|"
+        << "menu";
     QTest::newRow("off: parenthesis alone")
-        << false << "|" << int(Qt::Key_ParenLeft) << "(" << shift << 1 << "(|";
+        << false << "|" << int(Qt::Key_ParenLeft) << "(" << shift << 1 << "(|"
+        << "menu";
+    QTest::newRow("off in the model: brace alone")
+        << false << "|" << int(Qt::Key_BraceLeft) << "{" << shift << 1 << "{|"
+        << "model";
 }
 
 void TestCompletionPopup::bracketsCloseThemselves()
@@ -268,10 +303,10 @@ void TestCompletionPopup::bracketsCloseThemselves()
     QFETCH(int, modifiers);
     QFETCH(int, times);
     QFETCH(QString, after);
+    QFETCH(QString, by);
     FormFixture f;
     MainFormAccess &w = *f.form;
-    if (!closing)
-        w.action("Cerrasllavesautomticamente1")->trigger();
+    switchOption(w, by, "Cerrasllavesautomticamente1", app::Option::AutoCloseBrackets, closing);
     QCOMPARE(w.action("Cerrasllavesautomticamente1")->isChecked(), closing);
     setWithCaret(w.editor, before);
     for (int i = 0; i < times; ++i)
@@ -310,16 +345,39 @@ void TestCompletionPopup::otherCharactersPassStraightThrough()
 {
     FormFixture f(true, personalList(smallList));
     MainFormAccess &w = *f.form;
+    completion::CommandPopup &popup = commandPopupOf(w);
     setWithCaret(w.editor, u"a|"_qs);
     keys::press(Qt::Key_Ntilde, QStringLiteral("ñ"));
     keys::press(Qt::Key_BraceRight, QStringLiteral("}"), Qt::ShiftModifier);
     keys::press(Qt::Key_QuoteDbl, QStringLiteral("\""), Qt::ShiftModifier);
     QCOMPARE(withCaret(w.editor), u"añ}\"|"_qs);
-    QVERIFY(!w.commandPopup->isVisible());
+    QVERIFY(!popup.isVisible());
     // A backslash typed by another key of another layout (AltGr+º) opens the list too.
     keys::press(Qt::Key_masculine, QStringLiteral("\\"), Qt::GroupSwitchModifier);
     QCOMPARE(withCaret(w.editor), u"añ}\"\\|"_qs);
-    QVERIFY(w.commandPopup->hasFocus());
+    QVERIFY(popup.hasFocus());
+}
+
+// An editor made after the start (a new document's) closes brackets and opens the list as
+// the first one does, once a key.
+void TestCompletionPopup::everyEditorHasTheTypingAids()
+{
+    FormFixture f(true, personalList(smallList));
+    MainFormAccess &w = *f.form;
+    Editor *first = w.editor;
+    f.dialogs.answerMessageDlg(false); // no initial commands in the new document
+    w.Nuevo1Click();
+    QVERIFY(w.editor != first);
+    w.editor->setFocus();
+    keys::press(Qt::Key_ParenLeft, QStringLiteral("("), Qt::ShiftModifier);
+    QCOMPARE(withCaret(w.editor), u"(|)"_qs);
+    keys::type("\\");
+    QVERIFY(commandPopupOf(w).hasFocus());
+    keys::type("b");
+    keys::enter();
+    QCOMPARE(withCaret(w.editor), u"(\\beta|)"_qs);
+    QVERIFY(w.editor->hasFocus());
+    QVERIFY(first->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestCompletionPopup)

@@ -9,7 +9,6 @@ class MainFormAccess : public MainWindow
 {
 public:
     using MainWindow::action;
-    using MainWindow::Agregarcomando1Click;
     using MainWindow::alignLeftButton;
     using MainWindow::alignRightButton;
     using MainWindow::applyWholeText;
@@ -26,9 +25,7 @@ public:
     using MainWindow::centerButton;
     using MainWindow::CerrarClick;
     using MainWindow::closeDocumentButton;
-    using MainWindow::commandEntries;
     using MainWindow::commandListButton;
-    using MainWindow::commandPopup;
     using MainWindow::ConvertirClick;
     using MainWindow::ConvertirMouseDown;
     using MainWindow::copyButton;
@@ -38,7 +35,6 @@ public:
     using MainWindow::documentFlags;
     using MainWindow::documentList;
     using MainWindow::documentsBar;
-    using MainWindow::ec;
     using MainWindow::Editar;
     using MainWindow::editor;
     using MainWindow::editorChange;
@@ -67,7 +63,6 @@ public:
     using MainWindow::Nuevo1Click;
     using MainWindow::openButton;
     using MainWindow::OpenDialogFileName;
-    using MainWindow::Panel1;
     using MainWindow::Panel3;
     using MainWindow::Panel8;
     using MainWindow::Panel9;
@@ -79,8 +74,6 @@ public:
     using MainWindow::printSetupButton;
     using MainWindow::re1;
     using MainWindow::removeCommandButton;
-    using MainWindow::Salir;
-    using MainWindow::Salvar;
     using MainWindow::Salvar1Click;
     using MainWindow::SalveClick;
     using MainWindow::Salvecomo1Click;
@@ -99,7 +92,6 @@ public:
     using MainWindow::tablePanel;
     using MainWindow::typeStyleBox;
     using MainWindow::Unificar1Click;
-    using MainWindow::Usandocomandospersonales1Click;
     using MainWindow::variantButton;
     using MainWindow::variantScheme;
     using MainWindow::wholeText;

@@ -9,9 +9,7 @@
 #include "app/ui/editor.h"
 #include "app/ui/icons.h"
 #include "app/ui/viewcontroller.h"
-#include "completion/commandlist.h"
-#include "completion/ui/commandlistpanel.h"
-#include "completion/ui/commandpopup.h"
+#include "completion/ui/completioncontroller.h"
 #include "convert/ui/convertcontroller.h"
 #include "documents/session.h"
 #include "graphics/ui/picturepanel.h"
@@ -380,25 +378,6 @@ void MainWindow::buildPanels()
 {
     QWidget *client = centralWidget();
 
-    commandPopup = new completion::CommandPopup(client);
-    commandPopup->setObjectName(QStringLiteral("commandPopup"));
-    QFont cdsFont(QStringLiteral("Times New Roman"));
-    cdsFont.setPixelSize(16);
-    commandPopup->setFont(cdsFont);
-    QPalette blue = commandPopup->palette();
-    blue.setColor(QPalette::Text, Qt::blue);
-    commandPopup->setPalette(blue);
-    commandPopup->setAccessibleName(QStringLiteral("Lista de comandos"));
-    commandPopup->hide();
-
-    {
-        auto *panel = new completion::CommandListPanel(client);
-        Panel1 = panel;
-        ec = panel->ec;
-        Salvar = panel->Salvar;
-        Salir = panel->Salir;
-    }
-
     tablePanel = new TablePanel([this](const QString &t) { PasteViaClipboard(t); }, client);
     Panel3 = tablePanel;
     matriz = tablePanel->matriz;
@@ -568,7 +547,6 @@ void MainWindow::buildMenus()
 void MainWindow::connectEditor(Editor *e)
 {
     m_sourceViews->attach(e); // line numbers, colouring, brackets, spelling; sets the face
-    connect(e, &Editor::keyDown, this, &MainWindow::editorKeyDown);
     // Only the editor shown reports its changes (a hidden one changes only by the program).
     connect(e, &QPlainTextEdit::textChanged, this, [this, e] {
         if (e == editor)
@@ -615,12 +593,12 @@ void MainWindow::setupActions()
          [](MainWindow &w) { w.Ultimoarchivousado1Click(); }},
         // Command completion
         {"Usandocomandospersonales1", nullptr,
-         [](MainWindow &w) { w.Usandocomandospersonales1Click(); }},
-        {"UsandocomandosLaTeX1", nullptr, [](MainWindow &w) { w.UsandocomandosLaTeX1Click(); }},
-        {"UsandocomandosTeX1", nullptr, [](MainWindow &w) { w.UsandocomandosTeX1Click(); }},
-        {"Agregarcomando1", nullptr, [](MainWindow &w) { w.Agregarcomando1Click(); }},
-        {"Comandos1", nullptr, [](MainWindow &w) { w.Comandos1Click(); }},
-        {nullptr, "commandListButton", [](MainWindow &w) { w.Button2Click(); }},
+         [](MainWindow &w) { w.m_completion->usePersonalList(); }},
+        {"UsandocomandosLaTeX1", nullptr, [](MainWindow &w) { w.m_completion->useLaTeXList(); }},
+        {"UsandocomandosTeX1", nullptr, [](MainWindow &w) { w.m_completion->useTeXList(); }},
+        {"Agregarcomando1", nullptr, [](MainWindow &w) { w.m_completion->addCommand(); }},
+        {"Comandos1", nullptr, [](MainWindow &w) { w.m_completion->openCommandList(); }},
+        {nullptr, "commandListButton", [](MainWindow &w) { w.m_completion->typeBackslash(); }},
         // Markup
         {nullptr, "displayMathButton", [](MainWindow &w) { w.m_markup->insertDisplayMath(); }},
         {"Ponertextoenambientematemtico1", "inlineMathButton",
@@ -695,7 +673,6 @@ void MainWindow::setupActions()
 
     connectOptions();
     setupDocumentsActions();
-    setupCompletionActions();
     setupExamActions();
 }
 
@@ -707,6 +684,9 @@ void MainWindow::createControllers()
     // ---- documents ----
 
     // ---- completion ----
+    // Every editor's keys pass its typing aids; the picture of the caret's line comes first.
+    m_completion = new completion::CompletionController(
+        *m_workspace, [this] { vdClick(); }, this);
 
     // ---- markup and palette ----
     m_markup = new MarkupController(
@@ -808,8 +788,6 @@ void MainWindow::FormCreate()
         "Bienvenido a Zembra, el editor de LaTeX para quien escribe matemáticas: apuntes, "
         "prácticas y exámenes.\n\nEscriba \\ para ver la lista de comandos; la columna de la "
         "izquierda inserta símbolos. La ayuda está en el menú \"Ayuda\"."));
-    const app::StartupLayout layout = app::startupLayout(m_screen.width(), m_screen.height());
-    place(commandPopup, layout.commandPopup);
     inicioClick();
     startSourceView();
     recoverSession();
@@ -870,17 +848,9 @@ void MainWindow::inicioClick()
 
     tablePanel->startUp(layout.tablePanel);
 
-    loadPersonalCommands();
+    m_completion->startUp(layout);
 
-    place(Panel1, layout.commandListPanel);
     m_palette->loadButtons();
-}
-
-void MainWindow::loadPersonalCommands()
-{
-    // A first run gets the lists the program comes with; a failed copy shows as a failed load.
-    completion::installDefaultLists(DataFolder);
-    Usandocomandospersonales1Click();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -41,11 +41,7 @@ class QSpinBox;
 class QTableWidget;
 class QToolButton;
 namespace completion {
-class CommandPopup;
-}
-
-namespace completion {
-class OriginalGuard;
+class CompletionController;
 }
 namespace convert {
 struct Change;
@@ -67,8 +63,8 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Builds the window and runs its creation steps: the welcome message, the size of the
-    // completion pop-up and the start-up state (inicioClick). It is not shown yet.
+    // Builds the window and runs its creation steps: the welcome message and the start-up
+    // state (inicioClick). It is not shown yet.
     explicit MainWindow(const MainWindowSetup &setup, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -81,7 +77,6 @@ public:
     // MainFormAccess (app/ui/mainformaccess.h), the one class allowed to.
 private:
     friend class MainFormAccess;
-    friend struct CompletionGlue;
 
     // ---- shared state ----
     QString DataFolder; // the data folder, without a trailing separator
@@ -115,8 +110,6 @@ private:
     // format of its own, which is not taken for the user's clipboard text.
     void setScratchClipboard(const QString &text) { m_workspace->setScratchClipboard(text); }
 
-    // ---- editor events ----
-    void editorKeyDown(QKeyEvent *e);
     void vdClick(); // the picture of the caret's line
 
     // ---- search and the selection-only mode (src/search/ui/) ----
@@ -182,30 +175,6 @@ private:
     QString dialogFolder(const QString &lastUsed) const;
     // ---- end documents ----
 
-    // ---- completion (src/completion/ui/) ----
-    void setupCompletionActions();
-    // The command lists: the entries of commandPopup, always sorted; every change is saved to
-    // "cmd.txt", whichever file the list came from.
-    void Usandocomandospersonales1Click(); // loads "cmd.txt"
-    void UsandocomandosLaTeX1Click();      // loads "clatex.txt"
-    void UsandocomandosTeX1Click();        // loads "ctex.txt"
-    void Agregarcomando1Click();           // asks for a command and adds it
-    void Comandos1Click();                 // the list into ec; shows Panel1
-    void SalvarClick();                    // the lines of ec become the list
-    // The completion pop-up.
-    void Button2Click();
-    void cdsKeyDown(QKeyEvent *e);
-    void cdsKeyUp(QKeyEvent *e);
-    void cdsDblClick();
-    void cdsClick();
-    void cdsExit();
-    void inserteClick();                // the chosen entry, the caret in its first "{}"
-    void deleteSelectedCommand();       // asks, then removes the chosen entry
-    QStringList commandEntries() const; // the entries of commandPopup, in their order
-    // Keeps the original of "cmd.txt" before its first rewrite when reading left entries out.
-    std::shared_ptr<completion::OriginalGuard> m_listOriginals;
-    // ---- end completion ----
-
     // ---- tables (src/tables/ui/) ----
     void Matriz1Click();                    // "Tabla/Matriz": opens the table panel
     class TablePanel *tablePanel = nullptr; // Panel3, the table and matrix panel
@@ -248,6 +217,7 @@ private:
     // documents
 
     // completion
+    completion::CompletionController *m_completion = nullptr;
 
     // markup and palette
     class MarkupController *m_markup = nullptr;
@@ -271,9 +241,8 @@ private:
     Editor *editor = nullptr;
     QFrame *fileToolbar = nullptr, *markupToolbar = nullptr, *documentsBar = nullptr,
            *symbolColumn = nullptr;
-    completion::CommandPopup *commandPopup = nullptr;
-    QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel8 = nullptr, *Panel9 = nullptr;
-    QPlainTextEdit *ec = nullptr, *re1 = nullptr;
+    QFrame *Panel3 = nullptr, *Panel8 = nullptr, *Panel9 = nullptr;
+    QPlainTextEdit *re1 = nullptr;
     QListWidget *fl = nullptr;
     QTableWidget *matriz = nullptr;
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
@@ -283,8 +252,7 @@ private:
     QLineEdit *documentFlags = nullptr;
     QLabel *Image1 = nullptr;
     QPushButton *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr,
-                *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr, *Salvar = nullptr,
-                *Salir = nullptr;
+                *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr;
     QToolButton *newButton = nullptr, *openButton = nullptr, *lastFileButton = nullptr,
                 *saveButton = nullptr, *saveAsButton = nullptr, *printButton = nullptr,
                 *printSetupButton = nullptr, *exitButton = nullptr, *undoButton = nullptr,
@@ -335,7 +303,6 @@ private:
     void setupActions();
     void connectOptions();    // the options' check marks follow the options model
     void createControllers(); // one per feature
-    void loadPersonalCommands();
 
     Dialogs *m_dialogs;
     QSize m_screen;

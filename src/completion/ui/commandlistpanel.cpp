@@ -13,53 +13,62 @@ namespace completion {
 
 CommandListPanel::CommandListPanel(QWidget *parent) : QFrame(parent)
 {
-    setObjectName(QStringLiteral("Panel1"));
+    setObjectName(QStringLiteral("commandListPanel"));
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
     setAccessibleName(QStringLiteral("Editar comandos"));
 
     auto *strip = new QFrame(this);
-    strip->setObjectName(QStringLiteral("Panel2"));
+    strip->setObjectName(QStringLiteral("commandListButtons"));
     auto *h = new QHBoxLayout(strip);
     h->setContentsMargins(0, 0, 0, 0);
-    auto button = [strip](const QString &caption) {
+    auto button = [strip](const char *name, const QString &caption) {
         auto *b = new QPushButton(caption, strip);
-        b->setObjectName(caption);
+        b->setObjectName(QString::fromLatin1(name));
         b->setAccessibleName(caption);
         return b;
     };
-    Salvar = button(QStringLiteral("Salvar"));
-    Salir = button(QStringLiteral("Salir"));
-    Salir->setAccessibleName(QStringLiteral("Cerrar el panel")); // not the program's "Salir"
-    h->addWidget(Salvar);
-    h->addWidget(Salir);
+    m_saveButton = button("saveCommandsButton", QStringLiteral("Salvar"));
+    m_closeButton = button("closeCommandsButton", QStringLiteral("Salir"));
+    m_closeButton->setAccessibleName(
+        QStringLiteral("Cerrar el panel")); // not the program's "Salir"
+    h->addWidget(m_saveButton);
+    h->addWidget(m_closeButton);
     h->addStretch(1);
 
-    ec = new QPlainTextEdit(this);
-    ec->setObjectName(QStringLiteral("ec"));
-    ec->setLineWrapMode(QPlainTextEdit::NoWrap);
-    ec->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ec->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ec->setAccessibleName(QStringLiteral("Comandos"));
+    m_memo = new QPlainTextEdit(this);
+    m_memo->setObjectName(QStringLiteral("commandsMemo"));
+    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo->setAccessibleName(QStringLiteral("Comandos"));
 
     auto *v = new QVBoxLayout(this);
     v->addWidget(strip);
-    v->addWidget(ec, 1);
+    v->addWidget(m_memo, 1);
 
-    connect(Salvar, &QPushButton::clicked, this, &CommandListPanel::saveRequested);
-    connect(Salir, &QPushButton::clicked, this, &CommandListPanel::SalirClick);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { emit commandsSaved(commands()); });
+    connect(m_closeButton, &QPushButton::clicked, this, &CommandListPanel::closeRequested);
     hide();
 }
 
 void CommandListPanel::setCommands(const QStringList &commands)
 {
-    ec->setPlainText(commands.join(u'\n'));
+    m_memo->setPlainText(commands.join(u'\n'));
 }
 
 QStringList CommandListPanel::commands() const
 {
-    return memoLines(Editor::text(ec->document()));
+    return memoLines(Editor::text(m_memo->document()));
+}
+
+void CommandListPanel::open(const QStringList &commands)
+{
+    setCommands(commands);
+    show();
+    raise();
+    m_memo->setFocus();
 }
 
 } // namespace completion

@@ -20,15 +20,19 @@ public:
     void setCommands(const QStringList &commands);
     // The memo's lines as entries (see memoLines).
     QStringList commands() const;
-
-    // "Salir": hides the panel; edits not saved are overwritten at the next opening.
-    void SalirClick() { hide(); }
-
-    QPlainTextEdit *ec = nullptr;
-    QPushButton *Salvar = nullptr, *Salir = nullptr;
+    // Shows the panel over its siblings with the entries in the memo, which takes the focus;
+    // edits not saved since the last opening are dropped.
+    void open(const QStringList &commands);
 
 signals:
-    void saveRequested(); // "Salvar" was clicked
+    // "Salvar" was clicked: the memo's lines as entries, as the user left them.
+    void commandsSaved(const QStringList &commands);
+    // "Salir" was clicked.
+    void closeRequested();
+
+private:
+    QPlainTextEdit *m_memo = nullptr;
+    QPushButton *m_saveButton = nullptr, *m_closeButton = nullptr;
 };
 
 } // namespace completion

@@ -1,0 +1,77 @@
+#pragma once
+// The command lists and their editing, the completion pop-up and the editor's typing aids
+// (closing brackets, the accents on the function keys, the backslash that opens the list).
+// The lists are the entries of the pop-up, always sorted; every change is saved to "cmd.txt",
+// whichever file the list came from.
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class Editor;
+class QKeyEvent;
+class Workspace;
+namespace app {
+struct StartupLayout;
+}
+
+namespace completion {
+
+class CommandListPanel;
+class CommandPopup;
+class OriginalGuard;
+enum class ListKind;
+
+class CompletionController : public QObject
+{
+    Q_OBJECT
+public:
+    // beforeKey runs first on every key pressed in an editor (the picture of the caret's line).
+    CompletionController(Workspace &workspace, std::function<void()> beforeKey, QObject *parent);
+    ~CompletionController() override;
+
+    // At start-up, once the data folder is set: places the pop-up and the list editor, copies
+    // the lists the program comes with on a first run (a failed copy shows as a failed load)
+    // and loads the personal list.
+    void startUp(const app::StartupLayout &layout);
+
+    // ---- the command lists ----
+    void usePersonalList(); // "Usando comandos personales": loads "cmd.txt"
+    void useLaTeXList();    // "Usando comandos LaTeX": loads "clatex.txt"
+    void useTeXList();      // "Usando comandos TeX": loads "ctex.txt"
+    void addCommand();      // "Comando": asks for a command and adds it
+    void openCommandList(); // "Editar comandos": the list into the panel's memo
+    // The panel's "Salvar": the memo's lines, sorted, become the list.
+    void saveCommandList(const QStringList &lines);
+    // The entries of the pop-up, in their order.
+    QStringList commands() const;
+
+    // ---- the completion pop-up ----
+    // The "\" button: types a backslash, and opens the list when the key does not.
+    void typeBackslash();
+    // The chosen entry at the caret, the caret in its first "{}"; nothing when none is chosen.
+    void insertChosenCommand();
+    // Asks, then removes the chosen entry.
+    void deleteChosenCommand();
+
+private:
+    void connectEditor(Editor *e);
+    void editorKeyDown(Editor &e, QKeyEvent *k);
+    void popupKeyDown(QKeyEvent *k);
+    void popupKeyUp(QKeyEvent *k);
+    void openPopup();
+    void closePopupTyping(const QString &text);
+    QString listPath(ListKind kind) const;
+    void loadList(ListKind kind);
+    void saveList();
+
+    Workspace &m_workspace;
+    std::function<void()> m_beforeKey;
+    CommandPopup *m_popup;
+    CommandListPanel *m_panel;
+    // Keeps the original of "cmd.txt" before its first rewrite when reading left entries out.
+    std::unique_ptr<OriginalGuard> m_originals;
+};
+
+} // namespace completion
