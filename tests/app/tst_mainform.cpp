@@ -7,8 +7,8 @@
 #include "app/ui/statustext.h"
 #include "completion/ui/commandpopup.h"
 #include "documents/session.h"
+#include "multifile/ui/multifilecontroller.h"
 #include "support/formfixture.h"
-#include "tables/ui/tablepanel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -112,17 +112,19 @@ void TestMainForm::startupState()
     QCOMPARE(w.calendar()->selectedDate(), QDate(2000, 12, 21));
 
     QCOMPARE(w.commandPopup->geometry(), QRect(410, 192, 204, 384));
-    QCOMPARE(w.Panel9->geometry(), QRect(205, 154, 614, 460));
-    QCOMPARE(w.Button15->pos(), QPoint(614 - 2 * w.Button15->width(), 20));
+    QCOMPARE(f.widget("fileBrowser")->geometry(), QRect(205, 154, 614, 460));
+    QWidget *insertInput = f.widget("insertInputButton");
+    QCOMPARE(insertInput->pos(), QPoint(614 - 2 * insertInput->width(), 20));
     QCOMPARE(w.Panel8->geometry(), QRect(205, 115, 614, 538));
     QCOMPARE(w.Button12->pos(), QPoint(0, 0));
     QCOMPARE(w.Panel6->pos(), QPoint(372, 292));
     QCOMPARE(w.calendar()->pos(), QPoint(412, 304));
-    QCOMPARE(w.Panel3->geometry(), QRect(171, 192, 682, 384));
+    QCOMPARE(f.widget("tablePanel")->geometry(), QRect(171, 192, 682, 384));
     QCOMPARE(w.Panel1->geometry(), QRect(256, 192, 512, 384));
-    QCOMPARE(w.matriz->columnCount(), 2);
-    QCOMPARE(w.matriz->columnWidth(0), 20);
-    QCOMPARE(w.matriz->item(0, 1)->text(), u" c"_qs);
+    const QTableWidget *grid = f.widget<QTableWidget>("tableGrid");
+    QCOMPARE(grid->columnCount(), 2);
+    QCOMPARE(grid->columnWidth(0), 20);
+    QCOMPARE(grid->item(0, 1)->text(), u" c"_qs);
 
     // The small symbol buttons: two columns, rows 14 apart from 176.
     QCOMPARE(w.symbolButton(11)->geometry(), QRect(0, 176, 12, 12));
@@ -135,8 +137,8 @@ void TestMainForm::startupState()
         QVERIFY(m->toolTip().startsWith("Marque el texto y dé click (der)"));
     QVERIFY(!w.saveButton->isEnabled());
     for (QWidget *hidden : std::initializer_list<QWidget *>{
-             w.documentsBar, w.commandPopup, w.Panel1, w.Panel3, w.Panel6, w.Panel8, w.Panel9,
-             w.calendar(), w.documentFlags})
+             w.documentsBar, w.commandPopup, w.Panel1, f.widget("tablePanel"), w.Panel6, w.Panel8,
+             f.widget("fileBrowser"), w.calendar(), w.documentFlags})
         QVERIFY2(!hidden->isVisibleTo(&w), qPrintable(hidden->objectName()));
     for (QWidget *shown :
          std::initializer_list<QWidget *>{w.fileToolbar, w.markupToolbar, w.symbolColumn, w.editor})
@@ -275,8 +277,9 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
     }
     QVERIFY(checked > 50);
     // The panels that commands show name their controls too.
-    for (QWidget *panel : std::initializer_list<QWidget *>{
-             f.form->Panel1, f.form->Panel3, f.form->Panel6, f.form->Panel8, f.form->Panel9}) {
+    for (QWidget *panel :
+         std::initializer_list<QWidget *>{f.form->Panel1, f.widget("tablePanel"), f.form->Panel6,
+                                          f.form->Panel8, f.widget("fileBrowser")}) {
         panel->show();
         for (QWidget *w : panel->findChildren<QWidget *>()) {
             const bool control = qobject_cast<QAbstractButton *>(w) ||
@@ -317,7 +320,8 @@ void TestMainForm::screenReaderHearsWhatTheControlsShow()
     // The program's "Salir" and the panels' are told apart.
     QCOMPARE(spokenName(w.exitButton), u"Salir del programa"_qs);
     for (QAbstractButton *closer : std::initializer_list<QAbstractButton *>{
-             w.tablePanel->salgo, w.Salir, w.Button12, w.Button13, w.Button16}) {
+             f.widget<QAbstractButton>("tableCloseButton"), w.Salir, w.Button12, w.Button13,
+             f.widget<QAbstractButton>("fileBrowserCloseButton")}) {
         QCOMPARE(closer->text(), u"Salir"_qs);
         QCOMPARE(spokenName(closer), u"Cerrar el panel"_qs);
     }
@@ -531,14 +535,18 @@ void TestMainForm::pasteGoesToFileBrowserWhileShown()
     FormFixture f;
     MainFormAccess &w = *f.form;
     QGuiApplication::clipboard()->setText(u"ñandú"_qs);
-    w.Panel9->show();
+    const MultiFileController &files = f.controller<MultiFileController>();
+    QCOMPARE(files.shownPreview(), nullptr); // hidden: the editor's commands
+    f.widget("fileBrowser")->show();
+    QPlainTextEdit *preview = files.shownPreview();
+    QCOMPARE(preview, f.widget<QPlainTextEdit>("filePreview"));
     setWithCaret(w.editor, u"doc|"_qs);
     w.Pegar1Click();
-    QCOMPARE(w.re1->toPlainText(), u"ñandú"_qs);
+    QCOMPARE(preview->toPlainText(), u"ñandú"_qs);
     QCOMPARE(w.editor->toPlainText(), u"doc"_qs);
-    w.re1->selectAll();
+    preview->selectAll();
     w.Cortar1Click();
-    QVERIFY(w.re1->toPlainText().isEmpty());
+    QVERIFY(preview->toPlainText().isEmpty());
     QCOMPARE(w.miclip, u"ñandú"_qs);
 }
 
@@ -609,7 +617,7 @@ void TestMainForm::statusFollowsTheCaret()
     QTest::mouseClick(w.editor->viewport(), Qt::LeftButton, {}, lastLine.center());
     QCOMPARE(w.statusText(), u"Línea: 2  Columna: 1"_qs);
     w.action("Matriz1")->trigger();
-    QTest::mouseClick(w.tablePanel->sal, Qt::LeftButton); // "Generar": six more lines
+    QTest::mouseClick(f.widget("generateButton"), Qt::LeftButton); // "Generar": six more lines
     QCOMPARE(w.statusText(), u"Línea: 7  Columna: 1"_qs);
 
     // A long wrapped paragraph is one line; a selection shows its end.
@@ -709,7 +717,7 @@ void TestMainForm::personalListMissingOrUnreadable()
         QVERIFY(dialogs.messages[1].contains("cmd.txt"));
         QCOMPARE(w.commandPopup->model()->rowCount(), 0);
         QCOMPARE(w.Panel1->geometry(), QRect(256, 192, 512, 384));
-        QCOMPARE(w.matriz->item(0, 1)->text(), u" c"_qs);
+        QCOMPARE(w.findChild<QTableWidget *>("tableGrid")->item(0, 1)->text(), u" c"_qs);
     }
     {
         // The data folder cannot be made (a file stands where it goes).

@@ -3,6 +3,7 @@
 
 #include "app/ui/controls.h"
 #include "exam/exam.h"
+#include "exam/ui/examcontroller.h"
 #include "support/formfixture.h"
 
 #include <QAction>
@@ -224,8 +225,11 @@ void TestExam::entriesAreHiddenButWork()
         QVERIFY2(a && !a->isVisible(), name);
         QVERIFY(w.menuBar()->actions().contains(a));
     }
-    QVERIFY(w.variantButton->isHidden());
-    QCOMPARE(ui::hint(w.variantButton), "tp = 1");
+    QToolButton *variant = f.widget<QToolButton>("variantButton");
+    QVERIFY(variant);
+    QVERIFY(variant->isHidden());
+    QCOMPARE(ui::hint(variant), "tp = 1");
+    QCOMPARE(f.controller<ExamController>().variantScheme(), 1);
 
     setWithCaret(w.editor, "1. ⟨\\sm{uno}{dos}{tres}{cuatro}{cinco}{a}⟩");
     w.action("Barajar1")->trigger();
@@ -244,19 +248,24 @@ void TestExam::rightPressCyclesTheScheme()
 {
     FormFixture f;
     MainFormAccess &w = *f.form;
-    QTest::mouseClick(w.variantButton, Qt::LeftButton); // nothing selected: no scheme change
-    QCOMPARE(ui::hint(w.variantButton), "tp = 1");
+    QToolButton *variant = f.widget<QToolButton>("variantButton");
+    QVERIFY(variant);
+    const ExamController &exam = f.controller<ExamController>();
+    QTest::mouseClick(variant, Qt::LeftButton); // nothing selected: no scheme change
+    QCOMPARE(ui::hint(variant), "tp = 1");
     QStringList hints;
     for (int i = 0; i < 5; ++i) {
-        QTest::mousePress(w.variantButton, Qt::RightButton);
-        QTest::mouseRelease(w.variantButton, Qt::RightButton);
-        hints += ui::hint(w.variantButton);
+        QTest::mousePress(variant, Qt::RightButton);
+        QTest::mouseRelease(variant, Qt::RightButton);
+        hints += ui::hint(variant);
+        // The button shows the scheme the next variant uses.
+        QCOMPARE(hints.last(), QStringLiteral("tp = %1").arg(exam.variantScheme()));
     }
     QCOMPARE(hints, QStringList({"tp = 2", "tp = 3", "tp = 4", "tp = 5", "tp = 1"}));
-    QTest::mousePress(w.variantButton, Qt::RightButton);
-    QTest::mouseRelease(w.variantButton, Qt::RightButton);
+    QTest::mousePress(variant, Qt::RightButton);
+    QTest::mouseRelease(variant, Qt::RightButton);
     setWithCaret(w.editor, "⟨\\int_a^b x\\,dx⟩");
-    QTest::mouseClick(w.variantButton, Qt::LeftButton);
+    QTest::mouseClick(variant, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), "\\inx_a^y t\\,ut|");
 }
 

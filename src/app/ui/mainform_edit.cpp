@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainwindow.h"
+#include "multifile/ui/multifilecontroller.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -51,18 +52,20 @@ void MainWindow::Deshacer1Click()
 
 void MainWindow::Cortar1Click()
 {
-    copyToClipboard(Panel9->isVisible() ? re1 : editor, &QPlainTextEdit::cut);
+    QPlainTextEdit *preview = m_multiFile->shownPreview();
+    copyToClipboard(preview ? preview : editor, &QPlainTextEdit::cut);
 }
 
 void MainWindow::Copiar1Click()
 {
-    copyToClipboard(Panel9->isVisible() ? re1 : editor, &QPlainTextEdit::copy);
+    QPlainTextEdit *preview = m_multiFile->shownPreview();
+    copyToClipboard(preview ? preview : editor, &QPlainTextEdit::copy);
 }
 
 void MainWindow::Pegar1Click()
 {
-    if (Panel9->isVisible()) {
-        re1->paste();
+    if (QPlainTextEdit *preview = m_multiFile->shownPreview()) {
+        preview->paste();
         return;
     }
     // Paste pastes the text the user last put on the clipboard, here or in another program.

@@ -13,8 +13,6 @@ public:
     using MainWindow::alignLeftButton;
     using MainWindow::alignRightButton;
     using MainWindow::applyWholeText;
-    using MainWindow::AR1Click;
-    using MainWindow::Barajar1Click;
     using MainWindow::Barra31Click;
     using MainWindow::boldButton;
     using MainWindow::bracesButton;
@@ -26,9 +24,6 @@ public:
     using MainWindow::Button12;
     using MainWindow::Button13;
     using MainWindow::Button14;
-    using MainWindow::Button15;
-    using MainWindow::Button16;
-    using MainWindow::Button17;
     using MainWindow::calendar;
     using MainWindow::CambiarcaracteresdeespaolaTeX1Click;
     using MainWindow::captureClipboard;
@@ -39,8 +34,6 @@ public:
     using MainWindow::commandEntries;
     using MainWindow::commandListButton;
     using MainWindow::commandPopup;
-    using MainWindow::ConvertirClick;
-    using MainWindow::ConvertirMouseDown;
     using MainWindow::Copiar1Click;
     using MainWindow::copyButton;
     using MainWindow::Cortar1Click;
@@ -60,14 +53,10 @@ public:
     using MainWindow::editoraTag;
     using MainWindow::editorChange;
     using MainWindow::exitButton;
-    using MainWindow::Exportaraunarchivo1Click;
-    using MainWindow::fileBrowser;
     using MainWindow::fileToolbar;
-    using MainWindow::fl;
     using MainWindow::hiddenMemory;
     using MainWindow::Image1;
     using MainWindow::inlineMathButton;
-    using MainWindow::input1Click;
     using MainWindow::InsClick;
     using MainWindow::isDocumentModified;
     using MainWindow::Justificar;
@@ -79,8 +68,6 @@ public:
     using MainWindow::MainWindow;
     using MainWindow::markupToolbar;
     using MainWindow::mas;
-    using MainWindow::matriz;
-    using MainWindow::Matriz1Click;
     using MainWindow::mboxButton;
     using MainWindow::mClick;
     using MainWindow::MemoryButton;
@@ -93,10 +80,8 @@ public:
     using MainWindow::openButton;
     using MainWindow::OpenDialogFileName;
     using MainWindow::Panel1;
-    using MainWindow::Panel3;
     using MainWindow::Panel6;
     using MainWindow::Panel8;
-    using MainWindow::Panel9;
     using MainWindow::pasteButton;
     using MainWindow::PasteViaClipboard;
     using MainWindow::Pegar1Click;
@@ -106,7 +91,6 @@ public:
     using MainWindow::printer;
     using MainWindow::printSetupButton;
     using MainWindow::quickButtons;
-    using MainWindow::re1;
     using MainWindow::Reemplazar1Click;
     using MainWindow::remainderPath;
     using MainWindow::removeCommandButton;
@@ -130,7 +114,6 @@ public:
     using MainWindow::statusText;
     using MainWindow::symbolButton;
     using MainWindow::symbolColumn;
-    using MainWindow::tablePanel;
     using MainWindow::tipotextoClick;
     using MainWindow::tipotextoTag;
     using MainWindow::todas;
@@ -138,9 +121,6 @@ public:
     using MainWindow::Trabajarsolocontextoseleccionado1Click;
     using MainWindow::tsClick;
     using MainWindow::typeStyleBox;
-    using MainWindow::Unificar1Click;
     using MainWindow::Usandocomandospersonales1Click;
-    using MainWindow::variantButton;
-    using MainWindow::variantScheme;
     using MainWindow::wholeText;
 };

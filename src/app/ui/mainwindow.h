@@ -305,8 +305,6 @@ private:
 
     // ---- tables and palette (src/tables/ui/, src/palette/ui/) ----
     void setupPaletteActions();
-    void Matriz1Click();                    // "Tabla/Matriz": opens the table panel
-    class TablePanel *tablePanel = nullptr; // Panel3, the table and matrix panel
     // Memory buttons by number: 0 to 4 are M1 to M5 on the toolbar, 5 the hidden one.
     static constexpr int hiddenMemory = 5;
     struct MemoryButton
@@ -322,19 +320,6 @@ private:
     void SalBotonClick();                                 // writes the button files
     // ---- end tables and palette ----
 
-    // ---- multi-file documents and exam tools (src/multifile/ui/, src/exam/ui/) ----
-    void setupExamActions();
-    void Unificar1Click();
-    void Exportaraunarchivo1Click();               // Ctrl+I
-    void input1Click();                            // F12: opens or closes the file browser
-    class FileBrowserPanel *fileBrowser = nullptr; // Panel9
-    void Barajar1Click();
-    void ConvertirClick(); // also "&Cambiar"
-    void ConvertirMouseDown(Qt::MouseButton pressed);
-    void AR1Click();
-    QToolButton *variantButton = nullptr; // "C", hidden inside fileToolbar
-    int variantScheme = 1;                // the scheme of the variants, its hint "tp = " k
-    // ---- end multi-file documents and exam tools ----
     // ---- graphics (src/graphics/ui/) ----
     void Dibujo1Click();                            // a picture from a file as TeX code
     void Insertargrficadesdeelportapapeles1Click(); // the clipboard's picture, then Dibujo1Click
@@ -365,6 +350,9 @@ private:
     // search and conversions
 
     // tables, multi-file documents and exam tools
+    class TableController *m_tables = nullptr;
+    class MultiFileController *m_multiFile = nullptr;
+    class ExamController *m_exam = nullptr;
 
     // graphics and source view
 
@@ -378,13 +366,9 @@ private:
            *symbolColumn = nullptr;
     StatusText *caretStatus = nullptr; // the status bar's text
     completion::CommandPopup *commandPopup = nullptr;
-    QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr,
-           *Panel9 = nullptr;
-    QPlainTextEdit *ec = nullptr, *re1 = nullptr;
-    QListWidget *fl = nullptr;
-    QTableWidget *matriz = nullptr;
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
-    QSpinBox *sp1 = nullptr, *sp2 = nullptr;
+    QFrame *Panel1 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr;
+    QPlainTextEdit *ec = nullptr;
+    QLineEdit *Edit3 = nullptr, *Edit4 = nullptr;
     // The date picker, built the first time it is needed: it is costly and seldom used.
     QCalendarWidget *calendar();
     QComboBox *documentList = nullptr, *sizeBox = nullptr, *typeStyleBox = nullptr;
@@ -393,8 +377,7 @@ private:
     QLabel *Image1 = nullptr;
     QPushButton *Button10 = nullptr, *Button11 = nullptr, *todas = nullptr, *Button13 = nullptr,
                 *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr,
-                *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr, *Salvar = nullptr,
-                *Salir = nullptr;
+                *Salvar = nullptr, *Salir = nullptr;
     QToolButton *newButton = nullptr, *openButton = nullptr, *lastFileButton = nullptr,
                 *saveButton = nullptr, *saveAsButton = nullptr, *printButton = nullptr,
                 *printSetupButton = nullptr, *exitButton = nullptr, *undoButton = nullptr,

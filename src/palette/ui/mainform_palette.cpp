@@ -1,11 +1,10 @@
-// The memory buttons, the button files and the opening of the table panel.
+// The memory buttons and the button files.
 
 #include "app/platform/textfile.h"
 #include "app/ui/controls.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainwindow.h"
 #include "palette/buttonfiles.h"
-#include "tables/ui/tablepanel.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,11 +26,6 @@ void MainWindow::setupPaletteActions()
             },
             b));
     }
-}
-
-void MainWindow::Matriz1Click()
-{
-    tablePanel->Matriz1Click(screenSize());
 }
 
 // ---------------------------------------------------------------------------------------
