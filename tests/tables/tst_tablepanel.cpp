@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -82,7 +83,7 @@ struct PanelFixture
     {
         QTest::mouseClick(c.grid->viewport(), Qt::LeftButton, {}, cellRect(col, row).center());
     }
-    // Types into Edit1 after choosing the cell, as a user fills a long entry.
+    // Types into the cell field after choosing the cell, as a user fills a long entry.
     void typeCell(int col, int row, const QString &text)
     {
         clickCell(col, row);
@@ -351,7 +352,7 @@ void TestTablePanel::growingColumnsInRuledTable()
     QVERIFY(t.c.columns->hasFocus());
     t.grow(t.c.columns, 1);
     QCOMPARE(t.headers(), (QStringList{"|c|", "|c"}));
-    t.click(t.c.cellField); // leaving sp2 closes the last column's rule
+    t.click(t.c.cellField); // leaving "Colmns" closes the last column's rule
     QCOMPARE(t.headers(), (QStringList{"|c|", "|c|"}));
     QCOMPARE(t.generate().section(u'\n', 1, 1), u"\\begin{tabular}{|c||c|} \\hline"_qs);
     // Leaving again without a change adds another rule.
@@ -502,7 +503,7 @@ void TestTablePanel::gridAndEditsMirrorEachOther()
 {
     PanelFixture t;
     t.grow(t.c.columns, 1);
-    // Typing straight into a cell: Edit1 follows each key, the cell takes the text on Enter.
+    // Typing straight into a cell: the cell field follows each key, the cell takes the text on Enter.
     t.clickCell(2, 1);
     t.c.grid->setFocus();
     QTest::keyClick(t.c.grid, 'x');
@@ -513,7 +514,7 @@ void TestTablePanel::gridAndEditsMirrorEachOther()
     QTest::keyClick(cellEditor, Qt::Key_Return);
     QTRY_COMPARE(t.p.cell(2, 1), u"xy"_qs);
 
-    // Typing in Edit1 edits the current cell; moving shows the cell and its column.
+    // Typing in the cell field edits the current cell; moving shows the cell and its column.
     t.clickCell(1, 1);
     QCOMPARE(t.c.cellField->text(), QString());
     QTest::keyClicks(t.c.cellField, "uno");
@@ -708,6 +709,15 @@ void TestTablePanel::circleMovesThePanel()
     QTest::mousePress(t.c.moveHandle, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseMove(t.c.moveHandle, QPoint(25, 15));
     QTest::mouseRelease(t.c.moveHandle, Qt::LeftButton, {}, QPoint(45, 25));
+    QCOMPARE(t.p.pos(), start + QPoint(40, 20));
+    // Other buttons, the wheel and the events of every kind the circle gets move nothing.
+    QTest::mousePress(t.c.moveHandle, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(t.c.moveHandle, Qt::RightButton, {}, QPoint(45, 25));
+    QWheelEvent wheel(QPointF(5, 5), t.c.moveHandle->mapToGlobal(QPointF(5, 5)), {}, {0, 120},
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(t.c.moveHandle, &wheel);
+    QEvent resize(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(t.c.moveHandle, &resize);
     QCOMPARE(t.p.pos(), start + QPoint(40, 20));
 }
 

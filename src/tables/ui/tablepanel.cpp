@@ -425,7 +425,7 @@ TablePanel::TablePanel(InsertText insert, QWidget *parent)
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setMinimumSectionSize(minimumColumnWidth);
     m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    // No editing on a click of the current cell: m_cellField is where a click leads the user.
+    // No editing on a click of the current cell: the cell field is where a click leads the user.
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     m_grid->setItemDelegate(new CellDelegate(
