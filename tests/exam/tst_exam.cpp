@@ -1,7 +1,9 @@
 // The exam tools: shuffling a multiple-choice question, letter-renaming variants and the
 // answer sheet, as text and through the window's hidden entries and the button "C".
 
+#include "app/options.h"
 #include "app/ui/controls.h"
+#include "app/ui/editorworkspace.h"
 #include "exam/exam.h"
 #include "exam/ui/examcontroller.h"
 #include "support/formfixture.h"
@@ -50,6 +52,7 @@ private slots:
     void answerSheetText();
     void entriesAreHiddenButWork();
     void rightPressCyclesTheScheme();
+    void schemeLivesInTheControllerWithoutAWindow();
     void answerSheetIsWrittenBesideTheExam_data();
     void answerSheetIsWrittenBesideTheExam();
     void missingGlossaryIsTold();
@@ -267,6 +270,34 @@ void TestExam::rightPressCyclesTheScheme()
     setWithCaret(w.editor, "⟨\\int_a^b x\\,dx⟩");
     QTest::mouseClick(variant, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), "\\inx_a^y t\\,ut|");
+}
+
+void TestExam::schemeLivesInTheControllerWithoutAWindow()
+{
+    // A workspace of its own and a bare button: the scheme is the controller's, the button
+    // only shows it.
+    TestHome home;
+    ScriptedDialogs dialogs;
+    app::Options options;
+    QWidget area;
+    EditorWorkspace workspace({&dialogs, &options, &area, QSize(1024, 768), {}});
+    QToolButton button(&area);
+    ExamController exam(workspace, &button);
+    QCOMPARE(ui::hint(&button), "tp = 1");
+    QTest::mousePress(&button, Qt::RightButton);
+    QTest::mouseRelease(&button, Qt::RightButton);
+    QCOMPARE(exam.variantScheme(), 2);
+    QCOMPARE(ui::hint(&button), "tp = 2");
+    exam.nextScheme();
+    QCOMPARE(ui::hint(&button), "tp = 3");
+    // A left press leaves the scheme as it was.
+    QTest::mousePress(&button, Qt::LeftButton);
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    QCOMPARE(exam.variantScheme(), 3);
+    setWithCaret(&workspace.editor(), "⟨y = mx + b⟩");
+    exam.makeVariant();
+    QCOMPARE(withCaret(&workspace.editor()), exam::variant("y = mx + b", 3) + u'|');
+    QVERIFY(exam::variant("y = mx + b", 3) != exam::variant("y = mx + b", 1));
 }
 
 void TestExam::answerSheetIsWrittenBesideTheExam_data()
