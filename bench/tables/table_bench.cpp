@@ -12,10 +12,10 @@
 #include "tables/tablegen.h"
 #include "tables/ui/tablepanel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <cstdio>
 #include <vector>
 
@@ -43,10 +43,11 @@ int main(int argc, char **argv)
     BenchDialogs dialogs;
     MainFormAccess w(bench::windowSetup(dialogs, QSize(1280, 1024)));
     w.show();
-    w.Matriz1Click();
-    TablePanel &p = *w.tablePanel;
-    p.sp1->setValue(40);
-    p.sp2->setValue(40);
+    w.action(QStringLiteral("Matriz1"))->trigger();
+    TablePanel &p = *w.findChild<TablePanel *>(QStringLiteral("tablePanel"));
+    p.setDataRows(40);
+    p.setDataColumns(40);
+    QPushButton *generate = p.findChild<QPushButton *>(QStringLiteral("generateButton"));
     for (int r = 1; r <= 40; ++r) {
         for (int c = 1; c <= 40; ++c)
             p.setCell(c, r, cellText(c, r));
@@ -73,7 +74,7 @@ int main(int argc, char **argv)
         w.editor->clear();
         QCoreApplication::processEvents();
         insertMs.push_back(bench::elapsedMs([&] {
-            p.sal->click();
+            generate->click();
             QCoreApplication::processEvents();
         }));
     }

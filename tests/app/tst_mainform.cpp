@@ -11,9 +11,9 @@
 #include "completion/ui/commandpopup.h"
 #include "documents/session.h"
 #include "markup/ui/markupcontroller.h"
+#include "multifile/ui/multifilecontroller.h"
 #include "search/ui/searchpanel.h"
 #include "support/formfixture.h"
-#include "tables/ui/tablepanel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -139,17 +139,19 @@ void TestMainForm::startupState()
     QCOMPARE(calendar->selectedDate(), QDate(2000, 12, 21));
 
     QCOMPARE(named(w, "commandPopup").geometry(), QRect(410, 192, 204, 384));
-    QCOMPARE(w.Panel9->geometry(), QRect(205, 154, 614, 460));
-    QCOMPARE(w.Button15->pos(), QPoint(614 - 2 * w.Button15->width(), 20));
+    QCOMPARE(f.widget("fileBrowser")->geometry(), QRect(205, 154, 614, 460));
+    QWidget *insertInput = f.widget("insertInputButton");
+    QCOMPARE(insertInput->pos(), QPoint(614 - 2 * insertInput->width(), 20));
     QCOMPARE(w.Panel8->geometry(), QRect(205, 115, 614, 538));
     QCOMPARE(w.Button12->pos(), QPoint(0, 0));
     QCOMPARE(searchPanel(w)->pos(), QPoint(372, 292));
     QCOMPARE(calendar->pos(), QPoint(412, 304));
-    QCOMPARE(w.Panel3->geometry(), QRect(171, 192, 682, 384));
+    QCOMPARE(f.widget("tablePanel")->geometry(), QRect(171, 192, 682, 384));
     QCOMPARE(named(w, "commandListPanel").geometry(), QRect(256, 192, 512, 384));
-    QCOMPARE(w.matriz->columnCount(), 2);
-    QCOMPARE(w.matriz->columnWidth(0), 20);
-    QCOMPARE(w.matriz->item(0, 1)->text(), u" c"_qs);
+    const QTableWidget *grid = f.widget<QTableWidget>("tableGrid");
+    QCOMPARE(grid->columnCount(), 2);
+    QCOMPARE(grid->columnWidth(0), 20);
+    QCOMPARE(grid->item(0, 1)->text(), u" c"_qs);
 
     // The small symbol buttons: two columns, rows 14 apart from 176.
     QCOMPARE(w.symbolButton(11)->geometry(), QRect(0, 176, 12, 12));
@@ -164,8 +166,9 @@ void TestMainForm::startupState()
     }
     QVERIFY(!w.saveButton->isEnabled());
     for (QWidget *hidden : std::initializer_list<QWidget *>{
-             w.documentsBar, &named(w, "commandPopup"), &named(w, "commandListPanel"), w.Panel3,
-             searchPanel(w), w.Panel8, w.Panel9, calendar, w.documentFlags})
+             w.documentsBar, &named(w, "commandPopup"), &named(w, "commandListPanel"),
+             f.widget("tablePanel"), searchPanel(w), w.Panel8, f.widget("fileBrowser"), calendar,
+             w.documentFlags})
         QVERIFY2(!hidden->isVisibleTo(&w), qPrintable(hidden->objectName()));
     for (QWidget *shown :
          std::initializer_list<QWidget *>{w.fileToolbar, w.markupToolbar, w.symbolColumn, w.editor})
@@ -305,8 +308,9 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
     QVERIFY(checked > 50);
     // The panels that commands show name their controls too.
     for (QWidget *panel :
-         std::initializer_list<QWidget *>{&named(*f.form, "commandListPanel"), f.form->Panel3,
-                                          searchPanel(*f.form), f.form->Panel8, f.form->Panel9}) {
+         std::initializer_list<QWidget *>{&named(*f.form, "commandListPanel"),
+                                          f.widget("tablePanel"), searchPanel(*f.form),
+                                          f.form->Panel8, f.widget("fileBrowser")}) {
         panel->show();
         for (QWidget *w : panel->findChildren<QWidget *>()) {
             const bool control = qobject_cast<QAbstractButton *>(w) ||
@@ -349,8 +353,10 @@ void TestMainForm::screenReaderHearsWhatTheControlsShow()
     // The program's "Salir" and the panels' are told apart.
     QCOMPARE(spokenName(w.exitButton), u"Salir del programa"_qs);
     for (QAbstractButton *closer : std::initializer_list<QAbstractButton *>{
-             w.tablePanel->salgo, &named<QAbstractButton>(w, "closeCommandsButton"), w.Button12,
-             searchPanel(w)->findChild<QPushButton *>("closeButton"), w.Button16}) {
+             f.widget<QAbstractButton>("tableCloseButton"),
+             &named<QAbstractButton>(w, "closeCommandsButton"), w.Button12,
+             searchPanel(w)->findChild<QPushButton *>("closeButton"),
+             f.widget<QAbstractButton>("fileBrowserCloseButton")}) {
         QCOMPARE(closer->text(), u"Salir"_qs);
         QCOMPARE(spokenName(closer), u"Cerrar el panel"_qs);
     }
@@ -568,14 +574,18 @@ void TestMainForm::pasteGoesToFileBrowserWhileShown()
     MainFormAccess &w = *f.form;
     EditController &edit = f.controller<EditController>();
     QGuiApplication::clipboard()->setText(u"ñandú"_qs);
-    w.Panel9->show();
+    const MultiFileController &files = f.controller<MultiFileController>();
+    QCOMPARE(files.shownPreview(), nullptr); // hidden: the editor's commands
+    f.widget("fileBrowser")->show();
+    QPlainTextEdit *preview = files.shownPreview();
+    QCOMPARE(preview, f.widget<QPlainTextEdit>("filePreview"));
     setWithCaret(w.editor, u"doc|"_qs);
     edit.paste();
-    QCOMPARE(w.re1->toPlainText(), u"ñandú"_qs);
+    QCOMPARE(preview->toPlainText(), u"ñandú"_qs);
     QCOMPARE(w.editor->toPlainText(), u"doc"_qs);
-    w.re1->selectAll();
+    preview->selectAll();
     edit.cut();
-    QVERIFY(w.re1->toPlainText().isEmpty());
+    QVERIFY(preview->toPlainText().isEmpty());
     QCOMPARE(edit.savedClipboardText(), u"ñandú"_qs);
 }
 
@@ -647,7 +657,7 @@ void TestMainForm::statusFollowsTheCaret()
     QTest::mouseClick(w.editor->viewport(), Qt::LeftButton, {}, lastLine.center());
     QCOMPARE(view.statusText(), u"Línea: 2  Columna: 1"_qs);
     w.action("Matriz1")->trigger();
-    QTest::mouseClick(w.tablePanel->sal, Qt::LeftButton); // "Generar": six more lines
+    QTest::mouseClick(f.widget("generateButton"), Qt::LeftButton); // "Generar": six more lines
     QCOMPARE(view.statusText(), u"Línea: 7  Columna: 1"_qs);
 
     // A long wrapped paragraph is one line; a selection shows its end.
@@ -808,7 +818,7 @@ void TestMainForm::personalListMissingOrUnreadable()
         QVERIFY(dialogs.messages[1].contains("cmd.txt"));
         QCOMPARE(named<completion::CommandPopup>(w, "commandPopup").model()->rowCount(), 0);
         QCOMPARE(named(w, "commandListPanel").geometry(), QRect(256, 192, 512, 384));
-        QCOMPARE(w.matriz->item(0, 1)->text(), u" c"_qs);
+        QCOMPARE(w.findChild<QTableWidget *>("tableGrid")->item(0, 1)->text(), u" c"_qs);
     }
     {
         // The data folder cannot be made (a file stands where it goes).

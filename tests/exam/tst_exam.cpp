@@ -1,8 +1,11 @@
 // The exam tools: shuffling a multiple-choice question, letter-renaming variants and the
 // answer sheet, as text and through the window's hidden entries and the button "C".
 
+#include "app/options.h"
 #include "app/ui/controls.h"
+#include "app/ui/editorworkspace.h"
 #include "exam/exam.h"
+#include "exam/ui/examcontroller.h"
 #include "support/formfixture.h"
 
 #include <QAction>
@@ -49,6 +52,7 @@ private slots:
     void answerSheetText();
     void entriesAreHiddenButWork();
     void rightPressCyclesTheScheme();
+    void schemeLivesInTheControllerWithoutAWindow();
     void answerSheetIsWrittenBesideTheExam_data();
     void answerSheetIsWrittenBesideTheExam();
     void missingGlossaryIsTold();
@@ -224,8 +228,11 @@ void TestExam::entriesAreHiddenButWork()
         QVERIFY2(a && !a->isVisible(), name);
         QVERIFY(w.menuBar()->actions().contains(a));
     }
-    QVERIFY(w.variantButton->isHidden());
-    QCOMPARE(ui::hint(w.variantButton), "tp = 1");
+    QToolButton *variant = f.widget<QToolButton>("variantButton");
+    QVERIFY(variant);
+    QVERIFY(variant->isHidden());
+    QCOMPARE(ui::hint(variant), "tp = 1");
+    QCOMPARE(f.controller<ExamController>().variantScheme(), 1);
 
     setWithCaret(w.editor, "1. ⟨\\sm{uno}{dos}{tres}{cuatro}{cinco}{a}⟩");
     w.action("Barajar1")->trigger();
@@ -244,20 +251,53 @@ void TestExam::rightPressCyclesTheScheme()
 {
     FormFixture f;
     MainFormAccess &w = *f.form;
-    QTest::mouseClick(w.variantButton, Qt::LeftButton); // nothing selected: no scheme change
-    QCOMPARE(ui::hint(w.variantButton), "tp = 1");
+    QToolButton *variant = f.widget<QToolButton>("variantButton");
+    QVERIFY(variant);
+    const ExamController &exam = f.controller<ExamController>();
+    QTest::mouseClick(variant, Qt::LeftButton); // nothing selected: no scheme change
+    QCOMPARE(ui::hint(variant), "tp = 1");
     QStringList hints;
     for (int i = 0; i < 5; ++i) {
-        QTest::mousePress(w.variantButton, Qt::RightButton);
-        QTest::mouseRelease(w.variantButton, Qt::RightButton);
-        hints += ui::hint(w.variantButton);
+        QTest::mousePress(variant, Qt::RightButton);
+        QTest::mouseRelease(variant, Qt::RightButton);
+        hints += ui::hint(variant);
+        // The button shows the scheme the next variant uses.
+        QCOMPARE(hints.last(), QStringLiteral("tp = %1").arg(exam.variantScheme()));
     }
     QCOMPARE(hints, QStringList({"tp = 2", "tp = 3", "tp = 4", "tp = 5", "tp = 1"}));
-    QTest::mousePress(w.variantButton, Qt::RightButton);
-    QTest::mouseRelease(w.variantButton, Qt::RightButton);
+    QTest::mousePress(variant, Qt::RightButton);
+    QTest::mouseRelease(variant, Qt::RightButton);
     setWithCaret(w.editor, "⟨\\int_a^b x\\,dx⟩");
-    QTest::mouseClick(w.variantButton, Qt::LeftButton);
+    QTest::mouseClick(variant, Qt::LeftButton);
     QCOMPARE(withCaret(w.editor), "\\inx_a^y t\\,ut|");
+}
+
+void TestExam::schemeLivesInTheControllerWithoutAWindow()
+{
+    // A workspace of its own and a bare button: the scheme is the controller's, the button
+    // only shows it.
+    TestHome home;
+    ScriptedDialogs dialogs;
+    app::Options options;
+    QWidget area;
+    EditorWorkspace workspace({&dialogs, &options, &area, QSize(1024, 768), {}});
+    QToolButton button(&area);
+    ExamController exam(workspace, &button);
+    QCOMPARE(ui::hint(&button), "tp = 1");
+    QTest::mousePress(&button, Qt::RightButton);
+    QTest::mouseRelease(&button, Qt::RightButton);
+    QCOMPARE(exam.variantScheme(), 2);
+    QCOMPARE(ui::hint(&button), "tp = 2");
+    exam.nextScheme();
+    QCOMPARE(ui::hint(&button), "tp = 3");
+    // A left press leaves the scheme as it was.
+    QTest::mousePress(&button, Qt::LeftButton);
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    QCOMPARE(exam.variantScheme(), 3);
+    setWithCaret(&workspace.editor(), "⟨y = mx + b⟩");
+    exam.makeVariant();
+    QCOMPARE(withCaret(&workspace.editor()), exam::variant("y = mx + b", 3) + u'|');
+    QVERIFY(exam::variant("y = mx + b", 3) != exam::variant("y = mx + b", 1));
 }
 
 void TestExam::answerSheetIsWrittenBesideTheExam_data()

@@ -33,6 +33,13 @@ struct Window
     ScriptedDialogs &dialogs = f.dialogs;
     MainFormAccess &w = *f.form;
     QTemporaryDir dir;
+    // The file browser and its controls.
+    FileBrowserPanel *browser = f.widget<FileBrowserPanel>("fileBrowser");
+    QListWidget *list = f.widget<QListWidget>("fileList");
+    QPlainTextEdit *preview = f.widget<QPlainTextEdit>("filePreview");
+    QPushButton *insertButton = f.widget<QPushButton>("insertInputButton");
+    QPushButton *closeButton = f.widget<QPushButton>("fileBrowserCloseButton");
+    QPushButton *saveButton = f.widget<QPushButton>("savePreviewButton");
 
     QString path(const QString &name) const { return dir.path() + u'/' + name; }
     // Writes the file and opens it through "&Abrir...".
@@ -51,24 +58,24 @@ struct Window
     QStringList listed() const
     {
         QStringList names;
-        for (int i = 0; i < w.fl->count(); ++i)
-            names += w.fl->item(i)->text();
+        for (int i = 0; i < list->count(); ++i)
+            names += list->item(i)->text();
         return names;
     }
     QRect itemRect(const QString &name) const
     {
-        const QList<QListWidgetItem *> found = w.fl->findItems(name, Qt::MatchExactly);
-        return found.isEmpty() ? QRect() : w.fl->visualItemRect(found.first());
+        const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? QRect() : list->visualItemRect(found.first());
     }
     void clickFile(const QString &name)
     {
-        QTest::mouseClick(w.fl->viewport(), Qt::LeftButton, {}, itemRect(name).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, itemRect(name).center());
     }
     void doubleClickFile(const QString &name)
     {
         const QPoint at = itemRect(name).center();
-        QTest::mouseClick(w.fl->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w.fl->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
 };
 
@@ -212,14 +219,14 @@ void TestMultifileWindow::f12ShowsAndHidesTheFolder()
     QDir(t.dir.path()).mkdir("sub.tex");
     t.open("cap1.tex", "x");
     t.key(Qt::Key_F12);
-    QVERIFY(t.w.Panel9->isVisible());
-    QVERIFY(t.w.fl->hasFocus());
+    QVERIFY(t.browser->isVisible());
+    QVERIFY(t.list->hasFocus());
     QCOMPARE(t.listed(), QStringList({"A.TEX", "b.tex", "cap1.tex"}));
-    QCOMPARE(t.w.fl->currentItem(), nullptr); // nothing previewed by the opening
+    QCOMPARE(t.list->currentItem(), nullptr); // nothing previewed by the opening
     // The list follows the folder each time the panel opens.
     writeBytes(t.path("c.tex"), "c");
-    QTest::keyClick(t.w.fl, Qt::Key_F12);
-    QVERIFY(!t.w.Panel9->isVisible());
+    QTest::keyClick(t.list, Qt::Key_F12);
+    QVERIFY(!t.browser->isVisible());
     t.key(Qt::Key_F12);
     QCOMPARE(t.listed(), QStringList({"A.TEX", "b.tex", "c.tex", "cap1.tex"}));
 }
@@ -229,8 +236,8 @@ void TestMultifileWindow::f12WithoutFolderListsHome()
     Window t;
     writeBytes(t.f.home.path() + "/en_casa.tex", "x");
     t.key(Qt::Key_F12);
-    QVERIFY(t.w.Panel9->isVisible());
-    QCOMPARE(t.w.fileBrowser->folder(), t.f.home.path() + u'/');
+    QVERIFY(t.browser->isVisible());
+    QCOMPARE(t.browser->folder(), t.f.home.path() + u'/');
     QVERIFY(t.listed().contains("en_casa.tex"));
 }
 
@@ -255,8 +262,8 @@ void TestMultifileWindow::doubleClickInsertsInputLine()
     t.key(Qt::Key_End, Qt::ControlModifier);
     t.key(Qt::Key_F12);
     t.doubleClickFile(file);
-    QCOMPARE(t.w.re1->toPlainText(), "Capítulo\ndos\n");
-    QVERIFY(!t.w.Panel9->isVisible());
+    QCOMPARE(t.preview->toPlainText(), "Capítulo\ndos\n");
+    QVERIFY(!t.browser->isVisible());
     QCOMPARE(withCaret(t.w.editor), "uno\n" + line + "|");
     QCOMPARE(readBytes(t.path(file)), QByteArray("Capítulo\r\ndos\r\n"));
 }
@@ -277,20 +284,20 @@ void TestMultifileWindow::changedPreviewAsksOnMoving()
     t.open("cap1.tex", "x");
     t.key(Qt::Key_F12);
     t.clickFile("cap2.tex");
-    QCOMPARE(t.w.re1->toPlainText(), "dos\n");
+    QCOMPARE(t.preview->toPlainText(), "dos\n");
     // A navigation key counts as a change.
-    QTest::keyClick(t.w.re1, Qt::Key_Right);
-    QVERIFY(t.w.fileBrowser->previewChanged());
-    QTest::keyClick(t.w.re1, Qt::Key_Z); // types "z"
+    QTest::keyClick(t.preview, Qt::Key_Right);
+    QVERIFY(t.browser->previewChanged());
+    QTest::keyClick(t.preview, Qt::Key_Z); // types "z"
     t.dialogs.answerMessageDlg(save);
-    QTest::keyClick(t.w.fl, Qt::Key_Down);
+    QTest::keyClick(t.list, Qt::Key_Down);
     QCOMPARE(t.dialogs.questions,
              QStringList{"¿Desea salvar los cambios hechos en " + t.path("cap2.tex") + "?"});
     QCOMPARE(readBytes(t.path("cap2.tex")), save ? QByteArray("dzos\n") : QByteArray("dos\n"));
-    QCOMPARE(t.w.re1->toPlainText(), "tres\n");
-    QCOMPARE(t.w.fileBrowser->previewedFile(), t.path("cap3.tex"));
+    QCOMPARE(t.preview->toPlainText(), "tres\n");
+    QCOMPARE(t.browser->previewedFile(), t.path("cap3.tex"));
     // The change was dealt with: moving back asks nothing.
-    QTest::keyClick(t.w.fl, Qt::Key_Up);
+    QTest::keyClick(t.list, Qt::Key_Up);
     QCOMPARE(t.dialogs.questions.size(), 1);
 }
 
@@ -301,12 +308,12 @@ void TestMultifileWindow::leavingThePanelAsksAndCloses()
     t.open("cap1.tex", "x");
     t.key(Qt::Key_F12);
     t.clickFile("cap2.tex");
-    t.w.re1->setFocus();
-    QTest::keyClick(t.w.re1, Qt::Key_Down);
+    t.preview->setFocus();
+    QTest::keyClick(t.preview, Qt::Key_Down);
     t.dialogs.answerMessageDlg(false);
     // A click into the document takes the focus out of the panel.
     QTest::mouseClick(t.w.editor->viewport(), Qt::LeftButton);
-    QTRY_VERIFY(!t.w.Panel9->isVisible());
+    QTRY_VERIFY(!t.browser->isVisible());
     QCOMPARE(t.dialogs.questions.size(), 1);
     QCOMPARE(readBytes(t.path("cap2.tex")), QByteArray("dos\n"));
 }
@@ -317,15 +324,15 @@ void TestMultifileWindow::insertAndSaveWithoutPreviewSaySo()
     Window t;
     t.open("cap1.tex", "uno");
     t.key(Qt::Key_F12);
-    for (QPushButton *b : {t.w.Button15, t.w.Button17}) {
+    for (QPushButton *b : {t.insertButton, t.saveButton}) {
         t.dialogs.expectMessage(told);
         QTest::mouseClick(b, Qt::LeftButton);
         t.dialogs.verifyDone();
-        QVERIFY(t.w.Panel9->isVisible());
+        QVERIFY(t.browser->isVisible());
     }
     QCOMPARE(t.w.editor->toPlainText(), "uno");
-    QTest::mouseClick(t.w.Button16, Qt::LeftButton);
-    QVERIFY(!t.w.Panel9->isVisible());
+    QTest::mouseClick(t.closeButton, Qt::LeftButton);
+    QVERIFY(!t.browser->isVisible());
 }
 
 QTEST_MAIN(TestMultifileWindow)

@@ -18,35 +18,76 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
 const QString strut = u"\\raisebox{3ex}{}\\raisebox{-2ex}{}\\\\ "_qs;
 
+// The window's table panel.
+TablePanel &tablePanel(const FormFixture &f)
+{
+    auto *p = f.widget<TablePanel>("tablePanel");
+    if (!p)
+        qFatal("no table panel in the window");
+    return *p;
+}
+
+// The panel's controls, found by their names.
+struct PanelControls
+{
+    explicit PanelControls(TablePanel &panel) : panel(panel) {}
+    TablePanel &panel;
+    template <class W> W *get(const char *name) const
+    {
+        auto *w = panel.findChild<W *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s in the table panel", name);
+        return w;
+    }
+    QTableWidget *grid = get<QTableWidget>("tableGrid");
+    QSpinBox *rows = get<QSpinBox>("rowsBox");
+    QSpinBox *columns = get<QSpinBox>("columnsBox");
+    QLineEdit *cellField = get<QLineEdit>("cellField");
+    QLineEdit *columnSpec = get<QLineEdit>("columnSpecField");
+    QPushButton *alignmentButton = get<QPushButton>("alignmentButton");
+    QPushButton *clearButton = get<QPushButton>("tableClearButton");
+    QPushButton *generateButton = get<QPushButton>("generateButton");
+    QPushButton *closeButton = get<QPushButton>("tableCloseButton");
+    QCheckBox *rules = get<QCheckBox>("rulesBox");
+    QCheckBox *centred = get<QCheckBox>("centreBox");
+    QCheckBox *displayStyle = get<QCheckBox>("displayStyleBox");
+    QRadioButton *textMode = get<QRadioButton>("textModeButton");
+    QRadioButton *mathMode = get<QRadioButton>("mathModeButton");
+    QComboBox *delimiters = get<QComboBox>("delimitersBox");
+    QWidget *moveHandle = get<QWidget>("moveHandle");
+};
+
 // A shown window with its table panel opened through "Tabla/Matriz".
 struct PanelFixture
 {
-    PanelFixture() : p(*f.form->tablePanel)
+    PanelFixture() : p(tablePanel(f)), c(p)
     {
         f.form->action("Matriz1")->trigger();
         QCoreApplication::processEvents();
     }
     FormFixture f;
     TablePanel &p;
+    PanelControls c;
 
     QRect cellRect(int col, int row) const
     {
-        return p.matriz->visualRect(p.matriz->model()->index(row, col));
+        return c.grid->visualRect(c.grid->model()->index(row, col));
     }
     void clickCell(int col, int row)
     {
-        QTest::mouseClick(p.matriz->viewport(), Qt::LeftButton, {}, cellRect(col, row).center());
+        QTest::mouseClick(c.grid->viewport(), Qt::LeftButton, {}, cellRect(col, row).center());
     }
-    // Types into Edit1 after choosing the cell, as a user fills a long entry.
+    // Types into the cell field after choosing the cell, as a user fills a long entry.
     void typeCell(int col, int row, const QString &text)
     {
         clickCell(col, row);
-        QTest::keyClicks(p.Edit1, text);
+        QTest::keyClicks(c.cellField, text);
     }
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton); }
     void grow(QSpinBox *sp, int steps)
@@ -56,16 +97,16 @@ struct PanelFixture
     }
     void chooseDelimiters(int index)
     {
-        while (p.par->currentIndex() < index)
-            QTest::keyClick(p.par, Qt::Key_Down);
-        while (p.par->currentIndex() > index)
-            QTest::keyClick(p.par, Qt::Key_Up);
-        QCOMPARE(p.par->currentIndex(), index);
+        while (c.delimiters->currentIndex() < index)
+            QTest::keyClick(c.delimiters, Qt::Key_Down);
+        while (c.delimiters->currentIndex() > index)
+            QTest::keyClick(c.delimiters, Qt::Key_Up);
+        QCOMPARE(c.delimiters->currentIndex(), index);
     }
     // Drags the fixed cell at from and lets go over to.
     void drag(QPoint from, QPoint to)
     {
-        QWidget *vp = p.matriz->viewport();
+        QWidget *vp = c.grid->viewport();
         QTest::mousePress(vp, Qt::LeftButton, {}, from);
         QTest::mouseMove(vp, (from + to) / 2);
         QTest::mouseMove(vp, to);
@@ -74,24 +115,24 @@ struct PanelFixture
     // A point of the grid's viewport, in the grid's own coordinates.
     QPoint onGrid(QPoint viewportPoint) const
     {
-        return p.matriz->viewport()->mapTo(p.matriz, viewportPoint);
+        return c.grid->viewport()->mapTo(c.grid, viewportPoint);
     }
     // The cell the user sees at a point of the grid: the one drawn by whichever view is on
     // top there.
     QModelIndex shownAt(QPoint gridPoint) const
     {
-        QWidget *w = p.matriz->childAt(gridPoint);
+        QWidget *w = c.grid->childAt(gridPoint);
         auto *view = qobject_cast<QAbstractItemView *>(w ? w->parentWidget() : nullptr);
-        return view ? view->indexAt(w->mapFrom(p.matriz, gridPoint)) : QModelIndex();
+        return view ? view->indexAt(w->mapFrom(c.grid, gridPoint)) : QModelIndex();
     }
     // Drags with real mouse events on the widget under the pointer, which holds the mouse
     // until the release.
     void dragOnGrid(QPoint from, QPoint to)
     {
-        QWidget *w = p.matriz->childAt(from);
+        QWidget *w = c.grid->childAt(from);
         QVERIFY(w);
-        const QPoint a = w->mapFrom(p.matriz, from);
-        const QPoint b = w->mapFrom(p.matriz, to);
+        const QPoint a = w->mapFrom(c.grid, from);
+        const QPoint b = w->mapFrom(c.grid, to);
         QTest::mousePress(w, Qt::LeftButton, {}, a);
         QTest::mouseMove(w, (a + b) / 2);
         QTest::mouseMove(w, b);
@@ -107,7 +148,7 @@ struct PanelFixture
     QString generate()
     {
         const QString before = f.form->editor->toPlainText();
-        click(p.sal);
+        click(c.generateButton);
         return f.form->editor->toPlainText().mid(before.size());
     }
 };
@@ -153,23 +194,24 @@ private slots:
 void TestTablePanel::opensCentredAndCloses()
 {
     FormFixture f;
-    TablePanel &p = *f.form->tablePanel;
+    TablePanel &p = tablePanel(f);
+    PanelControls c(p);
     QVERIFY(!p.isVisible());
     p.move(0, 0);
     QTest::keyClick(f.form->editor, Qt::Key_T, Qt::ControlModifier);
     QVERIFY(p.isVisible());
     QCOMPARE(p.pos(), QPoint(1024 / 2 - p.width() / 2, 768 / 2 - p.height() / 2));
-    QVERIFY(p.matriz->hasFocus());
+    QVERIFY(c.grid->hasFocus());
     QCOMPARE(p.rowCount(), 2);
     QCOMPARE(p.colCount(), 2);
     QCOMPARE(p.cell(1, 0), u" c"_qs);
     QCOMPARE(p.cell(0, 1), u"1"_qs);
-    QCOMPARE(p.Centre->text(), u"Centre"_qs);
-    QVERIFY(p.rb1->isChecked() && p.Centrar->isChecked() && !p.cb1->isChecked());
-    QVERIFY(p.par->isHidden() && p.dm->isHidden());
+    QCOMPARE(c.alignmentButton->text(), u"Centre"_qs);
+    QVERIFY(c.textMode->isChecked() && c.centred->isChecked() && !c.rules->isChecked());
+    QVERIFY(c.delimiters->isHidden() && c.displayStyle->isHidden());
 
-    QTest::keyClicks(p.Edit1, "queda");
-    QTest::mouseClick(p.salgo, Qt::LeftButton);
+    QTest::keyClicks(c.cellField, "queda");
+    QTest::mouseClick(c.closeButton, Qt::LeftButton);
     QVERIFY(!p.isVisible());
     f.form->action("Matriz1")->trigger();
     QVERIFY(p.isVisible());
@@ -180,7 +222,7 @@ void TestTablePanel::startStateGeneratesFiveLines()
 {
     PanelFixture t;
     QGuiApplication::clipboard()->setText("antes");
-    t.click(t.p.sal);
+    t.click(t.c.generateButton);
     const QString expected =
         text({"\\begin{center}", "\\begin{tabular}{ c}", strut, "\\end{tabular}", "\\end{center}"});
     QCOMPARE(withCaret(t.f.form->editor), expected + u'|');
@@ -193,14 +235,14 @@ void TestTablePanel::ruledTextTable()
 {
     PanelFixture t;
     setWithCaret(t.f.form->editor, u"antes\n|después"_qs);
-    t.grow(t.p.sp1, 1);
-    t.grow(t.p.sp2, 1);
-    t.click(t.p.cb1);
+    t.grow(t.c.rows, 1);
+    t.grow(t.c.columns, 1);
+    t.click(t.c.rules);
     t.typeCell(1, 1, "a");
     t.typeCell(2, 1, "bb");
     t.typeCell(1, 2, "ccc");
     t.typeCell(2, 2, "d");
-    t.click(t.p.sal);
+    t.click(t.c.generateButton);
     const QString code = text({"\\begin{center}", "\\begin{tabular}{|c|c|} \\hline",
                                "a   & bb " + strut + " \\hline", "ccc & d  " + strut + " \\hline",
                                "\\end{tabular}", "\\end{center}"});
@@ -224,13 +266,13 @@ void TestTablePanel::arrayWithParentheses()
     QFETCH(bool, display);
     QFETCH(QStringList, rows);
     PanelFixture t;
-    t.grow(t.p.sp1, 1);
-    t.grow(t.p.sp2, 1);
-    t.click(t.p.rb2);
-    QVERIFY(!t.p.par->isHidden() && !t.p.dm->isHidden());
+    t.grow(t.c.rows, 1);
+    t.grow(t.c.columns, 1);
+    t.click(t.c.mathMode);
+    QVERIFY(!t.c.delimiters->isHidden() && !t.c.displayStyle->isHidden());
     t.chooseDelimiters(1);
     if (display)
-        t.click(t.p.dm);
+        t.click(t.c.displayStyle);
     t.typeCell(1, 1, "1");
     t.typeCell(2, 1, "0");
     t.typeCell(1, 2, "0");
@@ -242,7 +284,7 @@ void TestTablePanel::arrayWithParentheses()
 void TestTablePanel::longCellAndGeneratingTwice()
 {
     PanelFixture t;
-    t.grow(t.p.sp2, 1);
+    t.grow(t.c.columns, 1);
     t.typeCell(1, 1, "abcdefghijklmnopqrst");
     t.typeCell(2, 1, "x");
     const QString first = t.generate();
@@ -259,8 +301,8 @@ void TestTablePanel::longCellAndGeneratingTwice()
 void TestTablePanel::ruledArrayRuleUnderHeader()
 {
     PanelFixture t;
-    t.click(t.p.rb2);
-    t.click(t.p.cb1);
+    t.click(t.c.mathMode);
+    t.click(t.c.rules);
     t.chooseDelimiters(2);
     QCOMPARE(t.generate().section(u'\n', 1, 1), u"\\left[\\begin{array}{|c|} \\hline \\hline"_qs);
     t.chooseDelimiters(0);
@@ -270,14 +312,14 @@ void TestTablePanel::ruledArrayRuleUnderHeader()
 void TestTablePanel::textModeIgnoresArrayOptions()
 {
     PanelFixture t;
-    t.click(t.p.rb2);
+    t.click(t.c.mathMode);
     t.chooseDelimiters(3);
-    t.click(t.p.dm);
-    t.click(t.p.Centrar);
-    QVERIFY(!t.p.Centrar->isChecked());
-    t.click(t.p.rb1);
+    t.click(t.c.displayStyle);
+    t.click(t.c.centred);
+    QVERIFY(!t.c.centred->isChecked());
+    t.click(t.c.textMode);
     // Back in text mode the array's controls hide and centring comes back on.
-    QVERIFY(t.p.par->isHidden() && t.p.dm->isHidden() && t.p.Centrar->isChecked());
+    QVERIFY(t.c.delimiters->isHidden() && t.c.displayStyle->isHidden() && t.c.centred->isChecked());
     t.typeCell(1, 1, "x");
     QCOMPARE(t.generate(), text({"\\begin{center}", "\\begin{tabular}{ c}", "x" + strut,
                                  "\\end{tabular}", "\\end{center}"}));
@@ -296,43 +338,43 @@ void TestTablePanel::centringOff()
     QFETCH(bool, math);
     PanelFixture t;
     if (math)
-        t.click(t.p.rb2);
-    t.click(t.p.Centrar);
+        t.click(t.c.mathMode);
+    t.click(t.c.centred);
     QTEST(t.generate(), "expected");
 }
 
 void TestTablePanel::growingColumnsInRuledTable()
 {
     PanelFixture t;
-    t.click(t.p.cb1);
+    t.click(t.c.rules);
     QCOMPARE(t.headers(), (QStringList{"|c|"}));
-    t.click(t.p.sp2);
-    QVERIFY(t.p.sp2->hasFocus());
-    t.grow(t.p.sp2, 1);
+    t.click(t.c.columns);
+    QVERIFY(t.c.columns->hasFocus());
+    t.grow(t.c.columns, 1);
     QCOMPARE(t.headers(), (QStringList{"|c|", "|c"}));
-    t.click(t.p.Edit1); // leaving sp2 closes the last column's rule
+    t.click(t.c.cellField); // leaving "Colmns" closes the last column's rule
     QCOMPARE(t.headers(), (QStringList{"|c|", "|c|"}));
     QCOMPARE(t.generate().section(u'\n', 1, 1), u"\\begin{tabular}{|c||c|} \\hline"_qs);
     // Leaving again without a change adds another rule.
-    t.click(t.p.sp2);
-    t.click(t.p.Edit1);
+    t.click(t.c.columns);
+    t.click(t.c.cellField);
     QCOMPARE(t.headers(), (QStringList{"|c|", "|c||"}));
     // Another window taking the focus is not leaving the field.
-    t.click(t.p.sp2);
+    t.click(t.c.columns);
     {
         QWidget other;
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        QVERIFY(!t.p.sp2->hasFocus());
+        QVERIFY(!t.c.columns->hasFocus());
     }
     QCOMPARE(t.headers(), (QStringList{"|c|", "|c||"}));
     // Every change gives the new last column the alignment, and a larger typed step every
     // column it adds, also one that comes back with what it held before it was dropped.
-    QTest::keyClick(t.p.sp2, Qt::Key_Down);
+    QTest::keyClick(t.c.columns, Qt::Key_Down);
     QCOMPARE(t.headers(), (QStringList{"|c"}));
-    QTest::keyClick(t.p.sp2, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(t.p.sp2, "3");
+    QTest::keyClick(t.c.columns, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(t.c.columns, "3");
     QCOMPARE(t.headers(), (QStringList{"|c", "|c", "|c"}));
 }
 
@@ -354,7 +396,7 @@ void TestTablePanel::typedCountsAreBroughtIntoRangeOnLeaving()
     QFETCH(QString, typed);
     QFETCH(int, left);
     PanelFixture t;
-    QSpinBox *sp = columns ? t.p.sp2 : t.p.sp1;
+    QSpinBox *sp = columns ? t.c.columns : t.c.rows;
     const auto count = [&] { return columns ? t.p.colCount() : t.p.rowCount(); };
     t.click(sp);
     QVERIFY(sp->hasFocus());
@@ -364,7 +406,7 @@ void TestTablePanel::typedCountsAreBroughtIntoRangeOnLeaving()
     QCOMPARE(sp->text(), typed);
     QCOMPARE(sp->value(), typed.toInt());
     QCOMPARE(count(), typed.toInt() + 1);
-    t.click(t.p.Edit1);
+    t.click(t.c.cellField);
     QVERIFY(!sp->hasFocus());
     QCOMPARE(sp->text(), QString::number(left));
     QCOMPARE(sp->value(), left);
@@ -407,13 +449,13 @@ void TestTablePanel::typedColumnCountAlignsEveryNewColumn()
     QFETCH(QString, preamble);
     PanelFixture t;
     if (ruled)
-        t.click(t.p.cb1);
-    t.click(t.p.Centre);
+        t.click(t.c.rules);
+    t.click(t.c.alignmentButton);
     QCOMPARE(t.p.alignment(), ruled ? u"|l"_qs : u" l"_qs);
-    t.click(t.p.sp2);
-    QTest::keyClick(t.p.sp2, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(t.p.sp2, typed);
-    t.click(t.p.Edit1);
+    t.click(t.c.columns);
+    QTest::keyClick(t.c.columns, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(t.c.columns, typed);
+    t.click(t.c.cellField);
     QCOMPARE(t.headers(), headers);
     const QStringList lines = t.generate().split(u'\n');
     QCOMPARE(lines.value(1), preamble);
@@ -425,34 +467,34 @@ void TestTablePanel::typedColumnCountAlignsEveryNewColumn()
 void TestTablePanel::alignmentCycle()
 {
     PanelFixture t;
-    t.grow(t.p.sp2, 1);
+    t.grow(t.c.columns, 1);
     const QList<QPair<QString, QString>> steps{{"Izq.", " l"}, {"Der.", " r"}, {"Centre", " c"}};
     for (const auto &[caption, entry] : steps) {
-        t.click(t.p.Centre);
-        QCOMPARE(t.p.Centre->text(), caption);
+        t.click(t.c.alignmentButton);
+        QCOMPARE(t.c.alignmentButton->text(), caption);
         QCOMPARE(t.p.alignment(), entry);
-        QCOMPARE(t.p.Centre->toolTip(), entry.trimmed());
-        QCOMPARE(t.p.Edit2->text(), entry);
+        QCOMPARE(t.c.alignmentButton->toolTip(), entry.trimmed());
+        QCOMPARE(t.c.columnSpec->text(), entry);
         QCOMPARE(t.headers(), (QStringList{entry, entry}));
     }
     // A specification typed for one column is lost on the next click.
     t.clickCell(2, 1);
-    QTest::keyClick(t.p.Edit2, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(t.p.Edit2, "p{3cm}");
+    QTest::keyClick(t.c.columnSpec, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(t.c.columnSpec, "p{3cm}");
     QCOMPARE(t.headers(), (QStringList{" c", "p{3cm}"}));
-    t.click(t.p.Centre);
+    t.click(t.c.alignmentButton);
     QCOMPARE(t.headers(), (QStringList{" l", " l"}));
 }
 
 void TestTablePanel::rulesSwitch()
 {
     PanelFixture t;
-    t.grow(t.p.sp2, 2);
-    t.click(t.p.Centre); // left
-    t.click(t.p.cb1);
+    t.grow(t.c.columns, 2);
+    t.click(t.c.alignmentButton); // left
+    t.click(t.c.rules);
     QCOMPARE(t.headers(), (QStringList{"|l", "|l", "|l|"}));
-    QCOMPARE(t.p.Centre->text(), u"Izq."_qs);
-    t.click(t.p.cb1);
+    QCOMPARE(t.c.alignmentButton->text(), u"Izq."_qs);
+    t.click(t.c.rules);
     QCOMPARE(t.headers(), (QStringList{" l", " l", " l"}));
     QCOMPARE(t.generate().section(u'\n', 1, 1), u"\\begin{tabular}{ l l l}"_qs);
 }
@@ -460,49 +502,49 @@ void TestTablePanel::rulesSwitch()
 void TestTablePanel::gridAndEditsMirrorEachOther()
 {
     PanelFixture t;
-    t.grow(t.p.sp2, 1);
-    // Typing straight into a cell: Edit1 follows each key, the cell takes the text on Enter.
+    t.grow(t.c.columns, 1);
+    // Typing straight into a cell: the cell field follows each key, the cell takes the text on Enter.
     t.clickCell(2, 1);
-    t.p.matriz->setFocus();
-    QTest::keyClick(t.p.matriz, 'x');
+    t.c.grid->setFocus();
+    QTest::keyClick(t.c.grid, 'x');
     QWidget *cellEditor = QApplication::focusWidget();
-    QVERIFY(cellEditor && cellEditor != t.p.matriz);
+    QVERIFY(cellEditor && cellEditor != t.c.grid);
     QTest::keyClick(cellEditor, 'y');
-    QCOMPARE(t.p.Edit1->text(), u"xy"_qs);
+    QCOMPARE(t.c.cellField->text(), u"xy"_qs);
     QTest::keyClick(cellEditor, Qt::Key_Return);
     QTRY_COMPARE(t.p.cell(2, 1), u"xy"_qs);
 
-    // Typing in Edit1 edits the current cell; moving shows the cell and its column.
+    // Typing in the cell field edits the current cell; moving shows the cell and its column.
     t.clickCell(1, 1);
-    QCOMPARE(t.p.Edit1->text(), QString());
-    QTest::keyClicks(t.p.Edit1, "uno");
+    QCOMPARE(t.c.cellField->text(), QString());
+    QTest::keyClicks(t.c.cellField, "uno");
     QCOMPARE(t.p.cell(1, 1), u"uno"_qs);
-    QTest::keyClick(t.p.Edit2, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(t.p.Edit2, "r|");
+    QTest::keyClick(t.c.columnSpec, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(t.c.columnSpec, "r|");
     QCOMPARE(t.headers(), (QStringList{"r|", " c"}));
-    t.p.matriz->setFocus();
-    QTest::keyClick(t.p.matriz, Qt::Key_Right);
-    QCOMPARE(t.p.matriz->currentColumn(), 2);
-    QCOMPARE(t.p.Edit1->text(), u"xy"_qs);
-    QCOMPARE(t.p.Edit2->text(), u" c"_qs);
+    t.c.grid->setFocus();
+    QTest::keyClick(t.c.grid, Qt::Key_Right);
+    QCOMPARE(t.c.grid->currentColumn(), 2);
+    QCOMPARE(t.c.cellField->text(), u"xy"_qs);
+    QCOMPARE(t.c.columnSpec->text(), u" c"_qs);
     // The fixed row and column are never the current cell.
-    QTest::keyClick(t.p.matriz, Qt::Key_Up);
-    QTest::keyClick(t.p.matriz, Qt::Key_Home);
-    QCOMPARE(t.p.matriz->currentRow(), 1);
-    QCOMPARE(t.p.matriz->currentColumn(), 1);
+    QTest::keyClick(t.c.grid, Qt::Key_Up);
+    QTest::keyClick(t.c.grid, Qt::Key_Home);
+    QCOMPARE(t.c.grid->currentRow(), 1);
+    QCOMPARE(t.c.grid->currentColumn(), 1);
     t.clickCell(0, 0);
-    QCOMPARE(t.p.matriz->currentColumn(), 1);
+    QCOMPARE(t.c.grid->currentColumn(), 1);
 }
 
 void TestTablePanel::draggingColumnKeepsItsSpecification()
 {
     PanelFixture t;
-    t.grow(t.p.sp2, 2);
+    t.grow(t.c.columns, 2);
     const QStringList letters{"l", "c", "r"};
     for (int c = 1; c <= 3; ++c) {
         t.typeCell(c, 1, QString(QChar(u'a' + c - 1)));
-        QTest::keyClick(t.p.Edit2, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(t.p.Edit2, letters[c - 1]);
+        QTest::keyClick(t.c.columnSpec, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(t.c.columnSpec, letters[c - 1]);
     }
     t.drag(t.cellRect(1, 0).center(), t.cellRect(3, 0).center());
     QCOMPARE(t.headers(), (QStringList{"c", "r", "l"}));
@@ -517,7 +559,7 @@ void TestTablePanel::draggingColumnKeepsItsSpecification()
 void TestTablePanel::draggingRowRenumbers()
 {
     PanelFixture t;
-    t.grow(t.p.sp1, 2);
+    t.grow(t.c.rows, 2);
     t.typeCell(1, 1, "x");
     t.typeCell(1, 2, "y");
     t.typeCell(1, 3, "z");
@@ -532,65 +574,65 @@ void TestTablePanel::draggingRowRenumbers()
 void TestTablePanel::resizingColumnByItsHeaderBorder()
 {
     PanelFixture t;
-    t.grow(t.p.sp2, 1);
-    const int before = t.p.matriz->columnWidth(1);
+    t.grow(t.c.columns, 1);
+    const int before = t.c.grid->columnWidth(1);
     const QRect header = t.cellRect(1, 0);
     const QPoint border(header.right() - 1, header.center().y());
     t.drag(border, border + QPoint(30, 0));
-    QCOMPARE(t.p.matriz->columnWidth(1), before + 30);
+    QCOMPARE(t.c.grid->columnWidth(1), before + 30);
     QCOMPARE(t.headers(), (QStringList{" c", " c"}));
     // The width goes with its column when the column is dragged.
     t.typeCell(1, 1, "ancha");
     t.drag(t.cellRect(1, 0).center(), t.cellRect(2, 0).center());
     QCOMPARE(t.p.cell(2, 1), u"ancha"_qs);
-    QCOMPARE(t.p.matriz->columnWidth(2), before + 30);
-    QCOMPARE(t.p.matriz->columnWidth(1), before);
+    QCOMPARE(t.c.grid->columnWidth(2), before + 30);
+    QCOMPARE(t.c.grid->columnWidth(1), before);
 }
 
 void TestTablePanel::headerRowAndNumbersStayInSight()
 {
     PanelFixture t;
-    t.grow(t.p.sp1, 39);
-    t.grow(t.p.sp2, 39);
+    t.grow(t.c.rows, 39);
+    t.grow(t.c.columns, 39);
     QCOMPARE(t.p.rowCount(), 41);
     QCOMPARE(t.p.colCount(), 41);
     // The last three columns get their own alignments and the last row a text in each.
-    t.p.matriz->setFocus();
-    QTest::keyClick(t.p.matriz, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(t.p.matriz->currentRow(), 40);
-    QCOMPARE(t.p.matriz->currentColumn(), 40);
+    t.c.grid->setFocus();
+    QTest::keyClick(t.c.grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(t.c.grid->currentRow(), 40);
+    QCOMPARE(t.c.grid->currentColumn(), 40);
     for (const QString &columns : QStringList{"r", "l", "p{1cm}"}) {
-        QTest::keyClick(t.p.Edit2, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(t.p.Edit2, columns);
-        QTest::keyClicks(t.p.Edit1, "celda " + columns);
-        t.p.matriz->setFocus();
-        QTest::keyClick(t.p.matriz, Qt::Key_Left);
+        QTest::keyClick(t.c.columnSpec, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(t.c.columnSpec, columns);
+        QTest::keyClicks(t.c.cellField, "celda " + columns);
+        t.c.grid->setFocus();
+        QTest::keyClick(t.c.grid, Qt::Key_Left);
     }
     QCOMPARE(t.headers().mid(37), (QStringList{"p{1cm}", "l", "r"}));
-    QTest::keyClick(t.p.matriz, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(t.p.matriz->currentColumn(), 40);
-    QVERIFY(t.p.matriz->verticalScrollBar()->value() > 0);
-    QVERIFY(t.p.matriz->horizontalScrollBar()->value() > 0);
+    QTest::keyClick(t.c.grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(t.c.grid->currentColumn(), 40);
+    QVERIFY(t.c.grid->verticalScrollBar()->value() > 0);
+    QVERIFY(t.c.grid->horizontalScrollBar()->value() > 0);
 
-    const QRect viewport = t.p.matriz->viewport()->geometry();
-    const int headerMiddle = t.p.matriz->rowHeight(0) / 2;
-    const int numberMiddle = t.p.matriz->columnWidth(0) / 2;
-    auto index = [&](int col, int row) { return t.p.matriz->model()->index(row, col); };
+    const QRect viewport = t.c.grid->viewport()->geometry();
+    const int headerMiddle = t.c.grid->rowHeight(0) / 2;
+    const int numberMiddle = t.c.grid->columnWidth(0) / 2;
+    auto index = [&](int col, int row) { return t.c.grid->model()->index(row, col); };
     // Over each visible column its header cell, beside each visible row its number.
     for (int col : {38, 40}) {
         const QRect cell = t.cellRect(col, 40);
         QVERIFY(viewport.contains(t.onGrid(cell.center())));
-        QVERIFY(cell.left() >= t.p.matriz->columnWidth(0));
+        QVERIFY(cell.left() >= t.c.grid->columnWidth(0));
         const QPoint header = t.onGrid(QPoint(cell.center().x(), headerMiddle));
         QVERIFY(viewport.contains(header));
         QCOMPARE(t.shownAt(header), index(col, 0));
         // The header cell spans its column exactly and lies inside the panel.
-        QWidget *w = t.p.matriz->childAt(header);
+        QWidget *w = t.c.grid->childAt(header);
         const auto *view = qobject_cast<QAbstractItemView *>(w->parentWidget());
         const QRect shown = view->visualRect(index(col, 0));
         const QRect inPanel(w->mapTo(&t.p, shown.topLeft()), shown.size());
         QVERIFY(t.p.rect().contains(inPanel));
-        QCOMPARE(inPanel.left(), t.p.matriz->viewport()->mapTo(&t.p, cell.topLeft()).x());
+        QCOMPARE(inPanel.left(), t.c.grid->viewport()->mapTo(&t.p, cell.topLeft()).x());
         QCOMPARE(inPanel.width(), cell.width());
     }
     for (int row : {38, 40}) {
@@ -617,10 +659,10 @@ void TestTablePanel::headerRowAndNumbersStayInSight()
     QCOMPARE(t.p.cell(0, 40), u"40"_qs);
 
     // Going back to the first cell by the keys shows it clear of the fixed row and column.
-    t.p.matriz->setFocus();
-    QTest::keyClick(t.p.matriz, Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(t.p.matriz->currentRow(), 1);
-    QCOMPARE(t.p.matriz->currentColumn(), 1);
+    t.c.grid->setFocus();
+    QTest::keyClick(t.c.grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(t.c.grid->currentRow(), 1);
+    QCOMPARE(t.c.grid->currentColumn(), 1);
     QCOMPARE(t.shownAt(t.onGrid(t.cellRect(1, 1).center())), index(1, 1));
     QCOMPARE(t.shownAt(t.onGrid(QPoint(t.cellRect(1, 1).center().x(), headerMiddle))), index(1, 0));
 }
@@ -628,14 +670,14 @@ void TestTablePanel::headerRowAndNumbersStayInSight()
 void TestTablePanel::shrinkingMovesTheCurrentCell()
 {
     PanelFixture t;
-    t.grow(t.p.sp1, 1);
+    t.grow(t.c.rows, 1);
     t.typeCell(1, 1, "arriba");
     t.typeCell(1, 2, "abajo");
-    QTest::keyClick(t.p.sp1, Qt::Key_Down);
-    QCOMPARE(t.p.matriz->currentRow(), 1);
-    QCOMPARE(t.p.Edit1->text(), u"arriba"_qs);
+    QTest::keyClick(t.c.rows, Qt::Key_Down);
+    QCOMPARE(t.c.grid->currentRow(), 1);
+    QCOMPARE(t.c.cellField->text(), u"arriba"_qs);
     // The dropped row comes back with its text.
-    t.grow(t.p.sp1, 1);
+    t.grow(t.c.rows, 1);
     QCOMPARE(t.p.cell(1, 2), u"abajo"_qs);
     QCOMPARE(t.p.cell(0, 2), u"2"_qs);
 }
@@ -643,30 +685,39 @@ void TestTablePanel::shrinkingMovesTheCurrentCell()
 void TestTablePanel::clearingLeavesHeadersAndCounts()
 {
     PanelFixture t;
-    t.grow(t.p.sp1, 1);
-    t.grow(t.p.sp2, 1);
-    t.click(t.p.Centre);
+    t.grow(t.c.rows, 1);
+    t.grow(t.c.columns, 1);
+    t.click(t.c.alignmentButton);
     t.typeCell(1, 1, "a");
     t.typeCell(2, 2, "b");
-    t.click(t.p.Limpiar);
+    t.click(t.c.clearButton);
     QCOMPARE((QStringList{t.p.cell(1, 1), t.p.cell(2, 1), t.p.cell(1, 2), t.p.cell(2, 2)}),
              (QStringList{"", "", "", ""}));
-    QCOMPARE(t.p.Edit1->text(), QString());
+    QCOMPARE(t.c.cellField->text(), QString());
     QCOMPARE(t.headers(), (QStringList{" l", " l"}));
     QCOMPARE((QStringList{t.p.cell(0, 1), t.p.cell(0, 2)}), (QStringList{"1", "2"}));
     QCOMPARE(t.p.rowCount(), 3);
     QCOMPARE(t.p.colCount(), 3);
-    QCOMPARE(t.p.sp1->value(), 2);
+    QCOMPARE(t.c.rows->value(), 2);
 }
 
 void TestTablePanel::circleMovesThePanel()
 {
     PanelFixture t;
-    QCOMPARE(t.p.Shape1->toolTip(), u"Para mover el cuadro"_qs);
+    QCOMPARE(t.c.moveHandle->toolTip(), u"Para mover el cuadro"_qs);
     const QPoint start = t.p.pos();
-    QTest::mousePress(t.p.Shape1, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseMove(t.p.Shape1, QPoint(25, 15));
-    QTest::mouseRelease(t.p.Shape1, Qt::LeftButton, {}, QPoint(45, 25));
+    QTest::mousePress(t.c.moveHandle, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(t.c.moveHandle, QPoint(25, 15));
+    QTest::mouseRelease(t.c.moveHandle, Qt::LeftButton, {}, QPoint(45, 25));
+    QCOMPARE(t.p.pos(), start + QPoint(40, 20));
+    // Other buttons, the wheel and the events of every kind the circle gets move nothing.
+    QTest::mousePress(t.c.moveHandle, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(t.c.moveHandle, Qt::RightButton, {}, QPoint(45, 25));
+    QWheelEvent wheel(QPointF(5, 5), t.c.moveHandle->mapToGlobal(QPointF(5, 5)), {}, {0, 120},
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(t.c.moveHandle, &wheel);
+    QEvent resize(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(t.c.moveHandle, &resize);
     QCOMPARE(t.p.pos(), start + QPoint(40, 20));
 }
 

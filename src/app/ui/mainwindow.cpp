@@ -12,14 +12,15 @@
 #include "completion/ui/completioncontroller.h"
 #include "convert/ui/convertcontroller.h"
 #include "documents/session.h"
+#include "exam/ui/examcontroller.h"
 #include "graphics/ui/picturepanel.h"
 #include "markup/ui/markupcontroller.h"
-#include "multifile/ui/filebrowser.h"
+#include "multifile/ui/multifilecontroller.h"
 #include "palette/symbols.h"
 #include "palette/ui/palettecontroller.h"
 #include "search/ui/searchcontroller.h"
 #include "sourceview/ui/sourceview.h"
-#include "tables/ui/tablepanel.h"
+#include "tables/ui/tablecontroller.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -239,9 +240,8 @@ void MainWindow::buildToolbars()
     bar1->addStretch(1);
     // Told apart from the panels' "Salir", which close the panel alone.
     exitButton = iconButton("exitButton", Tool::Exit, "Exit|", "Salir del programa");
-    variantButton =
-        makeButton(fileToolbar, "variantButton", "C", sq, "tp = 1"); // hidden inside the bar
-    variantButton->hide();
+    // Hidden inside the bar; the exam tools' controller shows their scheme on it.
+    makeButton(fileToolbar, "variantButton", "C", sq)->hide();
 
     markupToolbar = new QFrame(centralWidget());
     markupToolbar->setObjectName(QStringLiteral("markupToolbar"));
@@ -378,13 +378,6 @@ void MainWindow::buildPanels()
 {
     QWidget *client = centralWidget();
 
-    tablePanel = new TablePanel([this](const QString &t) { PasteViaClipboard(t); }, client);
-    Panel3 = tablePanel;
-    matriz = tablePanel->matriz;
-    sp1 = tablePanel->sp1;
-    sp2 = tablePanel->sp2;
-    Edit1 = tablePanel->Edit1;
-    Edit2 = tablePanel->Edit2;
 
     picturePanel = new PicturePanel(
         dialogs(), m_screen, [this] { return DataFolder; }, m_startProgram, client);
@@ -394,16 +387,6 @@ void MainWindow::buildPanels()
     Editar = picturePanel->Editar;
     Button14 = picturePanel->Button14;
     mas = picturePanel->mas;
-
-    fileBrowser = new FileBrowserPanel(
-        dialogs(), [this](const QString &t) { InsClick(t); }, [this] { return OpenDialogFileName; },
-        client);
-    Panel9 = fileBrowser;
-    fl = fileBrowser->fl;
-    re1 = fileBrowser->re1;
-    Button15 = fileBrowser->Button15;
-    Button16 = fileBrowser->Button16;
-    Button17 = fileBrowser->Button17;
 }
 
 void MainWindow::buildMenus()
@@ -622,7 +605,7 @@ void MainWindow::setupActions()
         {"Comentario1", nullptr, [](MainWindow &w) { w.m_markup->commentSelection(); }},
         {"Quitarcomentario1", nullptr, [](MainWindow &w) { w.m_markup->uncommentSelection(); }},
         // Tables
-        {"Matriz1", nullptr, [](MainWindow &w) { w.Matriz1Click(); }},
+        {"Matriz1", nullptr, [](MainWindow &w) { w.m_tables->openTablePanel(); }},
         // Search, the selection-only mode and the conversions
         {"Buscar1", nullptr, [](MainWindow &w) { w.m_search->find(); }},
         {"Reemplazar1", nullptr, [](MainWindow &w) { w.m_search->openPanel(); }},
@@ -639,12 +622,12 @@ void MainWindow::setupActions()
         {"Convertiracentosalpegar1", nullptr,
          [](MainWindow &w) { w.m_convert->togglePasteConversion(); }},
         // Multi-file documents and exam tools
-        {"Unificar1", nullptr, [](MainWindow &w) { w.Unificar1Click(); }},
-        {"Exportaraunarchivo1", nullptr, [](MainWindow &w) { w.Exportaraunarchivo1Click(); }},
-        {"input1", nullptr, [](MainWindow &w) { w.input1Click(); }},
-        {"Barajar1", nullptr, [](MainWindow &w) { w.Barajar1Click(); }},
-        {"Cambiar1", "variantButton", [](MainWindow &w) { w.ConvertirClick(); }},
-        {"AR1", nullptr, [](MainWindow &w) { w.AR1Click(); }},
+        {"Unificar1", nullptr, [](MainWindow &w) { w.m_multiFile->unifyIncludedFile(); }},
+        {"Exportaraunarchivo1", nullptr, [](MainWindow &w) { w.m_multiFile->exportSelection(); }},
+        {"input1", nullptr, [](MainWindow &w) { w.m_multiFile->toggleFileBrowser(); }},
+        {"Barajar1", nullptr, [](MainWindow &w) { w.m_exam->shuffleQuestion(); }},
+        {"Cambiar1", "variantButton", [](MainWindow &w) { w.m_exam->makeVariant(); }},
+        {"AR1", nullptr, [](MainWindow &w) { w.m_exam->writeAnswerSheet(); }},
         // Graphics
         {"Dibujo1", nullptr, [](MainWindow &w) { w.Dibujo1Click(); }},
         {"Insertargrficadesdeelportapapeles1", nullptr,
@@ -673,7 +656,6 @@ void MainWindow::setupActions()
 
     connectOptions();
     setupDocumentsActions();
-    setupExamActions();
 }
 
 void MainWindow::createControllers()
@@ -704,6 +686,11 @@ void MainWindow::createControllers()
     m_convert = new ConvertController(*m_workspace, this);
 
     // ---- tables, multi-file documents and exam tools ----
+    m_tables = new TableController(*m_workspace, this);
+    m_multiFile = new MultiFileController(
+        *m_workspace, [this] { return session().currentDocument().format; }, this);
+    m_exam = new ExamController(*m_workspace,
+                                findChild<QToolButton *>(QStringLiteral("variantButton")), this);
 
     // ---- graphics and source view ----
 
@@ -711,7 +698,7 @@ void MainWindow::createControllers()
     m_edit = new EditController(
         workspace(),
         {// Cut, Copy and Paste act on the file browser's preview while that panel is shown.
-         [this]() -> QPlainTextEdit * { return Panel9->isVisible() ? re1 : nullptr; },
+         [this] { return m_multiFile->shownPreview(); },
          [this] { m_convert->pasteConversion(); }},
         this);
     m_view = new ViewController(
@@ -811,16 +798,7 @@ void MainWindow::inicioClick()
         symbolButton(n)->setGeometry((n % 2 == 1) ? 0 : 13, 176 + 14 * rowIndex, 12, 12);
     }
 
-    place(Panel9, layout.fileBrowser);
-    fl->setGeometry(0, 0, Panel9->width(), 80);
-    re1->setGeometry(0, 80, Panel9->width() - 2 * Button15->width() - 4, Panel9->height() - 80);
-    Panel9->raise();
-    Panel9->hide();
-    Button15->move(Panel9->width() - 2 * Button15->width(), Button15->height() - 5);
-    Button16->move(Button15->x(), 2 * Button15->height());
-    // Below the list and the preview, as far as the panel reaches.
-    Button17->move(Button15->x(), qMin(fl->height() + re1->height() + 4 * Button17->height(),
-                                       Panel9->height() - Button17->height() - 5));
+    m_multiFile->startUp(layout);
 
     m_markup->startUp(); // the calendar's day
 
@@ -846,7 +824,7 @@ void MainWindow::inicioClick()
     // The placeholder numbering, the flags and the backup folder start here.
     startDocuments();
 
-    tablePanel->startUp(layout.tablePanel);
+    m_tables->startUp(layout);
 
     m_completion->startUp(layout);
 

@@ -175,24 +175,7 @@ private:
     QString dialogFolder(const QString &lastUsed) const;
     // ---- end documents ----
 
-    // ---- tables (src/tables/ui/) ----
-    void Matriz1Click();                    // "Tabla/Matriz": opens the table panel
-    class TablePanel *tablePanel = nullptr; // Panel3, the table and matrix panel
-    // ---- end tables ----
 
-    // ---- multi-file documents and exam tools (src/multifile/ui/, src/exam/ui/) ----
-    void setupExamActions();
-    void Unificar1Click();
-    void Exportaraunarchivo1Click();               // Ctrl+I
-    void input1Click();                            // F12: opens or closes the file browser
-    class FileBrowserPanel *fileBrowser = nullptr; // Panel9
-    void Barajar1Click();
-    void ConvertirClick(); // also "&Cambiar"
-    void ConvertirMouseDown(Qt::MouseButton pressed);
-    void AR1Click();
-    QToolButton *variantButton = nullptr; // "C", hidden inside fileToolbar
-    int variantScheme = 1;                // the scheme of the variants, its hint "tp = " k
-    // ---- end multi-file documents and exam tools ----
     // ---- graphics (src/graphics/ui/) ----
     void Dibujo1Click();                            // a picture from a file as TeX code
     void Insertargrficadesdeelportapapeles1Click(); // the clipboard's picture, then Dibujo1Click
@@ -228,6 +211,9 @@ private:
     class ConvertController *m_convert = nullptr;
 
     // tables, multi-file documents and exam tools
+    class TableController *m_tables = nullptr;
+    class MultiFileController *m_multiFile = nullptr;
+    class ExamController *m_exam = nullptr;
 
     // graphics and source view
 
@@ -241,18 +227,12 @@ private:
     Editor *editor = nullptr;
     QFrame *fileToolbar = nullptr, *markupToolbar = nullptr, *documentsBar = nullptr,
            *symbolColumn = nullptr;
-    QFrame *Panel3 = nullptr, *Panel8 = nullptr, *Panel9 = nullptr;
-    QPlainTextEdit *re1 = nullptr;
-    QListWidget *fl = nullptr;
-    QTableWidget *matriz = nullptr;
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
-    QSpinBox *sp1 = nullptr, *sp2 = nullptr;
+    QFrame *Panel8 = nullptr;
     QComboBox *documentList = nullptr, *sizeBox = nullptr, *typeStyleBox = nullptr;
     QPushButton *closeDocumentButton = nullptr;
     QLineEdit *documentFlags = nullptr;
     QLabel *Image1 = nullptr;
-    QPushButton *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr,
-                *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr;
+    QPushButton *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr;
     QToolButton *newButton = nullptr, *openButton = nullptr, *lastFileButton = nullptr,
                 *saveButton = nullptr, *saveAsButton = nullptr, *printButton = nullptr,
                 *printSetupButton = nullptr, *exitButton = nullptr, *undoButton = nullptr,

@@ -33,54 +33,76 @@ FileBrowserPanel::FileBrowserPanel(Dialogs &dialogs, InsertText insert, FileName
     : QFrame(parent), m_dialogs(dialogs), m_insert(std::move(insert)),
       m_lastDocument(std::move(lastDocument))
 {
-    setObjectName(QStringLiteral("Panel9"));
+    setObjectName(QStringLiteral("fileBrowser"));
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
     setAccessibleName(QStringLiteral("Archivos de la carpeta"));
 
-    fl = new QListWidget(this);
-    fl->setObjectName(QStringLiteral("fl"));
-    fl->setAccessibleName(QStringLiteral("Archivos .tex"));
-    re1 = new QPlainTextEdit(this);
-    re1->setObjectName(QStringLiteral("re1"));
-    re1->setAccessibleName(QStringLiteral("Vista previa"));
-    re1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    re1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    re1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    re1->document()->setDocumentMargin(10);
-    QFont sans = re1->font();
+    m_files = new QListWidget(this);
+    m_files->setObjectName(QStringLiteral("fileList"));
+    m_files->setAccessibleName(QStringLiteral("Archivos .tex"));
+    m_preview = new QPlainTextEdit(this);
+    m_preview->setObjectName(QStringLiteral("filePreview"));
+    m_preview->setAccessibleName(QStringLiteral("Vista previa"));
+    m_preview->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_preview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_preview->document()->setDocumentMargin(10);
+    QFont sans = m_preview->font();
     sans.setStyleHint(QFont::SansSerif);
-    re1->setFont(sans);
-    QPalette blue = re1->palette();
+    m_preview->setFont(sans);
+    QPalette blue = m_preview->palette();
     blue.setColor(QPalette::Text, Qt::blue);
-    re1->setPalette(blue);
-    Button15 = makePush(this, QStringLiteral("Button15"), QStringLiteral("Insertar"));
-    Button16 = makePush(this, QStringLiteral("Button16"), QStringLiteral("Salir"));
-    Button16->setAccessibleName(QStringLiteral("Cerrar el panel"));
-    Button17 = makePush(this, QStringLiteral("Button17"), QStringLiteral("Salvar"));
+    m_preview->setPalette(blue);
+    m_insertButton =
+        makePush(this, QStringLiteral("insertInputButton"), QStringLiteral("Insertar"));
+    m_closeButton =
+        makePush(this, QStringLiteral("fileBrowserCloseButton"), QStringLiteral("Salir"));
+    m_closeButton->setAccessibleName(QStringLiteral("Cerrar el panel"));
+    m_saveButton = makePush(this, QStringLiteral("savePreviewButton"), QStringLiteral("Salvar"));
 
     // The current file changes by a click or by the arrow keys alike.
-    connect(fl, &QListWidget::currentItemChanged, this, [this] { flClick(); });
-    connect(fl, &QListWidget::itemDoubleClicked, this, [this] { flDblClick(); });
-    connect(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
-    connect(Button16, &QPushButton::clicked, this, &FileBrowserPanel::Button16Click);
-    connect(Button17, &QPushButton::clicked, this, [this] { Button17Click(); });
-    re1->installEventFilter(new ui::EventWatcher(
+    connect(m_files, &QListWidget::currentItemChanged, this, [this] { previewChosenFile(); });
+    connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { insertChosenFile(); });
+    connect(m_insertButton, &QPushButton::clicked, this, [this] { insertInputLine(); });
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::hide);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { savePreview(); });
+    m_preview->installEventFilter(new ui::EventWatcher(
         QEvent::KeyRelease,
         [this](QEvent *) {
-            re1KeyUp();
+            markPreviewChanged();
             return false;
         },
-        re1));
+        m_preview));
     // Leaving: the focus goes from the panel to another control of the window. A dialog
     // of its own is another window, and hiding the panel is no leaving.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (isVisible() && old && now && isAncestorOf(old) && !isAncestorOf(now) && now != this &&
             now->window() == window())
-            Panel9Exit();
+            leave();
     });
     hide();
+}
+
+void FileBrowserPanel::startUp(const QRect &geometry)
+{
+    setGeometry(geometry);
+    m_files->setGeometry(0, 0, width(), 80);
+    m_preview->setGeometry(0, 80, width() - 2 * m_insertButton->width() - 4, height() - 80);
+    raise();
+    hide();
+    m_insertButton->move(width() - 2 * m_insertButton->width(), m_insertButton->height() - 5);
+    m_closeButton->move(m_insertButton->x(), 2 * m_insertButton->height());
+    // Below the list and the preview, as far as the panel reaches.
+    m_saveButton->move(m_insertButton->x(),
+                       qMin(m_files->height() + m_preview->height() + 4 * m_saveButton->height(),
+                            height() - m_saveButton->height() - 5));
+}
+
+QPlainTextEdit *FileBrowserPanel::shownPreview() const
+{
+    return isVisible() ? m_preview : nullptr;
 }
 
 void FileBrowserPanel::readFolder()
@@ -88,14 +110,14 @@ void FileBrowserPanel::readFolder()
     const QStringList files =
         QDir(m_folder).entryList({QStringLiteral("*.tex")}, QDir::Files, QDir::Name);
     // Filling the list chooses no file: only the user does.
-    const QSignalBlocker quiet(fl);
-    fl->clear();
-    fl->addItems(files);
+    const QSignalBlocker quiet(m_files);
+    m_files->clear();
+    m_files->addItems(files);
     // Set through the view, so that taking the focus does not make the first file current.
-    fl->setCurrentIndex(QModelIndex());
+    m_files->setCurrentIndex(QModelIndex());
 }
 
-void FileBrowserPanel::input1Click()
+void FileBrowserPanel::toggle()
 {
     if (!isHidden()) {
         hide();
@@ -114,7 +136,7 @@ void FileBrowserPanel::input1Click()
     readFolder();
     show();
     raise();
-    fl->setFocus();
+    m_files->setFocus();
 }
 
 void FileBrowserPanel::askToSaveChanges()
@@ -123,18 +145,18 @@ void FileBrowserPanel::askToSaveChanges()
         return;
     if (m_dialogs.MessageDlg(QStringLiteral("¿Desea salvar los cambios hechos en ") + m_previewed +
                              u'?'))
-        Button17Click();
+        savePreview();
     else
         m_changed = false; // the edits stay in the preview, no longer counted
 }
 
 QString FileBrowserPanel::selectedPath() const
 {
-    const QListWidgetItem *item = fl->currentItem();
+    const QListWidgetItem *item = m_files->currentItem();
     return item ? m_folder + item->text() : QString();
 }
 
-void FileBrowserPanel::flClick()
+void FileBrowserPanel::previewChosenFile()
 {
     askToSaveChanges();
     const QString path = selectedPath();
@@ -149,24 +171,24 @@ void FileBrowserPanel::flClick()
         m_dialogs.ShowMessage(QStringLiteral("No se pudo abrir «%1»: %2").arg(path, r.error));
         return;
     }
-    re1->setPlainText(r.text);
+    m_preview->setPlainText(r.text);
     m_previewed = path;
     m_format = r.format;
 }
 
-void FileBrowserPanel::flDblClick()
+void FileBrowserPanel::insertChosenFile()
 {
-    Button15Click();
+    insertInputLine();
 }
 
-bool FileBrowserPanel::Button17Click()
+bool FileBrowserPanel::savePreview()
 {
     if (m_previewed.isEmpty()) {
         m_dialogs.ShowMessage(noPreview);
         return false;
     }
     const QString error =
-        platform::writeTextFile(m_previewed, Editor::text(re1->document()), m_format);
+        platform::writeTextFile(m_previewed, Editor::text(m_preview->document()), m_format);
     if (!error.isEmpty()) {
         m_dialogs.ShowMessage(QStringLiteral("No se pudo salvar «%1»: %2").arg(m_previewed, error));
         return false;
@@ -175,9 +197,9 @@ bool FileBrowserPanel::Button17Click()
     return true;
 }
 
-bool FileBrowserPanel::Button15Click()
+bool FileBrowserPanel::insertInputLine()
 {
-    if (!Button17Click())
+    if (!savePreview())
         return false;
     // The file chosen in the list; when the list was read again since, the one previewed.
     QString path = selectedPath();
@@ -189,18 +211,13 @@ bool FileBrowserPanel::Button15Click()
     return true;
 }
 
-void FileBrowserPanel::Button16Click()
-{
-    hide();
-}
-
-void FileBrowserPanel::Panel9Exit()
+void FileBrowserPanel::leave()
 {
     askToSaveChanges();
     hide();
 }
 
-void FileBrowserPanel::re1KeyUp()
+void FileBrowserPanel::markPreviewChanged()
 {
     m_changed = true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The file browser panel ("Panel9"), laid over the editor: the ".tex" files of the last
-// document's folder in the list fl, the one chosen shown and edited in the preview re1,
+// The file browser panel, laid over the editor: the ".tex" files of the last
+// document's folder in its list, the one chosen shown and edited in the preview,
 // "Salvar" to write it back and "Insertar" to put its \input line into the document.
 
 #include "app/platform/textfile.h"
@@ -24,29 +24,32 @@ public:
     FileBrowserPanel(Dialogs &dialogs, InsertText insert, FileName lastDocument,
                      QWidget *parent = nullptr);
 
-    // ---- handlers, by the names of the panel's controls ----
-    void input1Click();   // F12: reads the folder again and shows the panel, or hides it
-    void flClick();       // a file chosen in the list: shown in the preview
-    void flDblClick();    // a double click: "Insertar"
-    bool Button15Click(); // "Insertar": saves the preview, inserts the \input line, hides
-    void Button16Click(); // "Salir"
-    bool Button17Click(); // "Salvar": writes the preview to its file; false when it cannot
-    void Panel9Exit();    // the focus left the panel for the window: asks, then hides
-    void re1KeyUp();      // any key released in the preview marks it changed
+    // The start-up state: the panel's place and its controls' within it, hidden on top.
+    void startUp(const QRect &geometry);
+    void toggle(); // F12: reads the folder again and shows the panel, or hides it
 
     QString folder() const { return m_folder; } // the folder listed, ending with "/"
     QString previewedFile() const { return m_previewed; }
     bool previewChanged() const { return m_changed; }
-
-    QListWidget *fl = nullptr;
-    QPlainTextEdit *re1 = nullptr;
-    QPushButton *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr;
+    // The preview while the panel is shown, for the window's Cut, Copy and Paste; null when
+    // the panel is hidden.
+    QPlainTextEdit *shownPreview() const;
 
 private:
+    void previewChosenFile();  // a file chosen in the list: shown in the preview
+    void insertChosenFile();   // a double click: "Insertar"
+    bool insertInputLine();    // "Insertar": saves the preview, inserts the \input line, hides
+    bool savePreview();        // "Salvar": writes the preview to its file; false when it cannot
+    void leave();              // the focus left the panel for the window: asks, then hides
+    void markPreviewChanged(); // any key released in the preview marks it changed
     // When the preview changed: asks whether to save it; "Sí" saves, "No" forgets the change.
     void askToSaveChanges();
     QString selectedPath() const; // empty when no file is chosen
     void readFolder();
+
+    QListWidget *m_files = nullptr;
+    QPlainTextEdit *m_preview = nullptr;
+    QPushButton *m_insertButton = nullptr, *m_closeButton = nullptr, *m_saveButton = nullptr;
 
     Dialogs &m_dialogs;
     InsertText m_insert;

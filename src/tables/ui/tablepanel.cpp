@@ -226,9 +226,9 @@ private:
             view->show();
             return view;
         };
-        fixedRow = make(QStringLiteral("matrizFila"), QStringLiteral("Encabezados de columna"));
-        fixedColumn = make(QStringLiteral("matrizColumna"), QStringLiteral("Números de fila"));
-        fixedCorner = make(QStringLiteral("matrizEsquina"), QStringLiteral("Esquina"));
+        fixedRow = make(QStringLiteral("gridHeaderRow"), QStringLiteral("Encabezados de columna"));
+        fixedColumn = make(QStringLiteral("gridNumberColumn"), QStringLiteral("Números de fila"));
+        fixedCorner = make(QStringLiteral("gridCorner"), QStringLiteral("Esquina"));
         connect(horizontalHeader(), &QHeaderView::sectionResized, this, &FixedCellsGrid::follow);
         connect(verticalHeader(), &QHeaderView::sectionResized, this, &FixedCellsGrid::follow);
         // Connected after the views, so every view has its new sections by then.
@@ -241,9 +241,9 @@ private:
     FixedView *fixedRow = nullptr, *fixedColumn = nullptr, *fixedCorner = nullptr;
 };
 
-FixedCellsGrid *fixedGrid(QTableWidget *matriz)
+FixedCellsGrid *fixedGrid(QTableWidget *grid)
 {
-    return static_cast<FixedCellsGrid *>(matriz);
+    return static_cast<FixedCellsGrid *>(grid);
 }
 
 // A count of rows or columns. Its value is the number typed, taken as it stands while the
@@ -307,178 +307,180 @@ private:
 TablePanel::TablePanel(InsertText insert, QWidget *parent)
     : QFrame(parent), m_insert(std::move(insert))
 {
-    setObjectName(QStringLiteral("Panel3"));
+    setObjectName(QStringLiteral("tablePanel"));
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
     setAccessibleName(QStringLiteral("Tabla/Matriz"));
     hide();
 
-    Panel4 = new QFrame(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedHeight(72);
-    auto *bar = new QGridLayout(Panel4);
+    m_controls = new QFrame(this);
+    m_controls->setObjectName(QStringLiteral("tableControls"));
+    m_controls->setFixedHeight(72);
+    auto *bar = new QGridLayout(m_controls);
     bar->setContentsMargins(4, 2, 4, 2);
     bar->setHorizontalSpacing(4);
     bar->setVerticalSpacing(2);
 
-    Shape1 = new CircleHandle(Panel4);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setFixedSize(26, 26);
-    Shape1->setCursor(Qt::SizeAllCursor);
-    ui::setHint(Shape1, QStringLiteral("Para mover el cuadro"));
-    Shape1->setAccessibleName(QStringLiteral("Mover el cuadro"));
-    Shape1->installEventFilter(this);
+    m_moveHandle = new CircleHandle(m_controls);
+    m_moveHandle->setObjectName(QStringLiteral("moveHandle"));
+    m_moveHandle->setFixedSize(26, 26);
+    m_moveHandle->setCursor(Qt::SizeAllCursor);
+    ui::setHint(m_moveHandle, QStringLiteral("Para mover el cuadro"));
+    m_moveHandle->setAccessibleName(QStringLiteral("Mover el cuadro"));
+    m_moveHandle->installEventFilter(this);
 
     auto push = [this](const QString &name, const QString &caption) {
-        auto *b = new QPushButton(caption, Panel4);
+        auto *b = new QPushButton(caption, m_controls);
         b->setObjectName(name);
         b->setAccessibleName(caption);
         b->setAutoDefault(false);
         return b;
     };
-    Centre = push(QStringLiteral("Centre"), QStringLiteral("Centre"));
-    ui::setHint(Centre, QStringLiteral(" c"));
-    Centre->setAccessibleName(QStringLiteral("Alineación de las columnas"));
-    Limpiar = push(QStringLiteral("Limpiar"), QStringLiteral("Limpiar"));
-    sal = push(QStringLiteral("sal"), QStringLiteral("Generar"));
-    ui::setHint(sal, QStringLiteral("Generar el código de la tabla/matriz"));
-    salgo = push(QStringLiteral("salgo"), QStringLiteral("Salir"));
-    salgo->setAccessibleName(QStringLiteral("Cerrar el panel")); // not the program's "Salir"
+    m_alignmentButton = push(QStringLiteral("alignmentButton"), QStringLiteral("Centre"));
+    ui::setHint(m_alignmentButton, m_alignment);
+    m_alignmentButton->setAccessibleName(QStringLiteral("Alineación de las columnas"));
+    m_clearButton = push(QStringLiteral("tableClearButton"), QStringLiteral("Limpiar"));
+    m_generateButton = push(QStringLiteral("generateButton"), QStringLiteral("Generar"));
+    ui::setHint(m_generateButton, QStringLiteral("Generar el código de la tabla/matriz"));
+    m_closeButton = push(QStringLiteral("tableCloseButton"), QStringLiteral("Salir"));
+    m_closeButton->setAccessibleName(
+        QStringLiteral("Cerrar el panel")); // not the program's "Salir"
 
     auto spin = [this](const QString &name, const QString &label) {
-        auto *s = new CountSpinBox(1, 40, Panel4);
+        auto *s = new CountSpinBox(1, 40, m_controls);
         s->setObjectName(name);
         s->setAccessibleName(label);
-        auto *l = new QLabel(label, Panel4);
+        auto *l = new QLabel(label, m_controls);
         l->setBuddy(s);
         return std::pair{s, l};
     };
-    auto [rows, rowsLabel] = spin(QStringLiteral("sp1"), QStringLiteral("Filas"));
-    auto [cols, colsLabel] = spin(QStringLiteral("sp2"), QStringLiteral("Colmns"));
-    sp1 = rows;
-    sp2 = cols;
-    sp2->setAccessibleName(QStringLiteral("Columnas"));
-    cols->left = [this] { sp2Exit(); };
+    auto [rows, rowsLabel] = spin(QStringLiteral("rowsBox"), QStringLiteral("Filas"));
+    auto [cols, colsLabel] = spin(QStringLiteral("columnsBox"), QStringLiteral("Colmns"));
+    m_rows = rows;
+    m_columns = cols;
+    m_columns->setAccessibleName(QStringLiteral("Columnas"));
+    cols->left = [this] { columnCountLeft(); };
 
     auto check = [this](const QString &name, const QString &caption) {
-        auto *c = new QCheckBox(caption, Panel4);
+        auto *c = new QCheckBox(caption, m_controls);
         c->setObjectName(name);
         c->setAccessibleName(caption);
         return c;
     };
-    cb1 = check(QStringLiteral("cb1"), QStringLiteral("Red"));
-    Centrar = check(QStringLiteral("Centrar"), QStringLiteral("Centrar"));
-    Centrar->setChecked(true);
-    ui::setHint(Centrar, QStringLiteral("Centrar la matriz o tabla "));
-    dm = check(QStringLiteral("dm"), QStringLiteral("Despliegue Mat."));
-    ui::setHint(dm, QStringLiteral("Pone las expresiones en formato de despliegue matemático"));
-    dm->hide();
+    m_rules = check(QStringLiteral("rulesBox"), QStringLiteral("Red"));
+    m_centred = check(QStringLiteral("centreBox"), QStringLiteral("Centrar"));
+    m_centred->setChecked(true);
+    ui::setHint(m_centred, QStringLiteral("Centrar la matriz o tabla "));
+    m_displayStyle = check(QStringLiteral("displayStyleBox"), QStringLiteral("Despliegue Mat."));
+    ui::setHint(m_displayStyle,
+                QStringLiteral("Pone las expresiones en formato de despliegue matemático"));
+    m_displayStyle->hide();
 
-    rb1 = new QRadioButton(QStringLiteral("Texto"), Panel4);
-    rb1->setObjectName(QStringLiteral("rb1"));
-    rb1->setAccessibleName(rb1->text());
-    rb1->setChecked(true);
-    rb2 = new QRadioButton(QStringLiteral("Matemática"), Panel4);
-    rb2->setObjectName(QStringLiteral("rb2"));
-    rb2->setAccessibleName(rb2->text());
+    m_textMode = new QRadioButton(QStringLiteral("Texto"), m_controls);
+    m_textMode->setObjectName(QStringLiteral("textModeButton"));
+    m_textMode->setAccessibleName(m_textMode->text());
+    m_textMode->setChecked(true);
+    m_mathMode = new QRadioButton(QStringLiteral("Matemática"), m_controls);
+    m_mathMode->setObjectName(QStringLiteral("mathModeButton"));
+    m_mathMode->setAccessibleName(m_mathMode->text());
 
-    Edit2 = new QLineEdit(Panel4);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setAccessibleName(QStringLiteral("Especificación de la columna"));
-    Edit2->setMaximumWidth(72);
+    m_columnSpec = new QLineEdit(m_controls);
+    m_columnSpec->setObjectName(QStringLiteral("columnSpecField"));
+    m_columnSpec->setAccessibleName(QStringLiteral("Especificación de la columna"));
+    m_columnSpec->setMaximumWidth(72);
 
-    par = new QComboBox(Panel4);
-    par->setObjectName(QStringLiteral("par"));
-    par->addItems(
+    m_delimiters = new QComboBox(m_controls);
+    m_delimiters->setObjectName(QStringLiteral("delimitersBox"));
+    m_delimiters->addItems(
         {QString(), QStringLiteral("(..)"), QStringLiteral("[..]"), QStringLiteral("{..}")});
-    par->setCurrentIndex(-1);
-    ui::setHint(par, QStringLiteral("Tipo de paréntesis que desea"));
-    par->setAccessibleName(QStringLiteral("Paréntesis"));
-    par->hide();
+    m_delimiters->setCurrentIndex(-1);
+    ui::setHint(m_delimiters, QStringLiteral("Tipo de paréntesis que desea"));
+    m_delimiters->setAccessibleName(QStringLiteral("Paréntesis"));
+    m_delimiters->hide();
 
-    bar->addWidget(Shape1, 0, 0, 2, 1, Qt::AlignCenter);
-    bar->addWidget(Centre, 0, 1);
-    bar->addWidget(Edit2, 1, 1);
+    bar->addWidget(m_moveHandle, 0, 0, 2, 1, Qt::AlignCenter);
+    bar->addWidget(m_alignmentButton, 0, 1);
+    bar->addWidget(m_columnSpec, 1, 1);
     bar->addWidget(rowsLabel, 0, 2);
-    bar->addWidget(sp1, 0, 3);
+    bar->addWidget(m_rows, 0, 3);
     bar->addWidget(colsLabel, 1, 2);
-    bar->addWidget(sp2, 1, 3);
-    bar->addWidget(cb1, 0, 4);
-    bar->addWidget(Centrar, 1, 4);
-    bar->addWidget(rb1, 0, 5);
-    bar->addWidget(rb2, 1, 5);
-    bar->addWidget(dm, 0, 6);
-    bar->addWidget(par, 1, 6);
+    bar->addWidget(m_columns, 1, 3);
+    bar->addWidget(m_rules, 0, 4);
+    bar->addWidget(m_centred, 1, 4);
+    bar->addWidget(m_textMode, 0, 5);
+    bar->addWidget(m_mathMode, 1, 5);
+    bar->addWidget(m_displayStyle, 0, 6);
+    bar->addWidget(m_delimiters, 1, 6);
     bar->setColumnStretch(7, 1);
-    bar->addWidget(Limpiar, 0, 8);
-    bar->addWidget(sal, 0, 9);
-    bar->addWidget(salgo, 1, 9);
+    bar->addWidget(m_clearButton, 0, 8);
+    bar->addWidget(m_generateButton, 0, 9);
+    bar->addWidget(m_closeButton, 1, 9);
 
-    matriz = new FixedCellsGrid(this, this); // the fixed row and column take its mouse handling
-    matriz->setObjectName(QStringLiteral("matriz"));
-    matriz->setAccessibleName(QStringLiteral("Celdas de la tabla"));
+    m_grid = new FixedCellsGrid(this, this); // the fixed row and column take its mouse handling
+    m_grid->setObjectName(QStringLiteral("tableGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Celdas de la tabla"));
     // The grid's own first row and column are its headers; Qt's are not shown.
-    matriz->horizontalHeader()->hide();
-    matriz->verticalHeader()->hide();
-    matriz->horizontalHeader()->setMinimumSectionSize(minimumColumnWidth);
-    matriz->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    // No editing on a click of the current cell: Edit1 is where a click leads the user.
-    matriz->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setMinimumSectionSize(minimumColumnWidth);
+    m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // No editing on a click of the current cell: the cell field is where a click leads the user.
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
-    matriz->setItemDelegate(
-        new CellDelegate([this](const QString &text) { setIfDifferent(Edit1, text); }, matriz));
-    matriz->viewport()->installEventFilter(this);
-    matriz->viewport()->setMouseTracking(true);
-    matriz->installEventFilter(this);
+    m_grid->setItemDelegate(new CellDelegate(
+        [this](const QString &text) { setIfDifferent(m_cellField, text); }, m_grid));
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->viewport()->setMouseTracking(true);
+    m_grid->installEventFilter(this);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setAccessibleName(QStringLiteral("Contenido de la celda"));
+    m_cellField = new QLineEdit(this);
+    m_cellField->setObjectName(QStringLiteral("cellField"));
+    m_cellField->setAccessibleName(QStringLiteral("Contenido de la celda"));
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(2);
-    v->addWidget(Panel4);
-    v->addWidget(matriz, 1);
-    v->addWidget(Edit1);
+    v->addWidget(m_controls);
+    v->addWidget(m_grid, 1);
+    v->addWidget(m_cellField);
 
     setCounts(2, 2);
-    matriz->setCurrentCell(1, 1);
+    m_grid->setCurrentCell(1, 1);
 
-    connect(sp1, &QSpinBox::valueChanged, this, &TablePanel::sp1Change);
-    connect(sp2, &QSpinBox::valueChanged, this, &TablePanel::sp2Change);
-    connect(Centre, &QPushButton::clicked, this, &TablePanel::CentreClick);
+    connect(m_rows, &QSpinBox::valueChanged, this, &TablePanel::rowCountChanged);
+    connect(m_columns, &QSpinBox::valueChanged, this, &TablePanel::columnCountChanged);
+    connect(m_alignmentButton, &QPushButton::clicked, this, &TablePanel::cycleAlignment);
     // A program's change of these marks runs their handlers as a click would.
-    connect(cb1, &QCheckBox::toggled, this, &TablePanel::cb1Click);
-    connect(rb1, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_rules, &QCheckBox::toggled, this, &TablePanel::rulesSwitched);
+    connect(m_textMode, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            rb1Click();
+            textModeChosen();
     });
-    connect(rb2, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_mathMode, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            rb2Click();
+            mathModeChosen();
     });
-    connect(matriz, &QTableWidget::currentCellChanged, this, &TablePanel::matrizClick);
-    connect(matriz, &QTableWidget::cellClicked, this, &TablePanel::matrizClick);
-    connect(matriz, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (item->row() == matriz->currentRow() && item->column() == matriz->currentColumn())
-            setIfDifferent(Edit1, item->text());
+    connect(m_grid, &QTableWidget::currentCellChanged, this, &TablePanel::showCurrentCell);
+    connect(m_grid, &QTableWidget::cellClicked, this, &TablePanel::showCurrentCell);
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->row() == m_grid->currentRow() && item->column() == m_grid->currentColumn())
+            setIfDifferent(m_cellField, item->text());
     });
-    connect(Edit1, &QLineEdit::textEdited, this, &TablePanel::Edit1Change);
-    connect(Edit2, &QLineEdit::textChanged, this, &TablePanel::Edit2Change);
-    connect(Limpiar, &QPushButton::clicked, this, &TablePanel::LimpiarClick);
-    connect(sal, &QPushButton::clicked, this, &TablePanel::salClick);
-    connect(salgo, &QPushButton::clicked, this, &TablePanel::salgoClick);
+    connect(m_cellField, &QLineEdit::textEdited, this, &TablePanel::cellFieldEdited);
+    connect(m_columnSpec, &QLineEdit::textChanged, this, &TablePanel::columnSpecEdited);
+    connect(m_clearButton, &QPushButton::clicked, this, &TablePanel::clear);
+    connect(m_generateButton, &QPushButton::clicked, this, &TablePanel::generate);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::hide);
 }
 
 void TablePanel::startUp(const QRect &geometry)
 {
     setGeometry(geometry);
     setCounts(2, 2);
-    matriz->setColumnWidth(0, 20);
-    IndexarClick(); // the first row shows its number from the start
-    setCell(matriz->currentColumn() > 0 ? matriz->currentColumn() : 1, 0, alignment());
+    m_grid->setColumnWidth(0, 20);
+    renumber(); // the first row shows its number from the start
+    setCell(m_grid->currentColumn() > 0 ? m_grid->currentColumn() : 1, 0, alignment());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -486,23 +488,23 @@ void TablePanel::startUp(const QRect &geometry)
 
 int TablePanel::colCount() const
 {
-    return matriz->columnCount();
+    return m_grid->columnCount();
 }
 
 int TablePanel::rowCount() const
 {
-    return matriz->rowCount();
+    return m_grid->rowCount();
 }
 
 QString TablePanel::alignment() const
 {
-    return ui::hint(Centre);
+    return m_alignment;
 }
 
 QString TablePanel::cell(int col, int row) const
 {
     if (col < colCount() && row < rowCount()) {
-        const QTableWidgetItem *item = matriz->item(row, col);
+        const QTableWidgetItem *item = m_grid->item(row, col);
         return item ? item->text() : QString();
     }
     return m_offGrid.value({col, row});
@@ -511,10 +513,10 @@ QString TablePanel::cell(int col, int row) const
 void TablePanel::setCell(int col, int row, const QString &text)
 {
     if (col < colCount() && row < rowCount()) {
-        if (QTableWidgetItem *item = matriz->item(row, col))
+        if (QTableWidgetItem *item = m_grid->item(row, col))
             item->setText(text);
         else
-            matriz->setItem(row, col, makeItem(col, row, text));
+            m_grid->setItem(row, col, makeItem(col, row, text));
     } else if (text.isEmpty()) {
         m_offGrid.remove({col, row});
     } else {
@@ -547,28 +549,28 @@ void TablePanel::setCounts(int rows, int cols)
             }
         }
     }
-    const int oldRow = matriz->currentRow();
-    const int oldCol = matriz->currentColumn();
+    const int oldRow = m_grid->currentRow();
+    const int oldCol = m_grid->currentColumn();
     {
-        const QSignalBlocker block(matriz);
-        matriz->setRowCount(rows);
-        matriz->setColumnCount(cols);
+        const QSignalBlocker block(m_grid);
+        m_grid->setRowCount(rows);
+        m_grid->setColumnCount(cols);
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
-                if (!matriz->item(r, c))
-                    matriz->setItem(r, c, makeItem(c, r, m_offGrid.take({c, r})));
+                if (!m_grid->item(r, c))
+                    m_grid->setItem(r, c, makeItem(c, r, m_offGrid.take({c, r})));
             }
         }
     }
     // A current cell that went away gives way to the nearest data cell, and the edits
     // show that one. A count typed as 0 leaves no data cell to be current for the moment.
     if (rows < 2 || cols < 2)
-        matriz->setCurrentCell(-1, -1);
-    else if (oldRow >= rows || oldCol >= cols || matriz->currentRow() < 1 ||
-             matriz->currentColumn() < 1)
-        matriz->setCurrentCell(qBound(1, oldRow, rows - 1), qBound(1, oldCol, cols - 1));
-    if (matriz->currentRow() != oldRow || matriz->currentColumn() != oldCol)
-        matrizClick();
+        m_grid->setCurrentCell(-1, -1);
+    else if (oldRow >= rows || oldCol >= cols || m_grid->currentRow() < 1 ||
+             m_grid->currentColumn() < 1)
+        m_grid->setCurrentCell(qBound(1, oldRow, rows - 1), qBound(1, oldCol, cols - 1));
+    if (m_grid->currentRow() != oldRow || m_grid->currentColumn() != oldCol)
+        showCurrentCell();
 }
 
 void TablePanel::appendToLastHeader(const QString &text)
@@ -589,7 +591,7 @@ void TablePanel::moveRow(int from, int to)
                 setCell(c, r, column[r - 1]);
         }
     }
-    IndexarClick();
+    renumber();
 }
 
 void TablePanel::moveColumn(int from, int to)
@@ -606,36 +608,46 @@ void TablePanel::moveColumn(int from, int to)
         // The width goes with its column.
         QList<int> widths;
         for (int c = 1; c < colCount(); ++c)
-            widths += matriz->columnWidth(c);
+            widths += m_grid->columnWidth(c);
         widths.move(from - 1, to - 1);
         for (int c = 1; c < colCount(); ++c)
-            matriz->setColumnWidth(c, widths[c - 1]);
+            m_grid->setColumnWidth(c, widths[c - 1]);
     }
-    IndexarClick();
+    renumber();
 }
 
 // ---------------------------------------------------------------------------------------
 // Handlers
 
-void TablePanel::Matriz1Click(QSize screen)
+void TablePanel::open(QSize screen)
 {
     move(screen.width() / 2 - width() / 2, screen.height() / 2 - height() / 2);
     show();
     raise();
-    if (matriz->isVisible() && matriz->isEnabled())
-        matriz->setFocus();
+    if (m_grid->isVisible() && m_grid->isEnabled())
+        m_grid->setFocus();
 }
 
-void TablePanel::sp1Change()
+void TablePanel::setDataRows(int rows)
 {
-    setCounts(sp1->value() + 1, colCount());
-    IndexarClick();
+    m_rows->setValue(rows);
 }
 
-void TablePanel::sp2Change()
+void TablePanel::setDataColumns(int columns)
+{
+    m_columns->setValue(columns);
+}
+
+void TablePanel::rowCountChanged()
+{
+    setCounts(m_rows->value() + 1, colCount());
+    renumber();
+}
+
+void TablePanel::columnCountChanged()
 {
     const int oldLast = colCount() - 1;
-    setCounts(rowCount(), sp2->value() + 1);
+    setCounts(rowCount(), m_columns->value() + 1);
     // The new last column takes the current alignment, and so does every column that one
     // larger step (a typed number) adds: a header cell left as it was, empty if never
     // written, would give the preamble fewer columns than the rows have.
@@ -644,24 +656,25 @@ void TablePanel::sp2Change()
         setCell(c, 0, alignment());
 }
 
-void TablePanel::sp2Exit()
+void TablePanel::columnCountLeft()
 {
-    if (cb1->isChecked())
+    if (m_rules->isChecked())
         appendToLastHeader(QStringLiteral("|"));
 }
 
-void TablePanel::CentreClick()
+void TablePanel::cycleAlignment()
 {
-    const tables::Alignment next = tables::nextAlignment(alignment(), cb1->isChecked());
-    ui::setHint(Centre, next.columns);
-    Centre->setText(next.caption);
-    Edit2->setText(next.columns);
-    IndexarClick(next.columns);
-    if (cb1->isChecked())
+    const tables::Alignment next = tables::nextAlignment(alignment(), m_rules->isChecked());
+    m_alignment = next.columns;
+    ui::setHint(m_alignmentButton, m_alignment);
+    m_alignmentButton->setText(next.caption);
+    m_columnSpec->setText(next.columns);
+    renumber(next.columns);
+    if (m_rules->isChecked())
         appendToLastHeader(QStringLiteral("|"));
 }
 
-void TablePanel::IndexarClick(const QString &pending)
+void TablePanel::renumber(const QString &pending)
 {
     // One past the last row and column as well: those cells show when the grid grows.
     for (int r = 1; r <= rowCount(); ++r)
@@ -672,69 +685,64 @@ void TablePanel::IndexarClick(const QString &pending)
     }
 }
 
-void TablePanel::cb1Click()
+void TablePanel::rulesSwitched()
 {
     // Three steps of the cycle bring the letter back with the new separator.
     for (int i = 0; i < 3; ++i)
-        CentreClick();
+        cycleAlignment();
 }
 
-void TablePanel::rb1Click()
+void TablePanel::textModeChosen()
 {
-    par->hide();
-    dm->hide();
-    Centrar->setChecked(true);
+    m_delimiters->hide();
+    m_displayStyle->hide();
+    m_centred->setChecked(true);
 }
 
-void TablePanel::rb2Click()
+void TablePanel::mathModeChosen()
 {
-    par->show();
-    dm->show();
+    m_delimiters->show();
+    m_displayStyle->show();
 }
 
-void TablePanel::matrizClick()
+void TablePanel::showCurrentCell()
 {
-    const int row = matriz->currentRow();
-    const int col = matriz->currentColumn();
+    const int row = m_grid->currentRow();
+    const int col = m_grid->currentColumn();
     if (row < 1 || col < 1)
         return;
-    setIfDifferent(Edit1, cell(col, row));
-    Edit2->setText(cell(col, 0));
+    setIfDifferent(m_cellField, cell(col, row));
+    m_columnSpec->setText(cell(col, 0));
 }
 
-void TablePanel::matrizKeyUp()
+void TablePanel::followCurrentCell()
 {
-    if (matriz->currentRow() >= 1 && matriz->currentColumn() >= 1)
-        setIfDifferent(Edit1, cell(matriz->currentColumn(), matriz->currentRow()));
+    if (m_grid->currentRow() >= 1 && m_grid->currentColumn() >= 1)
+        setIfDifferent(m_cellField, cell(m_grid->currentColumn(), m_grid->currentRow()));
 }
 
-void TablePanel::Edit1Change()
+void TablePanel::cellFieldEdited()
 {
-    if (matriz->currentRow() >= 1 && matriz->currentColumn() >= 1)
-        setCell(matriz->currentColumn(), matriz->currentRow(), Edit1->text());
+    if (m_grid->currentRow() >= 1 && m_grid->currentColumn() >= 1)
+        setCell(m_grid->currentColumn(), m_grid->currentRow(), m_cellField->text());
 }
 
-void TablePanel::Edit2Change()
+void TablePanel::columnSpecEdited()
 {
-    if (matriz->currentColumn() >= 1)
-        setCell(matriz->currentColumn(), 0, Edit2->text());
+    if (m_grid->currentColumn() >= 1)
+        setCell(m_grid->currentColumn(), 0, m_columnSpec->text());
 }
 
-void TablePanel::LimpiarClick()
+void TablePanel::clear()
 {
     for (int r = 1; r < rowCount(); ++r) {
         for (int c = 1; c < colCount(); ++c)
             setCell(c, r, QString());
     }
-    Edit1->clear();
+    m_cellField->clear();
 }
 
-void TablePanel::salgoClick()
-{
-    hide();
-}
-
-void TablePanel::salClick()
+void TablePanel::generate()
 {
     const int C = colCount() - 1;
     const int R = rowCount() - 1;
@@ -759,13 +767,13 @@ void TablePanel::salClick()
     }
 
     tables::TableOptions options;
-    options.ruled = cb1->isChecked();
-    options.centred = Centrar->isChecked();
-    options.math = rb2->isChecked();
-    options.displayStyle = dm->isChecked();
-    // The delimiters count only while their list is shown, that is in mathematics mode.
-    if (!par->isHidden() && par->currentIndex() > 0)
-        options.delimiters = tables::Delimiters(par->currentIndex());
+    options.ruled = m_rules->isChecked();
+    options.centred = m_centred->isChecked();
+    options.math = m_mathMode->isChecked();
+    options.displayStyle = m_displayStyle->isChecked();
+    // The delimiters count only in mathematics mode, where their list is shown.
+    if (m_mathMode->isChecked() && m_delimiters->currentIndex() > 0)
+        options.delimiters = tables::Delimiters(m_delimiters->currentIndex());
     m_insert(tables::tableText(tables::tableLines(grid, options)));
 }
 
@@ -774,18 +782,20 @@ void TablePanel::salClick()
 
 bool TablePanel::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == matriz && e->type() == QEvent::KeyRelease) {
+    if (!m_grid) // events of the circle while the panel is being built
+        return QFrame::eventFilter(watched, e);
+    if (watched == m_grid && e->type() == QEvent::KeyRelease) {
         // While a cell's editor is open it has the keys, and the panel follows its typing.
-        if (matriz->hasFocus())
-            matrizKeyUp();
-    } else if (watched == matriz->viewport()) {
-        if (gridMouse(e, matriz->viewport()))
+        if (m_grid->hasFocus())
+            followCurrentCell();
+    } else if (watched == m_grid->viewport()) {
+        if (gridMouse(e, m_grid->viewport()))
             return true;
     } else if (isFixedViewport(watched)) {
         const auto type = e->type();
         if (type == QEvent::Wheel) {
             // The grid scrolls; the fixed views follow it.
-            QCoreApplication::sendEvent(matriz->viewport(), e);
+            QCoreApplication::sendEvent(m_grid->viewport(), e);
             return true;
         }
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
@@ -794,13 +804,15 @@ bool TablePanel::eventFilter(QObject *watched, QEvent *e)
             // The same point on the grid's viewport, which these views lie over.
             auto *over = static_cast<QWidget *>(watched);
             const QPointF at =
-                matriz->viewport()->mapFrom(matriz, over->mapTo(matriz, m->position()));
+                m_grid->viewport()->mapFrom(m_grid, over->mapTo(m_grid, m->position()));
             QMouseEvent mapped(m->type(), at, m->scenePosition(), m->globalPosition(), m->button(),
                                m->buttons(), m->modifiers(), m->pointingDevice());
             if (gridMouse(&mapped, over))
                 return true;
         }
-    } else if (watched == Shape1) {
+    } else if (watched == m_moveHandle &&
+               (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)) {
+        // The circle gets every kind of event; only its presses and releases are mouse ones.
         auto *m = static_cast<QMouseEvent *>(e);
         if (e->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
             m_shapePress = m->position().toPoint();
@@ -818,7 +830,7 @@ bool TablePanel::eventFilter(QObject *watched, QEvent *e)
 
 bool TablePanel::isFixedViewport(QObject *watched) const
 {
-    const QList<QTableView *> views = fixedGrid(matriz)->fixedViews();
+    const QList<QTableView *> views = fixedGrid(m_grid)->fixedViews();
     return std::any_of(views.begin(), views.end(),
                        [watched](QTableView *view) { return view->viewport() == watched; });
 }
@@ -833,16 +845,16 @@ bool TablePanel::gridMouse(QEvent *e, QWidget *under)
     const QPoint p = m->position().toPoint();
     // Row 0 and column 0 keep the top and left strips of the viewport however far the grid
     // has scrolled; elsewhere the point falls on the scrolled cells.
-    const int fixedWidth = fixedGrid(matriz)->fixedWidth();
-    const int fixedHeight = fixedGrid(matriz)->fixedHeight();
-    const int row = p.y() >= 0 && p.y() < fixedHeight ? 0 : matriz->rowAt(p.y());
-    const int col = p.x() >= 0 && p.x() < fixedWidth ? 0 : matriz->columnAt(p.x());
+    const int fixedWidth = fixedGrid(m_grid)->fixedWidth();
+    const int fixedHeight = fixedGrid(m_grid)->fixedHeight();
+    const int row = p.y() >= 0 && p.y() < fixedHeight ? 0 : m_grid->rowAt(p.y());
+    const int col = p.x() >= 0 && p.x() < fixedWidth ? 0 : m_grid->columnAt(p.x());
     // The column whose right border lies under the pointer, in the header row; -1 if none.
     auto borderColumn = [&]() {
         if (row != 0 || col < 0)
             return -1;
-        const int left = col == 0 ? 0 : matriz->columnViewportPosition(col);
-        if (p.x() >= left + matriz->columnWidth(col) - resizeMargin)
+        const int left = col == 0 ? 0 : m_grid->columnViewportPosition(col);
+        if (p.x() >= left + m_grid->columnWidth(col) - resizeMargin)
             return col;
         // A column partly beneath column 0 starts, as seen, at column 0's right border.
         if (col > 0 && p.x() < qMax(left, fixedWidth) + resizeMargin)
@@ -859,7 +871,7 @@ bool TablePanel::gridMouse(QEvent *e, QWidget *under)
             m_drag = Drag::Width;
             m_dragIndex = border;
             m_dragStartX = p.x();
-            m_dragStartWidth = matriz->columnWidth(border);
+            m_dragStartWidth = m_grid->columnWidth(border);
         } else if (row == 0 && col >= 1) {
             m_drag = Drag::Column;
             m_dragIndex = col;
@@ -873,7 +885,7 @@ bool TablePanel::gridMouse(QEvent *e, QWidget *under)
     if (type == QEvent::MouseMove) {
         switch (m_drag) {
         case Drag::Width:
-            matriz->setColumnWidth(
+            m_grid->setColumnWidth(
                 m_dragIndex, qMax(minimumColumnWidth, m_dragStartWidth + p.x() - m_dragStartX));
             return true;
         case Drag::Row:

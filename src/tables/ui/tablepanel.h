@@ -1,5 +1,5 @@
 #pragma once
-// The floating table and matrix panel ("Panel3"): a grid of cells with a header row of
+// The floating table and matrix panel: a grid of cells with a header row of
 // column specifications and a numbering column, the controls that shape the environment,
 // and "Generar", which hands the generated code to the editor.
 
@@ -30,29 +30,11 @@ public:
 
     // The start-up state: the panel's place, one data cell, the first column " c".
     void startUp(const QRect &geometry);
-
-    // ---- handlers, by the names of the panel's controls ----
-    void Matriz1Click(QSize screen); // opens the panel centred on the screen
-    void sp1Change();
-    void sp2Change();
-    void sp2Exit();
-    void CentreClick();
-    // Renumbers the rows and, when pending is not empty, gives every column that
-    // specification.
-    void IndexarClick(const QString &pending = {});
-    void cb1Click();
-    void rb1Click();
-    void rb2Click();
-    void matrizClick();
-    void matrizKeyUp();
-    void Edit1Change();
-    void Edit2Change();
-    void LimpiarClick();
-    void salClick();
-    void salgoClick();
-    // Grid moves; both renumber the rows afterwards.
-    void moveRow(int from, int to);
-    void moveColumn(int from, int to);
+    // Shows the panel centred on a screen of that size, the keyboard in the grid.
+    void open(QSize screen);
+    // The counts of data rows and columns, as if typed into "Filas" and "Colmns".
+    void setDataRows(int rows);
+    void setDataColumns(int columns);
 
     // ---- the grid: cell (col, row) as the window's grid counts them ----
     int colCount() const;
@@ -61,21 +43,31 @@ public:
     void setCell(int col, int row, const QString &text);
     QString alignment() const; // the current alignment, separator then letter
 
-    // ---- controls ----
-    QFrame *Panel4 = nullptr;
-    QWidget *Shape1 = nullptr;
-    QPushButton *Centre = nullptr, *Limpiar = nullptr, *sal = nullptr, *salgo = nullptr;
-    QSpinBox *sp1 = nullptr, *sp2 = nullptr;
-    QCheckBox *cb1 = nullptr, *Centrar = nullptr, *dm = nullptr;
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
-    QRadioButton *rb1 = nullptr, *rb2 = nullptr;
-    QComboBox *par = nullptr;
-    QTableWidget *matriz = nullptr;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // ---- what the controls do ----
+    void rowCountChanged();
+    void columnCountChanged();
+    void columnCountLeft(); // the focus left "Colmns": a ruled table closes its last column
+    void cycleAlignment();  // "Centre", "Izq.", "Der." in turn
+    // Renumbers the rows and, when pending is not empty, gives every column that
+    // specification.
+    void renumber(const QString &pending = {});
+    void rulesSwitched();
+    void textModeChosen();
+    void mathModeChosen();
+    void showCurrentCell();   // the current cell and its column's specification in the fields
+    void followCurrentCell(); // a key released in the grid: the cell field follows the cell
+    void cellFieldEdited();
+    void columnSpecEdited();
+    void clear();    // "Limpiar"
+    void generate(); // "Generar"
+    // Grid moves; both renumber the rows afterwards.
+    void moveRow(int from, int to);
+    void moveColumn(int from, int to);
+
     void setCounts(int rows, int cols);
     QTableWidgetItem *makeItem(int col, int row, const QString &text) const;
     void appendToLastHeader(const QString &text);
@@ -83,7 +75,21 @@ private:
     // A mouse event at a point of the grid's viewport; under is the widget the pointer is over.
     bool gridMouse(QEvent *e, QWidget *under);
 
+    // ---- controls ----
+    QFrame *m_controls = nullptr;
+    QWidget *m_moveHandle = nullptr; // the circle the panel is dragged by
+    QPushButton *m_alignmentButton = nullptr, *m_clearButton = nullptr, *m_generateButton = nullptr,
+                *m_closeButton = nullptr;
+    QSpinBox *m_rows = nullptr, *m_columns = nullptr;
+    QCheckBox *m_rules = nullptr, *m_centred = nullptr, *m_displayStyle = nullptr;
+    QLineEdit *m_cellField = nullptr, *m_columnSpec = nullptr;
+    QRadioButton *m_textMode = nullptr, *m_mathMode = nullptr;
+    QComboBox *m_delimiters = nullptr;
+    QTableWidget *m_grid = nullptr;
+
     InsertText m_insert;
+    QString m_alignment =
+        QStringLiteral(" c"); // what the alignment button shows next to its caption
     // Cells outside the current counts keep their text for when the grid grows again,
     // keyed (col, row).
     QHash<std::pair<int, int>, QString> m_offGrid;

@@ -1,11 +1,9 @@
-// Multi-file documents: "Unificar" merges the definitions of the document's first \input
-// file into it, "Exportar a un archivo" puts the selection into a file of its own, and F12
-// opens the file browser panel.
+#include "multifile/ui/multifilecontroller.h"
 
-#include "app/platform/textfile.h"
+#include "app/dialogs.h"
+#include "app/shell.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainwindow.h"
-#include "documents/session.h"
+#include "app/ui/workspace.h"
 #include "multifile/include.h"
 #include "multifile/ui/filebrowser.h"
 
@@ -14,17 +12,33 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-void MainWindow::Unificar1Click()
+MultiFileController::MultiFileController(Workspace &workspace, DocumentFormat documentFormat,
+                                         QObject *parent)
+    : QObject(parent), m_workspace(workspace), m_documentFormat(std::move(documentFormat))
 {
-    const QString master = multifile::toCrLf(Editor::text(editor->document()), false);
+    m_browser = new FileBrowserPanel(
+        workspace.dialogs(), [this](const QString &t) { m_workspace.insertText(t); },
+        [this] { return m_workspace.lastChosenFile(); }, workspace.panelArea());
+}
+
+void MultiFileController::startUp(const app::StartupLayout &layout)
+{
+    m_browser->startUp(layout.fileBrowser);
+}
+
+void MultiFileController::unifyIncludedFile()
+{
+    Editor &editor = m_workspace.editor();
+    const QString master = multifile::toCrLf(Editor::text(editor.document()), false);
     const std::optional<QString> name = multifile::includedName(master);
     if (!name)
         return;
-    const QString path = multifile::includedPath(currentFileName(), *name, QDir::homePath());
+    const QString path =
+        multifile::includedPath(m_workspace.currentFileName(), *name, QDir::homePath());
     const platform::ReadResult included = platform::readTextFile(path);
     if (!included.ok) {
         // The master is left as it was: text, caret and undo steps.
-        dialogs().ShowMessage(
+        m_workspace.dialogs().ShowMessage(
             QStringLiteral("No se pudo abrir «%1»: %2").arg(path, included.error));
         return;
     }
@@ -36,18 +50,19 @@ void MainWindow::Unificar1Click()
 
     // Only the stretches that differ are replaced, as one undo step; the caret keeps its
     // offset and the view stays where it was.
-    applyWholeText(merged, editor->textCursor().selectionStart());
+    m_workspace.applyWholeText(merged, editor.textCursor().selectionStart());
 }
 
-void MainWindow::Exportaraunarchivo1Click()
+void MultiFileController::exportSelection()
 {
     // The dialog starts in the folder of the last document opened or named.
-    QString folder = multifile::folderOf(OpenDialogFileName);
+    QString folder = multifile::folderOf(m_workspace.lastChosenFile());
     if (folder.isEmpty())
         folder = QDir::homePath();
-    if (!editor->textCursor().hasSelection())
+    if (!m_workspace.editor().textCursor().hasSelection())
         return;
-    const std::optional<QString> chosen = dialogs().saveFile(
+    Dialogs &dialogs = m_workspace.dialogs();
+    const std::optional<QString> chosen = dialogs.saveFile(
         QStringLiteral("Exportar a un archivo"), folder, QStringLiteral("Archivo tEx (*.tex)"));
     if (!chosen)
         return;
@@ -56,19 +71,24 @@ void MainWindow::Exportaraunarchivo1Click()
         file += QStringLiteral(".tex");
     // Written before the selection is taken out: a file that cannot be written leaves the
     // text in the document. It keeps the document's encoding and line ends.
-    const QString error = platform::writeTextFile(file, multifile::exportedText(selectedText()),
-                                                  session().currentDocument().format);
+    const QString error = platform::writeTextFile(
+        file, multifile::exportedText(m_workspace.selectedText()), m_documentFormat());
     if (!error.isEmpty()) {
-        dialogs().ShowMessage(
+        dialogs.ShowMessage(
             QStringLiteral("No se pudo escribir «%1»: %2. El texto sigue en el documento.")
                 .arg(file, error));
         return;
     }
     // The \input line replaces the selection in one undo step.
-    InsClick(QStringLiteral("\\input{") + multifile::inputName(file) + u'}');
+    m_workspace.insertText(QStringLiteral("\\input{") + multifile::inputName(file) + u'}');
 }
 
-void MainWindow::input1Click()
+void MultiFileController::toggleFileBrowser()
 {
-    fileBrowser->input1Click();
+    m_browser->toggle();
+}
+
+QPlainTextEdit *MultiFileController::shownPreview() const
+{
+    return m_browser->shownPreview();
 }
