@@ -120,6 +120,7 @@ private slots:
     void viewerFollowsTheCaretLine();
     void viewerPanelPlaceAndButtons();
     void viewerReadsAFileOnlyWhenItChanged();
+    void bitmapAndMetafileOfTheSameName();
     void missingPictureToldOnce();
     void selectedPicture();
     void editWritesTheBatchFileAndStartsThePaintProgram();
@@ -426,6 +427,44 @@ void TestGraphicsWindow::viewerReadsAFileOnlyWhenItChanged()
     QVERIFY(f.form->Image1->pixmap().cacheKey() != first);
     QCOMPARE(f.form->Image1->pixmap().size(), QSize(200, 300));
     QCOMPARE(f.form->Panel8->size(), QSize(200, 300));
+}
+
+void TestGraphicsWindow::bitmapAndMetafileOfTheSameName()
+{
+    // Each line's picture is read as its own kind, the one named, though the other file
+    // differs only in its extension; inserting the metafile suggests a metafile's size.
+    const QString bmp = file(QStringLiteral("doble.bmp"));
+    const QString wmf = file(QStringLiteral("doble.wmf"));
+    writeBitmap(bmp, 400, 300);
+    writeMetafile(wmf, 200, 100);
+    FormFixture f;
+    Editor *editor = f.form->editor;
+    editor->setPlainText(
+        QStringLiteral("\\centerbmp{2cm}{1cm}{%1}\n\\centerwmf{2cm}{1cm}{%2}").arg(bmp, wmf));
+    caretToLine(editor, 0);
+    QTest::keyClick(editor, Qt::Key_End);
+    QCOMPARE(f.form->picturePanel->viewedName(), bmp);
+    QCOMPARE(f.form->Image1->pixmap().size(), QSize(400, 300));
+    QCOMPARE(f.form->Panel8->size(), QSize(200, 150));
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_End);
+    QCOMPARE(f.form->picturePanel->viewedName(), wmf);
+    QCOMPARE(f.form->Image1->pixmap().size(), QSize(200, 100));
+    QCOMPARE(f.form->Panel8->size(), QSize(200, 100));
+    QTest::keyClick(editor, Qt::Key_Up);
+    QTest::keyClick(editor, Qt::Key_End);
+    QCOMPARE(f.form->picturePanel->viewedName(), bmp);
+    QCOMPARE(f.form->Image1->pixmap().size(), QSize(400, 300));
+
+    setWithCaret(editor, QStringLiteral("|"));
+    f.dialogs.answerOpenFile(wmf);
+    f.dialogs.answerInputBox(std::nullopt);
+    f.dialogs.answerInputBox(std::nullopt);
+    f.dialogs.answerMessageDlg(true);
+    f.form->action(QStringLiteral("Dibujo1"))->trigger();
+    QCOMPARE(defaults(f.dialogs), QStringLiteral("4 2"));
+    QCOMPARE(withCaret(editor),
+             QStringLiteral("\\centerwmf{4cm}{2cm}{%1}| \\input{setwmf}").arg(wmf));
 }
 
 void TestGraphicsWindow::missingPictureToldOnce()
