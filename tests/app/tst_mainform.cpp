@@ -114,8 +114,8 @@ void TestMainForm::startupState()
     QCOMPARE(w.commandPopup->geometry(), QRect(410, 192, 204, 384));
     QCOMPARE(w.Panel9->geometry(), QRect(205, 154, 614, 460));
     QCOMPARE(w.Button15->pos(), QPoint(614 - 2 * w.Button15->width(), 20));
-    QCOMPARE(w.Panel8->geometry(), QRect(205, 115, 614, 538));
-    QCOMPARE(w.Button12->pos(), QPoint(0, 0));
+    QCOMPARE(f.widget("picturePanel")->geometry(), QRect(205, 115, 614, 538));
+    QCOMPARE(f.widget("closePictureButton")->pos(), QPoint(0, 0));
     QCOMPARE(w.Panel6->pos(), QPoint(372, 292));
     QCOMPARE(w.calendar()->pos(), QPoint(412, 304));
     QCOMPARE(w.Panel3->geometry(), QRect(171, 192, 682, 384));
@@ -135,8 +135,8 @@ void TestMainForm::startupState()
         QVERIFY(m->toolTip().startsWith("Marque el texto y dé click (der)"));
     QVERIFY(!w.saveButton->isEnabled());
     for (QWidget *hidden : std::initializer_list<QWidget *>{
-             w.documentsBar, w.commandPopup, w.Panel1, w.Panel3, w.Panel6, w.Panel8, w.Panel9,
-             w.calendar(), w.documentFlags})
+             w.documentsBar, w.commandPopup, w.Panel1, w.Panel3, w.Panel6, f.widget("picturePanel"),
+             w.Panel9, w.calendar(), w.documentFlags})
         QVERIFY2(!hidden->isVisibleTo(&w), qPrintable(hidden->objectName()));
     for (QWidget *shown :
          std::initializer_list<QWidget *>{w.fileToolbar, w.markupToolbar, w.symbolColumn, w.editor})
@@ -275,8 +275,9 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
     }
     QVERIFY(checked > 50);
     // The panels that commands show name their controls too.
-    for (QWidget *panel : std::initializer_list<QWidget *>{
-             f.form->Panel1, f.form->Panel3, f.form->Panel6, f.form->Panel8, f.form->Panel9}) {
+    for (QWidget *panel :
+         std::initializer_list<QWidget *>{f.form->Panel1, f.form->Panel3, f.form->Panel6,
+                                          f.widget("picturePanel"), f.form->Panel9}) {
         panel->show();
         for (QWidget *w : panel->findChildren<QWidget *>()) {
             const bool control = qobject_cast<QAbstractButton *>(w) ||
@@ -317,7 +318,8 @@ void TestMainForm::screenReaderHearsWhatTheControlsShow()
     // The program's "Salir" and the panels' are told apart.
     QCOMPARE(spokenName(w.exitButton), u"Salir del programa"_qs);
     for (QAbstractButton *closer : std::initializer_list<QAbstractButton *>{
-             w.tablePanel->salgo, w.Salir, w.Button12, w.Button13, w.Button16}) {
+             w.tablePanel->salgo, w.Salir, f.widget<QAbstractButton>("closePictureButton"),
+             w.Button13, w.Button16}) {
         QCOMPARE(closer->text(), u"Salir"_qs);
         QCOMPARE(spokenName(closer), u"Cerrar el panel"_qs);
     }

@@ -3,6 +3,7 @@
 // between two windows started one after the other.
 
 #include "sourceview/ui/sourceview.h"
+#include "sourceview/ui/sourceviewcontroller.h"
 #include "sourceview/ui/speller.h"
 #include "support/formfixture.h"
 
@@ -15,6 +16,12 @@
 #include <QTextLayout>
 
 namespace {
+
+// The window's source views, shared by its editors.
+SourceViews &sourceViews(const QObject &window)
+{
+    return controllerOf<SourceViewController>(window).views();
+}
 
 QString lines(int n)
 {
@@ -101,7 +108,7 @@ void TestSourceViewWindow::marginFitsTheLargestLineNumber()
     QFETCH(int, digits);
     FormFixture f;
     Editor *editor = f.form->editor;
-    LineNumberMargin *margin = f.form->sourceViews().viewOf(editor)->margin();
+    LineNumberMargin *margin = sourceViews(*f.form).viewOf(editor)->margin();
     editor->setPlainText(lines(1));
     settle(editor);
     const int oneDigit = margin->width();
@@ -119,7 +126,7 @@ void TestSourceViewWindow::caretLineNumberStandsOutAfterARealKey()
 {
     FormFixture f;
     Editor *editor = f.form->editor;
-    LineNumberMargin *margin = f.form->sourceViews().viewOf(editor)->margin();
+    LineNumberMargin *margin = sourceViews(*f.form).viewOf(editor)->margin();
     setWithCaret(editor, u"uno\ndos\ntres|"_qs);
     settle(editor);
     auto band = [&](int block) {
@@ -138,7 +145,7 @@ void TestSourceViewWindow::bracketAtTheCaretAndItsPartnerAreMarked()
 {
     FormFixture f;
     Editor *editor = f.form->editor;
-    SourceView *view = f.form->sourceViews().viewOf(editor);
+    SourceView *view = sourceViews(*f.form).viewOf(editor);
     auto marked = [&] {
         QList<int> at;
         for (const QTextEdit::ExtraSelection &s : editor->extraSelections())
@@ -167,7 +174,7 @@ void TestSourceViewWindow::misspeltProseIsUnderlinedAndAddedWordsStayAccepted()
     {
         ScriptedDialogs dialogs;
         auto w = startWindow(dialogs);
-        QTRY_VERIFY(w->sourceViews().speller()->isReady());
+        QTRY_VERIFY(sourceViews(*w).speller()->isReady());
         QVERIFY(w->action("Revisarlaortografa1")->isChecked());
         w->editor->setPlainText(text);
         settle(w->editor);
@@ -176,7 +183,7 @@ void TestSourceViewWindow::misspeltProseIsUnderlinedAndAddedWordsStayAccepted()
         QCOMPARE(w->noteText(), QString());
 
         // The context menu of the first misspelt word.
-        SourceView *view = w->sourceViews().viewOf(w->editor);
+        SourceView *view = sourceViews(*w).viewOf(w->editor);
         QTextCursor at(w->editor->document());
         at.setPosition(6);
         std::unique_ptr<QMenu> menu(view->contextMenu(w->editor->cursorRect(at).center()));
@@ -198,7 +205,7 @@ void TestSourceViewWindow::misspeltProseIsUnderlinedAndAddedWordsStayAccepted()
 
     ScriptedDialogs dialogs;
     auto w = startWindow(dialogs);
-    QTRY_VERIFY(w->sourceViews().speller()->isReady());
+    QTRY_VERIFY(sourceViews(*w).speller()->isReady());
     w->editor->setPlainText(text + u" otrra"_qs);
     settle(w->editor);
     QTRY_COMPARE(misspelt(w->editor), QStringList{"otrra"});
@@ -223,7 +230,7 @@ void TestSourceViewWindow::viewOptionsAreRememberedByTheNextWindow()
         w->action("Letradeanchofijo1")->trigger();
         if (w->action("Revisarlaortografa1")->isEnabled())
             w->action("Revisarlaortografa1")->trigger();
-        QVERIFY(!w->sourceViews().viewOf(w->editor)->margin()->isVisible());
+        QVERIFY(!sourceViews(*w).viewOf(w->editor)->margin()->isVisible());
     }
     QVERIFY(QFile::exists(home.dataFolder() + u"/vista.ini"_qs));
 
@@ -233,7 +240,7 @@ void TestSourceViewWindow::viewOptionsAreRememberedByTheNextWindow()
     QVERIFY(!w->action("Resaltarlasintaxis1")->isChecked());
     QVERIFY(w->action("Letradeanchofijo1")->isChecked());
     QVERIFY(!w->action("Revisarlaortografa1")->isChecked());
-    QVERIFY(!w->sourceViews().viewOf(w->editor)->margin()->isVisible());
+    QVERIFY(!sourceViews(*w).viewOf(w->editor)->margin()->isVisible());
     QCOMPARE(w->editor->font().pixelSize(), 16);
     const QFontMetrics face(w->editor->font()); // every letter as wide as any other
     QCOMPARE(face.horizontalAdvance(u'i'), face.horizontalAdvance(u'M'));

@@ -4,6 +4,7 @@
 #include "app/ui/editor.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/statustext.h"
+#include "graphics/ui/graphicscontroller.h"
 
 #include <QAction>
 #include <QEvent>
@@ -31,13 +32,13 @@ QString MainWindow::statusText() const
 
 void MainWindow::editorMouseDown(QMouseEvent *)
 {
-    vdClick();
+    m_graphics->followCaretLine();
 }
 
 void MainWindow::editorMouseUp(QMouseEvent *e)
 {
     if (e->button() == Qt::RightButton)
-        vdClick();
+        m_graphics->followCaretLine();
 }
 
 void MainWindow::changeEvent(QEvent *e)

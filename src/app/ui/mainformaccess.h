@@ -23,9 +23,7 @@ public:
     using MainWindow::BuscarClick;
     using MainWindow::Button10;
     using MainWindow::Button11;
-    using MainWindow::Button12;
     using MainWindow::Button13;
-    using MainWindow::Button14;
     using MainWindow::Button15;
     using MainWindow::Button16;
     using MainWindow::Button17;
@@ -54,7 +52,6 @@ public:
     using MainWindow::ec;
     using MainWindow::Edit3;
     using MainWindow::Edit4;
-    using MainWindow::Editar;
     using MainWindow::editor;
     using MainWindow::editora;
     using MainWindow::editoraTag;
@@ -65,7 +62,6 @@ public:
     using MainWindow::fileToolbar;
     using MainWindow::fl;
     using MainWindow::hiddenMemory;
-    using MainWindow::Image1;
     using MainWindow::inlineMathButton;
     using MainWindow::input1Click;
     using MainWindow::InsClick;
@@ -78,7 +74,6 @@ public:
     using MainWindow::m;
     using MainWindow::MainWindow;
     using MainWindow::markupToolbar;
-    using MainWindow::mas;
     using MainWindow::matriz;
     using MainWindow::Matriz1Click;
     using MainWindow::mboxButton;
@@ -95,13 +90,11 @@ public:
     using MainWindow::Panel1;
     using MainWindow::Panel3;
     using MainWindow::Panel6;
-    using MainWindow::Panel8;
     using MainWindow::Panel9;
     using MainWindow::pasteButton;
     using MainWindow::PasteViaClipboard;
     using MainWindow::Pegar1Click;
     using MainWindow::pegarClick;
-    using MainWindow::picturePanel;
     using MainWindow::printButton;
     using MainWindow::printer;
     using MainWindow::printSetupButton;
@@ -126,7 +119,6 @@ public:
     using MainWindow::sizedBracesButton;
     using MainWindow::sizedBracketsButton;
     using MainWindow::sizedParenthesesButton;
-    using MainWindow::sourceViews;
     using MainWindow::statusText;
     using MainWindow::symbolButton;
     using MainWindow::symbolColumn;

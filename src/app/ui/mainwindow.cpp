@@ -11,11 +11,11 @@
 #include "completion/commandlist.h"
 #include "completion/ui/commandlistpanel.h"
 #include "completion/ui/commandpopup.h"
-#include "graphics/ui/picturepanel.h"
+#include "graphics/ui/graphicscontroller.h"
 #include "multifile/ui/filebrowser.h"
 #include "palette/symbols.h"
 #include "search/ui/searchpanel.h"
-#include "sourceview/ui/sourceview.h"
+#include "sourceview/ui/sourceviewcontroller.h"
 #include "tables/ui/tablepanel.h"
 
 #include <QAbstractButton>
@@ -122,7 +122,6 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
     m_options = new app::Options(this);
-    m_sourceViews = new SourceViews(this);
     m_workspace = new EditorWorkspace({m_dialogs, m_options, client, m_screen, setup.now}, this);
     for (Editor *e : m_workspace->editors())
         connectEditor(e);
@@ -460,15 +459,6 @@ void MainWindow::buildPanels()
                                      "Trabajar con solo texto seleccionado");
     selectionOnlyButton->hide();
 
-    picturePanel = new PicturePanel(
-        dialogs(), m_screen, [this] { return DataFolder; }, m_startProgram, client);
-    Panel8 = picturePanel;
-    Image1 = picturePanel->Image1;
-    Button12 = picturePanel->Button12;
-    Editar = picturePanel->Editar;
-    Button14 = picturePanel->Button14;
-    mas = picturePanel->mas;
-
     fileBrowser = new FileBrowserPanel(
         dialogs(), [this](const QString &t) { InsClick(t); }, [this] { return OpenDialogFileName; },
         client);
@@ -620,7 +610,6 @@ void MainWindow::buildMenus()
 
 void MainWindow::connectEditor(Editor *e)
 {
-    m_sourceViews->attach(e); // line numbers, colouring, brackets, spelling; sets the face
     connect(e, &Editor::keyDown, this, &MainWindow::editorKeyDown);
     connect(e, &Editor::mouseDown, this, &MainWindow::editorMouseDown);
     connect(e, &Editor::mouseUp, this, &MainWindow::editorMouseUp);
@@ -728,16 +717,16 @@ void MainWindow::setupActions()
         {"Cambiar1", "variantButton", [](MainWindow &w) { w.ConvertirClick(); }},
         {"AR1", nullptr, [](MainWindow &w) { w.AR1Click(); }},
         // Graphics
-        {"Dibujo1", nullptr, [](MainWindow &w) { w.Dibujo1Click(); }},
+        {"Dibujo1", nullptr, [](MainWindow &w) { w.m_graphics->insertPictureFromFile(); }},
         {"Insertargrficadesdeelportapapeles1", nullptr,
-         [](MainWindow &w) { w.Insertargrficadesdeelportapapeles1Click(); }},
+         [](MainWindow &w) { w.m_graphics->insertPictureFromClipboard(); }},
         {"Grficaseleccionadasiesbmp1", nullptr,
-         [](MainWindow &w) { w.Grficaseleccionadasiesbmp1Click(); }},
+         [](MainWindow &w) { w.m_graphics->showSelectedPicture(); }},
         // Source view
-        {"Nmerosdelnea1", nullptr, [](MainWindow &w) { w.Nmerosdelnea1Click(); }},
-        {"Resaltarlasintaxis1", nullptr, [](MainWindow &w) { w.Resaltarlasintaxis1Click(); }},
-        {"Revisarlaortografa1", nullptr, [](MainWindow &w) { w.Revisarlaortografa1Click(); }},
-        {"Letradeanchofijo1", nullptr, [](MainWindow &w) { w.Letradeanchofijo1Click(); }},
+        {"Nmerosdelnea1", nullptr, [](MainWindow &w) { w.m_sourceView->toggleLineNumbers(); }},
+        {"Resaltarlasintaxis1", nullptr, [](MainWindow &w) { w.m_sourceView->toggleHighlight(); }},
+        {"Revisarlaortografa1", nullptr, [](MainWindow &w) { w.m_sourceView->toggleSpelling(); }},
+        {"Letradeanchofijo1", nullptr, [](MainWindow &w) { w.m_sourceView->toggleFixedFont(); }},
     };
     for (const Wiring &c : wiring) {
         const auto run = c.run;
@@ -777,6 +766,10 @@ void MainWindow::createControllers()
     // ---- tables, multi-file documents and exam tools ----
 
     // ---- graphics and source view ----
+    m_graphics = new GraphicsController(*m_workspace, m_startProgram, this);
+    // Every editor, the first one too, gets its line numbers, colouring, brackets and
+    // spelling, and the face.
+    m_sourceView = new SourceViewController(*m_workspace, this);
 
     // ---- editing and view ----
 
@@ -853,7 +846,9 @@ void MainWindow::FormCreate()
     const app::StartupLayout layout = app::startupLayout(m_screen.width(), m_screen.height());
     place(commandPopup, layout.commandPopup);
     inicioClick();
-    startSourceView();
+    // The source view: the dictionary and the personal words, once the data folder is set.
+    m_sourceView->startUp();
+    action(QStringLiteral("Revisarlaortografa1"))->setEnabled(m_sourceView->dictionaryFound());
     recoverSession();
 }
 
@@ -888,12 +883,7 @@ void MainWindow::inicioClick()
 
     m_startDate = now().date();
 
-    Button12->move(0, 0);
-    place(Panel8, layout.picturePanel);
-    Image1->setGeometry(Panel8->rect());
-    Image1->lower();
-    Panel8->raise();
-    Panel8->hide();
+    m_graphics->startUp(layout.picturePanel);
 
     action(QStringLiteral("Serie1"))
         ->setText(app::serialCaption(platform::DateToStr(now().date()),

@@ -61,7 +61,8 @@ namespace convert {
 struct Change;
 }
 class SearchPanel;
-class SourceViews;
+class GraphicsController;
+class SourceViewController;
 
 // What the window needs from outside; tests give their own.
 struct MainWindowSetup
@@ -145,7 +146,6 @@ private:
     // it: a key, the mouse, a command, a loaded document.
     void updateCaretText();
     QString statusText() const;
-    void vdClick(); // the picture of the caret's line
 
     // ---- view, options, window menu, help ----
     void Barrar11Click();
@@ -336,23 +336,9 @@ private:
     int variantScheme = 1;                // the scheme of the variants, its hint "tp = " k
     // ---- end multi-file documents and exam tools ----
     // ---- graphics (src/graphics/ui/) ----
-    void Dibujo1Click();                            // a picture from a file as TeX code
-    void Insertargrficadesdeelportapapeles1Click(); // the clipboard's picture, then Dibujo1Click
-    bool GraficaClick(); // saves the clipboard's picture; false when none was saved
-    void Grficaseleccionadasiesbmp1Click();     // shows the picture the selection names
-    class PicturePanel *picturePanel = nullptr; // Panel8, the picture viewer
-    QString PictureDialogFileName;              // where the picture dialog starts, when set
-    std::function<bool(const QString &, const QString &)> m_startProgram;
+    std::function<bool(const QString &, const QString &)> m_startProgram; // the paint program
     // ---- end graphics ----
     // ---- source view (src/sourceview/ui/) ----
-    // Line numbers, colouring, matching brackets and spell checking of every editor.
-    SourceViews *m_sourceViews = nullptr;
-    SourceViews &sourceViews() const { return *m_sourceViews; }
-    void startSourceView(); // the stored view options and the dictionary, once DataFolder is set
-    void Nmerosdelnea1Click();
-    void Resaltarlasintaxis1Click();
-    void Revisarlaortografa1Click();
-    void Letradeanchofijo1Click();
     // ---- end source view ----
 
     // ---- the features' controllers, made by createControllers ----
@@ -367,6 +353,8 @@ private:
     // tables, multi-file documents and exam tools
 
     // graphics and source view
+    GraphicsController *m_graphics = nullptr;
+    SourceViewController *m_sourceView = nullptr;
 
     // editing and view
 
@@ -378,8 +366,7 @@ private:
            *symbolColumn = nullptr;
     StatusText *caretStatus = nullptr; // the status bar's text
     completion::CommandPopup *commandPopup = nullptr;
-    QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr,
-           *Panel9 = nullptr;
+    QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel6 = nullptr, *Panel9 = nullptr;
     QPlainTextEdit *ec = nullptr, *re1 = nullptr;
     QListWidget *fl = nullptr;
     QTableWidget *matriz = nullptr;
@@ -390,9 +377,7 @@ private:
     QComboBox *documentList = nullptr, *sizeBox = nullptr, *typeStyleBox = nullptr;
     QPushButton *closeDocumentButton = nullptr;
     QLineEdit *documentFlags = nullptr;
-    QLabel *Image1 = nullptr;
     QPushButton *Button10 = nullptr, *Button11 = nullptr, *todas = nullptr, *Button13 = nullptr,
-                *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr,
                 *Button15 = nullptr, *Button16 = nullptr, *Button17 = nullptr, *Salvar = nullptr,
                 *Salir = nullptr;
     QToolButton *newButton = nullptr, *openButton = nullptr, *lastFileButton = nullptr,

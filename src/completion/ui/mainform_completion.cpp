@@ -7,6 +7,7 @@
 #include "completion/listoriginal.h"
 #include "completion/ui/commandlistpanel.h"
 #include "completion/ui/commandpopup.h"
+#include "graphics/ui/graphicscontroller.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -183,7 +184,7 @@ void MainWindow::SalvarClick()
 
 void MainWindow::editorKeyDown(QKeyEvent *e)
 {
-    vdClick();
+    m_graphics->followCaretLine();
     if (editor->isReadOnly())
         return;
     // By the character typed, on any keyboard layout; "{" typed twice gives "{{}}".
