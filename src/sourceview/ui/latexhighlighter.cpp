@@ -55,12 +55,21 @@ LatexHighlighter::LatexHighlighter(QTextDocument *document, const SourceStyle &s
     // text) only the blocks shown. So the base class's own handler is not connected; the
     // view calls it for the small edits. A Qt without that slot keeps its own handling, and
     // the view's calls go through rehighlightBlock.
-    if (path != Path::PrivateSlot || !hasPrivateSlot())
+    if (!hasPrivateSlot())
         return;
-    const QMetaObject *mo = &QSyntaxHighlighter::staticMetaObject;
-    m_reformat = mo->method(mo->indexOfSlot(privateSlot));
     disconnect(document, SIGNAL(contentsChange(int, int, int)), this,
                SLOT(_q_reformatBlocks(int, int, int)));
+    // The public path asked for while the slot is there: it alone highlights the edits.
+    if (path == Path::PrivateSlot) {
+        const QMetaObject *mo = &QSyntaxHighlighter::staticMetaObject;
+        m_reformat = mo->method(mo->indexOfSlot(privateSlot));
+    }
+}
+
+LatexHighlighter::~LatexHighlighter()
+{
+    m_inReformat = true;
+    setDocument(nullptr);
 }
 
 bool LatexHighlighter::isCurrent(const QTextBlock &block) const

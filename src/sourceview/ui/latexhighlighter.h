@@ -40,9 +40,13 @@ public:
     // Whether this Qt's QSyntaxHighlighter has the private slot.
     static bool hasPrivateSlot();
 
-    // path: the private slot when there is one, unless Path::Public is asked for.
+    // path: the private slot when there is one, unless Path::Public is asked for; then the
+    // base class's handler is still taken away, so the public path alone highlights edits.
     LatexHighlighter(QTextDocument *document, const SourceStyle &style,
                      Path path = Path::PrivateSlot);
+    // Leaves the document while this is whole: the formats the base class clears then are
+    // no edit to highlight anew.
+    ~LatexHighlighter() override;
     Path path() const { return m_reformat.isValid() ? Path::PrivateSlot : Path::Public; }
     // Whether the block was highlighted with the options in force.
     bool isCurrent(const QTextBlock &block) const;
