@@ -27,8 +27,6 @@ public:
     // Starts reading the dictionary found; the personal words are added once it is read.
     void startLoading(const QStringList &personalWords);
     bool isReady() const { return m_hunspell != nullptr; }
-    // Whether a dictionary is being read now.
-    bool isLoading() const { return m_loader.isRunning(); }
 
     // True for a word the dictionary (or the personal list) knows, and for every word while
     // no dictionary is read.
