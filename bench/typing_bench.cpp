@@ -8,10 +8,12 @@
 //
 // Usage: typing_bench [keys, default 2000]
 
+#include "app/options.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
 #include "sourceview/ui/sourceview.h"
+#include "sourceview/ui/sourceviewcontroller.h"
 #include "sourceview/ui/speller.h"
 #include "benchwindow.h"
 #include "statistics.h"
@@ -310,7 +312,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "typing_bench: la ventana no llegó a mostrarse\n");
     Editor *editor = form.editor;
     editor->setFocus();
-    SourceViews &views = form.sourceViews();
+    SourceViews &views = form.findChild<SourceViewController *>()->views();
+    app::Options &options = *form.findChild<app::Options *>();
     // Everything of the source view on: line numbers, colours, brackets and spelling, with
     // the dictionary read before anything is measured.
     QElapsedTimer wait;
@@ -334,11 +337,12 @@ int main(int argc, char *argv[])
     const QString doc = latexDocument(largeSize);
     std::vector<double> openOff, openOn;
     for (int i = 0; i < 5; ++i) {
-        views.setHighlight(false);
-        views.setSpelling(false);
+        // Switched in the options model, which the views follow, without writing vista.ini.
+        options.setDefault(app::Option::Highlight, false);
+        options.setDefault(app::Option::Spelling, false);
         openOff.push_back(openMs(editor, doc));
-        views.setHighlight(true);
-        views.setSpelling(true);
+        options.setDefault(app::Option::Highlight, true);
+        options.setDefault(app::Option::Spelling, true);
         openOn.push_back(openMs(editor, doc));
     }
 
@@ -401,7 +405,8 @@ int main(int argc, char *argv[])
             bench::settle();
             keyTimes(editor, keysOfTurn, named ? onPicture : onPlain);
             if (named)
-                panelShown = panelShown && form.Panel8->isVisible();
+                panelShown = panelShown &&
+                             form.findChild<QWidget *>(QStringLiteral("picturePanel"))->isVisible();
         }
     }
     std::printf(

@@ -142,8 +142,8 @@ void TestMainForm::startupState()
     QCOMPARE(f.widget("fileBrowser")->geometry(), QRect(205, 154, 614, 460));
     QWidget *insertInput = f.widget("insertInputButton");
     QCOMPARE(insertInput->pos(), QPoint(614 - 2 * insertInput->width(), 20));
-    QCOMPARE(w.Panel8->geometry(), QRect(205, 115, 614, 538));
-    QCOMPARE(w.Button12->pos(), QPoint(0, 0));
+    QCOMPARE(f.widget("picturePanel")->geometry(), QRect(205, 115, 614, 538));
+    QCOMPARE(f.widget("closePictureButton")->pos(), QPoint(0, 0));
     QCOMPARE(searchPanel(w)->pos(), QPoint(372, 292));
     QCOMPARE(calendar->pos(), QPoint(412, 304));
     QCOMPARE(f.widget("tablePanel")->geometry(), QRect(171, 192, 682, 384));
@@ -167,8 +167,8 @@ void TestMainForm::startupState()
     QVERIFY(!w.saveButton->isEnabled());
     for (QWidget *hidden : std::initializer_list<QWidget *>{
              w.documentsBar, &named(w, "commandPopup"), &named(w, "commandListPanel"),
-             f.widget("tablePanel"), searchPanel(w), w.Panel8, f.widget("fileBrowser"), calendar,
-             w.documentFlags})
+             f.widget("tablePanel"), searchPanel(w), f.widget("picturePanel"),
+             f.widget("fileBrowser"), calendar, w.documentFlags})
         QVERIFY2(!hidden->isVisibleTo(&w), qPrintable(hidden->objectName()));
     for (QWidget *shown :
          std::initializer_list<QWidget *>{w.fileToolbar, w.markupToolbar, w.symbolColumn, w.editor})
@@ -310,7 +310,7 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
     for (QWidget *panel :
          std::initializer_list<QWidget *>{&named(*f.form, "commandListPanel"),
                                           f.widget("tablePanel"), searchPanel(*f.form),
-                                          f.form->Panel8, f.widget("fileBrowser")}) {
+                                          f.widget("picturePanel"), f.widget("fileBrowser")}) {
         panel->show();
         for (QWidget *w : panel->findChildren<QWidget *>()) {
             const bool control = qobject_cast<QAbstractButton *>(w) ||
@@ -354,7 +354,8 @@ void TestMainForm::screenReaderHearsWhatTheControlsShow()
     QCOMPARE(spokenName(w.exitButton), u"Salir del programa"_qs);
     for (QAbstractButton *closer : std::initializer_list<QAbstractButton *>{
              f.widget<QAbstractButton>("tableCloseButton"),
-             &named<QAbstractButton>(w, "closeCommandsButton"), w.Button12,
+             &named<QAbstractButton>(w, "closeCommandsButton"),
+             f.widget<QAbstractButton>("closePictureButton"),
              searchPanel(w)->findChild<QPushButton *>("closeButton"),
              f.widget<QAbstractButton>("fileBrowserCloseButton")}) {
         QCOMPARE(closer->text(), u"Salir"_qs);

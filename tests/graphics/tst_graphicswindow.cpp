@@ -5,7 +5,7 @@
 #include "app/ui/editcontroller.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainformaccess.h"
-#include "graphics/ui/picturepanel.h"
+#include "graphics/ui/graphicscontroller.h"
 #include "support/formfixture.h"
 
 #include <QAction>
@@ -121,6 +121,7 @@ private slots:
     void viewerFollowsTheCaretLine();
     void viewerPanelPlaceAndButtons();
     void viewerReadsAFileOnlyWhenItChanged();
+    void bitmapAndMetafileOfTheSameName();
     void missingPictureToldOnce();
     void selectedPicture();
     void editWritesTheBatchFileAndStartsThePaintProgram();
@@ -182,15 +183,15 @@ void TestGraphicsWindow::pictureFromFile()
     QVERIFY(clipboardText().contains(path));
     // A metafile is previewed at its own size near the right edge; a bitmap is not shown.
     if (name.endsWith(QLatin1String(".wmf"))) {
-        QVERIFY(f.form->Panel8->isVisible());
-        QCOMPARE(f.form->Panel8->geometry(), QRect(1024 - 120, 50 / 3 + 30, 100, 50));
+        QVERIFY(f.widget("picturePanel")->isVisible());
+        QCOMPARE(f.widget("picturePanel")->geometry(), QRect(1024 - 120, 50 / 3 + 30, 100, 50));
         // libwmf drew it: the rectangle's outline on a white ground.
-        const QImage drawn = f.form->Image1->pixmap().toImage();
+        const QImage drawn = f.widget<QLabel>("pictureView")->pixmap().toImage();
         QCOMPARE(drawn.size(), QSize(100, 50));
         QCOMPARE(drawn.pixelColor(drawn.rect().center()), QColor(Qt::white));
         QCOMPARE(drawn.pixelColor(0, 25), QColor(Qt::black));
     } else {
-        QVERIFY(!f.form->Panel8->isVisible());
+        QVERIFY(!f.widget("picturePanel")->isVisible());
     }
     f.controller<EditController>().undo();
     QCOMPARE(withCaret(f.form->editor), QStringLiteral("Título\n|"));
@@ -357,22 +358,22 @@ void TestGraphicsWindow::viewerFollowsTheCaretLine()
                          QStringLiteral("\nfin"));
     caretToLine(editor, 1);
     QTest::keyClick(editor, Qt::Key_End);
-    QVERIFY(f.form->Panel8->isVisible());
-    QCOMPARE(f.form->Image1->pixmap().size(), QSize(400, 300));
-    QCOMPARE(f.form->picturePanel->viewedName(), path);
+    QVERIFY(f.widget("picturePanel")->isVisible());
+    QCOMPARE(f.widget<QLabel>("pictureView")->pixmap().size(), QSize(400, 300));
+    QCOMPARE(f.controller<GraphicsController>().panel().viewedName(), path);
     // The line examined is the one the caret is on before the key acts.
     QTest::keyClick(editor, Qt::Key_Down);
-    QVERIFY(f.form->Panel8->isVisible());
+    QVERIFY(f.widget("picturePanel")->isVisible());
     QTest::keyClick(editor, Qt::Key_Up);
-    QVERIFY(!f.form->Panel8->isVisible());
+    QVERIFY(!f.widget("picturePanel")->isVisible());
     // A fraction on a line is no picture: hidden, and no message.
     caretToLine(editor, 0);
     QTest::keyClick(editor, Qt::Key_Right);
-    QVERIFY(!f.form->Panel8->isVisible());
+    QVERIFY(!f.widget("picturePanel")->isVisible());
     // A press of the mouse on the picture's line shows it again.
     caretToLine(editor, 1);
     QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, editor->cursorRect().center());
-    QVERIFY(f.form->Panel8->isVisible());
+    QVERIFY(f.widget("picturePanel")->isVisible());
 }
 
 void TestGraphicsWindow::viewerPanelPlaceAndButtons()
@@ -382,32 +383,35 @@ void TestGraphicsWindow::viewerPanelPlaceAndButtons()
     FormFixture f;
     f.form->editor->setPlainText(QStringLiteral("\\centerbmp{2cm}{1cm}{%1}").arg(path));
     QTest::keyClick(f.form->editor, Qt::Key_Home);
-    QWidget *panel = f.form->Panel8;
+    QWidget *panel = f.widget("picturePanel");
     QCOMPARE(panel->geometry(), QRect(1024 - 220, (768 * 2) / 3 - 75, 200, 150));
-    QCOMPARE(f.form->mas->geometry().bottomRight(), panel->rect().bottomRight());
-    QCOMPARE(f.form->Editar->geometry().right(), 200 - 5 - 1);
+    QCOMPARE(f.widget<QPushButton>("enlargePictureButton")->geometry().bottomRight(),
+             panel->rect().bottomRight());
+    QCOMPARE(f.widget<QPushButton>("editPictureButton")->geometry().right(), 200 - 5 - 1);
 
     // "Clipboard": the name and a line break.
-    QTest::mouseClick(f.form->Button14, Qt::LeftButton);
+    QTest::mouseClick(f.widget<QPushButton>("copyPictureNameButton"), Qt::LeftButton);
     QCOMPARE(clipboardText(), path + u'\n');
 
     // "+": a press and a click, one pixel each, up and left, the bottom-right corner kept;
     // a move of the mouse over it, one more; nothing past 65 % of the screen's height.
     const QPoint corner = panel->geometry().bottomRight();
-    QTest::mouseClick(f.form->mas, Qt::LeftButton);
+    QTest::mouseClick(f.widget<QPushButton>("enlargePictureButton"), Qt::LeftButton);
     QCOMPARE(panel->size(), QSize(202, 152));
-    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), f.form->mas->mapToGlobal(QPointF(3, 3)),
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3),
+                     f.widget<QPushButton>("enlargePictureButton")->mapToGlobal(QPointF(3, 3)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(f.form->mas, &move);
+    QApplication::sendEvent(f.widget<QPushButton>("enlargePictureButton"), &move);
     QCOMPARE(panel->size(), QSize(203, 153));
     for (int i = 0; i < 400; ++i)
-        QTest::mouseClick(f.form->mas, Qt::LeftButton);
+        QTest::mouseClick(f.widget<QPushButton>("enlargePictureButton"), Qt::LeftButton);
     QCOMPARE(panel->height(), 499); // 768 x 0.65 = 499.2
     QCOMPARE(panel->geometry().bottomRight(), corner);
-    QCOMPARE(f.form->mas->geometry().bottomRight(), panel->rect().bottomRight());
+    QCOMPARE(f.widget<QPushButton>("enlargePictureButton")->geometry().bottomRight(),
+             panel->rect().bottomRight());
 
     // "Salir" hides the panel.
-    QTest::mouseClick(f.form->Button12, Qt::LeftButton);
+    QTest::mouseClick(f.widget<QPushButton>("closePictureButton"), Qt::LeftButton);
     QVERIFY(!panel->isVisible());
 }
 
@@ -418,15 +422,53 @@ void TestGraphicsWindow::viewerReadsAFileOnlyWhenItChanged()
     FormFixture f;
     f.form->editor->setPlainText(QStringLiteral("\\centerbmp{2cm}{1cm}{%1}").arg(path));
     QTest::keyClick(f.form->editor, Qt::Key_Home);
-    const qint64 first = f.form->Image1->pixmap().cacheKey();
+    const qint64 first = f.widget<QLabel>("pictureView")->pixmap().cacheKey();
     QTest::keyClick(f.form->editor, Qt::Key_End);
     QTest::keyClick(f.form->editor, Qt::Key_Home);
-    QCOMPARE(f.form->Image1->pixmap().cacheKey(), first); // not read again
+    QCOMPARE(f.widget<QLabel>("pictureView")->pixmap().cacheKey(), first); // not read again
     writeBitmap(path, 200, 300);
     QTest::keyClick(f.form->editor, Qt::Key_End);
-    QVERIFY(f.form->Image1->pixmap().cacheKey() != first);
-    QCOMPARE(f.form->Image1->pixmap().size(), QSize(200, 300));
-    QCOMPARE(f.form->Panel8->size(), QSize(200, 300));
+    QVERIFY(f.widget<QLabel>("pictureView")->pixmap().cacheKey() != first);
+    QCOMPARE(f.widget<QLabel>("pictureView")->pixmap().size(), QSize(200, 300));
+    QCOMPARE(f.widget("picturePanel")->size(), QSize(200, 300));
+}
+
+void TestGraphicsWindow::bitmapAndMetafileOfTheSameName()
+{
+    // Each line's picture is read as its own kind, the one named, though the other file
+    // differs only in its extension; inserting the metafile suggests a metafile's size.
+    const QString bmp = file(QStringLiteral("doble.bmp"));
+    const QString wmf = file(QStringLiteral("doble.wmf"));
+    writeBitmap(bmp, 400, 300);
+    writeMetafile(wmf, 200, 100);
+    FormFixture f;
+    Editor *editor = f.form->editor;
+    editor->setPlainText(
+        QStringLiteral("\\centerbmp{2cm}{1cm}{%1}\n\\centerwmf{2cm}{1cm}{%2}").arg(bmp, wmf));
+    caretToLine(editor, 0);
+    QTest::keyClick(editor, Qt::Key_End);
+    QCOMPARE(f.controller<GraphicsController>().panel().viewedName(), bmp);
+    QCOMPARE(f.widget<QLabel>("pictureView")->pixmap().size(), QSize(400, 300));
+    QCOMPARE(f.widget("picturePanel")->size(), QSize(200, 150));
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_End);
+    QCOMPARE(f.controller<GraphicsController>().panel().viewedName(), wmf);
+    QCOMPARE(f.widget<QLabel>("pictureView")->pixmap().size(), QSize(200, 100));
+    QCOMPARE(f.widget("picturePanel")->size(), QSize(200, 100));
+    QTest::keyClick(editor, Qt::Key_Up);
+    QTest::keyClick(editor, Qt::Key_End);
+    QCOMPARE(f.controller<GraphicsController>().panel().viewedName(), bmp);
+    QCOMPARE(f.widget<QLabel>("pictureView")->pixmap().size(), QSize(400, 300));
+
+    setWithCaret(editor, QStringLiteral("|"));
+    f.dialogs.answerOpenFile(wmf);
+    f.dialogs.answerInputBox(std::nullopt);
+    f.dialogs.answerInputBox(std::nullopt);
+    f.dialogs.answerMessageDlg(true);
+    f.form->action(QStringLiteral("Dibujo1"))->trigger();
+    QCOMPARE(defaults(f.dialogs), QStringLiteral("4 2"));
+    QCOMPARE(withCaret(editor),
+             QStringLiteral("\\centerwmf{4cm}{2cm}{%1}| \\input{setwmf}").arg(wmf));
 }
 
 void TestGraphicsWindow::missingPictureToldOnce()
@@ -440,7 +482,7 @@ void TestGraphicsWindow::missingPictureToldOnce()
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(editor, Qt::Key_X);
     QCOMPARE(f.dialogs.messages.count(QStringLiteral("No encontré el archivo")), 1);
-    QVERIFY(!f.form->Panel8->isVisible());
+    QVERIFY(!f.widget("picturePanel")->isVisible());
     // Back on the line after another one: told again.
     QTest::keyClick(editor, Qt::Key_Down);
     QTest::keyClick(editor, Qt::Key_Up);
@@ -456,15 +498,15 @@ void TestGraphicsWindow::selectedPicture()
     FormFixture f;
     setWithCaret(f.form->editor, QStringLiteral("ver ⟨\\centerbmp{2cm}{1cm}{%1}⟩ aquí").arg(path));
     f.form->action(QStringLiteral("Grficaseleccionadasiesbmp1"))->trigger();
-    QVERIFY(f.form->Panel8->isVisible());
-    QCOMPARE(f.form->Image1->pixmap().size(), QSize(400, 300));
-    QCOMPARE(f.form->picturePanel->viewedName(), QString());
+    QVERIFY(f.widget("picturePanel")->isVisible());
+    QCOMPARE(f.widget<QLabel>("pictureView")->pixmap().size(), QSize(400, 300));
+    QCOMPARE(f.controller<GraphicsController>().panel().viewedName(), QString());
     QCOMPARE(clipboardText(), QStringLiteral("texto del usuario"));
 
     setWithCaret(f.form->editor, QStringLiteral("⟨/no/existe.bmp⟩"));
     f.dialogs.expectMessage(QStringLiteral("No encontré el archivo"));
     f.form->action(QStringLiteral("Grficaseleccionadasiesbmp1"))->trigger();
-    QVERIFY(f.form->Panel8->isVisible());
+    QVERIFY(f.widget("picturePanel")->isVisible());
 }
 
 void TestGraphicsWindow::editWritesTheBatchFileAndStartsThePaintProgram()
@@ -490,7 +532,7 @@ void TestGraphicsWindow::editWritesTheBatchFileAndStartsThePaintProgram()
     });
     f.form->editor->setPlainText(QStringLiteral("\\centerbmp{1cm}{1cm}{%1}").arg(path));
     QTest::keyClick(f.form->editor, Qt::Key_End);
-    QTest::mouseClick(f.form->Editar, Qt::LeftButton);
+    QTest::mouseClick(f.widget<QPushButton>("editPictureButton"), Qt::LeftButton);
     qputenv("PATH", oldPath);
 
     QFile batch(f.form->DataFolder + QStringLiteral("/msp.bat"));

@@ -112,6 +112,15 @@ void TestSourceView::tokenizer_data()
         << u"\\end{enumerate}% 1"_qs << 0 << u"C(\\end) B({) N(enumerate) B(}) !(% 1)"_qs << 0;
     QTest::newRow("a comment that only starts like a marker")
         << u"% Finalmente"_qs << 0 << u"%(% Finalmente)"_qs << 0;
+    QTest::newRow("single dollar inside display dollars closes nothing")
+        << u"$$ a $ b $$ fin"_qs << 0 << u"M($$ a $ b $$)"_qs << 0;
+    QTest::newRow("single dollar on a line inside display dollars")
+        << u"x $ y"_qs << int(DisplayDollar) << u"M(x $ y)"_qs << int(DisplayDollar);
+    QTest::newRow("at sign belongs to a command name")
+        << u"\\make@title{x}"_qs << 0 << u"C(\\make@title) B({) B(})"_qs << 0;
+    QTest::newRow("backslash at the end of a line") << u"texto \\"_qs << 0 << u"C(\\)"_qs << 0;
+    QTest::newRow("backslash at the end of a line in math")
+        << u"$x \\"_qs << 0 << u"M($x ) C*(\\)"_qs << int(InlineDollar);
     QTest::newRow("label argument is a name")
         << u"\\label{eq:uno}"_qs << 0 << u"C(\\label) B({) N(eq:uno) B(})"_qs << 0;
 }

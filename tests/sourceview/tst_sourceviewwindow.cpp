@@ -2,7 +2,10 @@
 // the caret, spell checking with a dictionary written here, and the view options kept
 // between two windows started one after the other.
 
+#include "app/options.h"
+#include "sourceview/ui/latexhighlighter.h"
 #include "sourceview/ui/sourceview.h"
+#include "sourceview/ui/sourceviewcontroller.h"
 #include "sourceview/ui/speller.h"
 #include "support/formfixture.h"
 
@@ -10,11 +13,23 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPlainTextDocumentLayout>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QThreadPool>
 
 namespace {
+
+// The window's source views, shared by its editors.
+SourceViews &sourceViews(const QObject &window)
+{
+    return controllerOf<SourceViewController>(window).views();
+}
 
 QString lines(int n)
 {
@@ -84,6 +99,12 @@ private slots:
     void misspeltProseIsUnderlinedAndAddedWordsStayAccepted();
     void viewOptionsAreRememberedByTheNextWindow();
     void typedLinesWrapAsAFreshLayoutWrapsThem();
+    void viewOptionsStoredByEarlierRuns_data();
+    void viewOptionsStoredByEarlierRuns();
+    void highlighterFindsQtsPrivateSlot();
+    void publicPathHighlightsAsThePrivateSlot();
+    void editorDestroyedWithItsSourceView();
+    void spellerGoneWhileItsDictionaryIsRead();
 };
 
 void TestSourceViewWindow::marginFitsTheLargestLineNumber_data()
@@ -101,7 +122,7 @@ void TestSourceViewWindow::marginFitsTheLargestLineNumber()
     QFETCH(int, digits);
     FormFixture f;
     Editor *editor = f.form->editor;
-    LineNumberMargin *margin = f.form->sourceViews().viewOf(editor)->margin();
+    LineNumberMargin *margin = sourceViews(*f.form).viewOf(editor)->margin();
     editor->setPlainText(lines(1));
     settle(editor);
     const int oneDigit = margin->width();
@@ -119,7 +140,7 @@ void TestSourceViewWindow::caretLineNumberStandsOutAfterARealKey()
 {
     FormFixture f;
     Editor *editor = f.form->editor;
-    LineNumberMargin *margin = f.form->sourceViews().viewOf(editor)->margin();
+    LineNumberMargin *margin = sourceViews(*f.form).viewOf(editor)->margin();
     setWithCaret(editor, u"uno\ndos\ntres|"_qs);
     settle(editor);
     auto band = [&](int block) {
@@ -138,7 +159,7 @@ void TestSourceViewWindow::bracketAtTheCaretAndItsPartnerAreMarked()
 {
     FormFixture f;
     Editor *editor = f.form->editor;
-    SourceView *view = f.form->sourceViews().viewOf(editor);
+    SourceView *view = sourceViews(*f.form).viewOf(editor);
     auto marked = [&] {
         QList<int> at;
         for (const QTextEdit::ExtraSelection &s : editor->extraSelections())
@@ -167,7 +188,7 @@ void TestSourceViewWindow::misspeltProseIsUnderlinedAndAddedWordsStayAccepted()
     {
         ScriptedDialogs dialogs;
         auto w = startWindow(dialogs);
-        QTRY_VERIFY(w->sourceViews().speller()->isReady());
+        QTRY_VERIFY(sourceViews(*w).speller()->isReady());
         QVERIFY(w->action("Revisarlaortografa1")->isChecked());
         w->editor->setPlainText(text);
         settle(w->editor);
@@ -176,7 +197,7 @@ void TestSourceViewWindow::misspeltProseIsUnderlinedAndAddedWordsStayAccepted()
         QCOMPARE(w->noteText(), QString());
 
         // The context menu of the first misspelt word.
-        SourceView *view = w->sourceViews().viewOf(w->editor);
+        SourceView *view = sourceViews(*w).viewOf(w->editor);
         QTextCursor at(w->editor->document());
         at.setPosition(6);
         std::unique_ptr<QMenu> menu(view->contextMenu(w->editor->cursorRect(at).center()));
@@ -198,7 +219,7 @@ void TestSourceViewWindow::misspeltProseIsUnderlinedAndAddedWordsStayAccepted()
 
     ScriptedDialogs dialogs;
     auto w = startWindow(dialogs);
-    QTRY_VERIFY(w->sourceViews().speller()->isReady());
+    QTRY_VERIFY(sourceViews(*w).speller()->isReady());
     w->editor->setPlainText(text + u" otrra"_qs);
     settle(w->editor);
     QTRY_COMPARE(misspelt(w->editor), QStringList{"otrra"});
@@ -223,7 +244,7 @@ void TestSourceViewWindow::viewOptionsAreRememberedByTheNextWindow()
         w->action("Letradeanchofijo1")->trigger();
         if (w->action("Revisarlaortografa1")->isEnabled())
             w->action("Revisarlaortografa1")->trigger();
-        QVERIFY(!w->sourceViews().viewOf(w->editor)->margin()->isVisible());
+        QVERIFY(!sourceViews(*w).viewOf(w->editor)->margin()->isVisible());
     }
     QVERIFY(QFile::exists(home.dataFolder() + u"/vista.ini"_qs));
 
@@ -233,7 +254,7 @@ void TestSourceViewWindow::viewOptionsAreRememberedByTheNextWindow()
     QVERIFY(!w->action("Resaltarlasintaxis1")->isChecked());
     QVERIFY(w->action("Letradeanchofijo1")->isChecked());
     QVERIFY(!w->action("Revisarlaortografa1")->isChecked());
-    QVERIFY(!w->sourceViews().viewOf(w->editor)->margin()->isVisible());
+    QVERIFY(!sourceViews(*w).viewOf(w->editor)->margin()->isVisible());
     QCOMPARE(w->editor->font().pixelSize(), 16);
     const QFontMetrics face(w->editor->font()); // every letter as wide as any other
     QCOMPARE(face.horizontalAdvance(u'i'), face.horizontalAdvance(u'M'));
@@ -296,6 +317,161 @@ void TestSourceViewWindow::typedLinesWrapAsAFreshLayoutWrapsThem()
         settle(editor);
     }
     QCOMPARE(shape(), typedShape);
+}
+
+// vista.ini as earlier runs left it, read through the options model under the same keys;
+// spelling that was never stored is on when a dictionary is found, and off without one.
+void TestSourceViewWindow::viewOptionsStoredByEarlierRuns_data()
+{
+    QTest::addColumn<QString>("stored"); // "key=value" pairs, space-separated
+    QTest::addColumn<bool>("dictionary");
+    QTest::addColumn<bool>("lineNumbers");
+    QTest::addColumn<bool>("fixedFont");
+    QTest::addColumn<bool>("spelling");
+    QTest::newRow("nothing stored, a dictionary") << "" << true << true << false << true;
+    QTest::newRow("nothing stored, no dictionary") << "" << false << true << false << false;
+    QTest::newRow("line numbers off")
+        << "Ver/NumerosDeLinea=false" << true << false << false << true;
+    QTest::newRow("fixed font on")
+        << "Opciones/LetraDeAnchoFijo=true" << true << true << true << true;
+    QTest::newRow("spelling off, a dictionary")
+        << "Opciones/RevisarOrtografia=false" << true << true << false << false;
+    QTest::newRow("spelling on, no dictionary")
+        << "Opciones/RevisarOrtografia=true" << false << true << false << false;
+}
+
+void TestSourceViewWindow::viewOptionsStoredByEarlierRuns()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, dictionary);
+    QFETCH(bool, lineNumbers);
+    QFETCH(bool, fixedFont);
+    QFETCH(bool, spelling);
+    TestHome home;
+    // The system's own data folders may hold dictionaries: without one, only the home's
+    // folders are searched, and there is none there.
+    const QByteArray systemData = qgetenv("XDG_DATA_DIRS");
+    const auto restore = qScopeGuard([systemData] { qputenv("XDG_DATA_DIRS", systemData); });
+    if (dictionary)
+        writeDictionary(home.path());
+    else
+        qputenv("XDG_DATA_DIRS", (home.path() + u"/none"_qs).toLocal8Bit());
+    QVERIFY(QDir().mkpath(home.dataFolder()));
+    {
+        QSettings ini(home.dataFolder() + u"/vista.ini"_qs, QSettings::IniFormat);
+        for (const QString &pair : stored.split(u' ', Qt::SkipEmptyParts))
+            ini.setValue(pair.section(u'=', 0, 0), pair.section(u'=', 1) == u"true");
+    }
+    ScriptedDialogs dialogs;
+    auto w = startWindow(dialogs);
+    QCOMPARE(w->action("Nmerosdelnea1")->isChecked(), lineNumbers);
+    QCOMPARE(sourceViews(*w).viewOf(w->editor)->margin()->isVisible(), lineNumbers);
+    QCOMPARE(w->action("Letradeanchofijo1")->isChecked(), fixedFont);
+    const QFontMetrics face(w->editor->font());
+    QCOMPARE(face.horizontalAdvance(u'i') == face.horizontalAdvance(u'M'), fixedFont);
+    QCOMPARE(w->action("Revisarlaortografa1")->isEnabled(), dictionary);
+    QCOMPARE(w->action("Revisarlaortografa1")->isChecked(), spelling);
+    QCOMPARE(sourceViews(*w).style().spelling, spelling);
+    QCOMPARE(w->noteText().isEmpty(), dictionary);
+    if (dictionary)
+        QTRY_VERIFY(sourceViews(*w).speller()->isReady());
+}
+
+// The source view takes the change of the text away from QSyntaxHighlighter through a private
+// slot of Qt's; when a Qt comes without it, this fails, and the public path is what runs.
+void TestSourceViewWindow::highlighterFindsQtsPrivateSlot()
+{
+    QVERIFY2(LatexHighlighter::hasPrivateSlot(), LatexHighlighter::privateSlot);
+    FormFixture f;
+    LatexHighlighter *h = sourceViews(*f.form).viewOf(f.form->editor)->highlighter();
+    QCOMPARE(h->path(), LatexHighlighter::Path::PrivateSlot);
+}
+
+void TestSourceViewWindow::publicPathHighlightsAsThePrivateSlot()
+{
+    SourceStyle style;
+    style.setColours(Qt::white);
+    auto formats = [](const QTextDocument &doc) {
+        QStringList out;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            QString line = QString::number(b.userState()) + u':';
+            for (const QTextLayout::FormatRange &r : b.layout()->formats())
+                line += u"%1+%2=%3 "_qs.arg(r.start).arg(r.length).arg(
+                    r.format.foreground().color().name());
+            out += line;
+        }
+        return out;
+    };
+    QTextDocument privateDoc, publicDoc;
+    // A document tells of its changes once it is laid out, as an editor's is.
+    for (QTextDocument *doc : {&privateDoc, &publicDoc})
+        doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+    LatexHighlighter privatePath(&privateDoc, style);
+    LatexHighlighter publicPath(&publicDoc, style, LatexHighlighter::Path::Public);
+    QCOMPARE(publicPath.path(), LatexHighlighter::Path::Public);
+    QCoreApplication::processEvents(); // the highlighting of a new document, held back till now
+    QList<QStringList> seen;
+    for (QTextDocument *doc : {&privateDoc, &publicDoc}) {
+        LatexHighlighter *h = doc == &privateDoc ? &privatePath : &publicPath;
+        // As the source view drives it: each edit's blocks highlighted at once.
+        connect(doc, &QTextDocument::contentsChange, h, &LatexHighlighter::reformat);
+        doc->setPlainText(u"texto \\textbf{a}\nsea $x$ y\nfin"_qs);
+        QTextCursor c(doc);
+        c.insertText(u"\\[ "_qs); // the display opens: every line after it is mathematics
+        c.movePosition(QTextCursor::End);
+        c.insertText(u" \\]"_qs);
+        seen += formats(*doc);
+    }
+    QCOMPARE(seen.at(1), seen.at(0));
+    // The line after the one the display opened on was highlighted again, as mathematics.
+    QVERIFY2(seen.at(0).at(1).startsWith(QString::number(int(sourceview::DisplayBracket))),
+             qPrintable(seen.at(0).join(u" | ")));
+}
+
+// An editor destroyed while shown and focused: its source view hears the last events (the
+// focus leaving, its children going) and touches only what is still there.
+void TestSourceViewWindow::editorDestroyedWithItsSourceView()
+{
+    app::Options options;
+    SourceViews views(options);
+    QWidget window;
+    auto *editor = new Editor(&window);
+    views.attach(editor);
+    QPointer<SourceView> view = views.viewOf(editor);
+    QVERIFY(view);
+    editor->setPlainText(u"\\frac{a}{b}"_qs);
+    window.show();
+    editor->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    settle(editor);
+    delete editor;
+    QVERIFY(!view);
+    QCOMPARE(views.viewOf(editor), nullptr);
+    QCoreApplication::processEvents();
+}
+
+// The dictionary still being read when the speller goes: nothing waits for it, and the
+// dictionary read is freed by the thread that reads it.
+void TestSourceViewWindow::spellerGoneWhileItsDictionaryIsRead()
+{
+    TestHome home;
+    writeDictionary(home.path());
+    {
+        Speller speller;
+        QVERIFY(speller.find());
+        speller.startLoading({});
+        QVERIFY(!speller.isReady()); // taken over in the event loop only, never spun here
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    Speller speller;
+    QVERIFY(speller.find());
+    QSignalSpy ready(&speller, &Speller::ready);
+    speller.startLoading({u"palabar"_qs});
+    QVERIFY(ready.wait());
+    QCOMPARE(ready.count(), 1);
+    QVERIFY(speller.isReady());
+    QVERIFY(speller.isCorrect(u"palabar"_qs));
+    QVERIFY(!speller.isCorrect(u"palabrx"_qs));
 }
 
 QTEST_MAIN(TestSourceViewWindow)

@@ -15,8 +15,6 @@ public:
     using MainWindow::boldButton;
     using MainWindow::bracesButton;
     using MainWindow::bulletsButton;
-    using MainWindow::Button12;
-    using MainWindow::Button14;
     using MainWindow::centerButton;
     using MainWindow::CerrarClick;
     using MainWindow::closeDocumentButton;
@@ -28,12 +26,10 @@ public:
     using MainWindow::documentFlags;
     using MainWindow::documentList;
     using MainWindow::documentsBar;
-    using MainWindow::Editar;
     using MainWindow::editor;
     using MainWindow::editorChange;
     using MainWindow::exitButton;
     using MainWindow::fileToolbar;
-    using MainWindow::Image1;
     using MainWindow::inlineMathButton;
     using MainWindow::InsClick;
     using MainWindow::isDocumentModified;
@@ -43,17 +39,14 @@ public:
     using MainWindow::leaveSelectionOnly;
     using MainWindow::MainWindow;
     using MainWindow::markupToolbar;
-    using MainWindow::mas;
     using MainWindow::mboxButton;
     using MainWindow::newButton;
     using MainWindow::noteText;
     using MainWindow::Nuevo1Click;
     using MainWindow::openButton;
     using MainWindow::OpenDialogFileName;
-    using MainWindow::Panel8;
     using MainWindow::pasteButton;
     using MainWindow::PasteViaClipboard;
-    using MainWindow::picturePanel;
     using MainWindow::printButton;
     using MainWindow::printer;
     using MainWindow::printSetupButton;
@@ -70,7 +63,6 @@ public:
     using MainWindow::sizedBracesButton;
     using MainWindow::sizedBracketsButton;
     using MainWindow::sizedParenthesesButton;
-    using MainWindow::sourceViews;
     using MainWindow::symbolButton;
     using MainWindow::symbolColumn;
     using MainWindow::typeStyleBox;

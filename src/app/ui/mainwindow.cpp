@@ -13,13 +13,13 @@
 #include "convert/ui/convertcontroller.h"
 #include "documents/session.h"
 #include "exam/ui/examcontroller.h"
-#include "graphics/ui/picturepanel.h"
+#include "graphics/ui/graphicscontroller.h"
 #include "markup/ui/markupcontroller.h"
 #include "multifile/ui/multifilecontroller.h"
 #include "palette/symbols.h"
 #include "palette/ui/palettecontroller.h"
 #include "search/ui/searchcontroller.h"
-#include "sourceview/ui/sourceview.h"
+#include "sourceview/ui/sourceviewcontroller.h"
 #include "tables/ui/tablecontroller.h"
 
 #include <QAbstractButton>
@@ -93,11 +93,6 @@ QPushButton *makePush(QWidget *parent, const QString &name, const QString &capti
     return b;
 }
 
-void place(QWidget *w, const QRect &r)
-{
-    w->setGeometry(r);
-}
-
 } // namespace
 
 MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
@@ -120,7 +115,6 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
     m_options = new app::Options(this);
-    m_sourceViews = new SourceViews(this);
     m_workspace = new EditorWorkspace({m_dialogs, m_options, client, m_screen, setup.now}, this);
     for (Editor *e : m_workspace->editors())
         connectEditor(e);
@@ -149,7 +143,6 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     statusBar()->addPermanentWidget(m_workspace->noteLabel());
     statusBar()->setSizeGripEnabled(false);
 
-    buildPanels();
     buildMenus();
     createControllers();
     setupActions();
@@ -374,21 +367,6 @@ void MainWindow::buildSymbolColumn()
     }
 }
 
-void MainWindow::buildPanels()
-{
-    QWidget *client = centralWidget();
-
-
-    picturePanel = new PicturePanel(
-        dialogs(), m_screen, [this] { return DataFolder; }, m_startProgram, client);
-    Panel8 = picturePanel;
-    Image1 = picturePanel->Image1;
-    Button12 = picturePanel->Button12;
-    Editar = picturePanel->Editar;
-    Button14 = picturePanel->Button14;
-    mas = picturePanel->mas;
-}
-
 void MainWindow::buildMenus()
 {
     struct Entry
@@ -529,7 +507,6 @@ void MainWindow::buildMenus()
 
 void MainWindow::connectEditor(Editor *e)
 {
-    m_sourceViews->attach(e); // line numbers, colouring, brackets, spelling; sets the face
     // Only the editor shown reports its changes (a hidden one changes only by the program).
     connect(e, &QPlainTextEdit::textChanged, this, [this, e] {
         if (e == editor)
@@ -629,16 +606,16 @@ void MainWindow::setupActions()
         {"Cambiar1", "variantButton", [](MainWindow &w) { w.m_exam->makeVariant(); }},
         {"AR1", nullptr, [](MainWindow &w) { w.m_exam->writeAnswerSheet(); }},
         // Graphics
-        {"Dibujo1", nullptr, [](MainWindow &w) { w.Dibujo1Click(); }},
+        {"Dibujo1", nullptr, [](MainWindow &w) { w.m_graphics->insertPictureFromFile(); }},
         {"Insertargrficadesdeelportapapeles1", nullptr,
-         [](MainWindow &w) { w.Insertargrficadesdeelportapapeles1Click(); }},
+         [](MainWindow &w) { w.m_graphics->insertPictureFromClipboard(); }},
         {"Grficaseleccionadasiesbmp1", nullptr,
-         [](MainWindow &w) { w.Grficaseleccionadasiesbmp1Click(); }},
+         [](MainWindow &w) { w.m_graphics->showSelectedPicture(); }},
         // Source view
-        {"Nmerosdelnea1", nullptr, [](MainWindow &w) { w.Nmerosdelnea1Click(); }},
-        {"Resaltarlasintaxis1", nullptr, [](MainWindow &w) { w.Resaltarlasintaxis1Click(); }},
-        {"Revisarlaortografa1", nullptr, [](MainWindow &w) { w.Revisarlaortografa1Click(); }},
-        {"Letradeanchofijo1", nullptr, [](MainWindow &w) { w.Letradeanchofijo1Click(); }},
+        {"Nmerosdelnea1", nullptr, [](MainWindow &w) { w.m_sourceView->toggleLineNumbers(); }},
+        {"Resaltarlasintaxis1", nullptr, [](MainWindow &w) { w.m_sourceView->toggleHighlight(); }},
+        {"Revisarlaortografa1", nullptr, [](MainWindow &w) { w.m_sourceView->toggleSpelling(); }},
+        {"Letradeanchofijo1", nullptr, [](MainWindow &w) { w.m_sourceView->toggleFixedFont(); }},
     };
     for (const Wiring &c : wiring) {
         const auto run = c.run;
@@ -663,12 +640,17 @@ void MainWindow::createControllers()
     // One controller per feature, each a child of the window, reaching the rest of the
     // program through the workspace; the window connects them.
 
+    // The source view first: it gives every editor, the first one too, its own text document
+    // (with line numbers, colouring, brackets and spelling, and the face), so whatever
+    // follows an editor's document connects to the one it keeps.
+    m_sourceView = new SourceViewController(*m_workspace, this);
+
     // ---- documents ----
 
     // ---- completion ----
     // Every editor's keys pass its typing aids; the picture of the caret's line comes first.
     m_completion = new completion::CompletionController(
-        *m_workspace, [this] { vdClick(); }, this);
+        *m_workspace, [this] { m_graphics->followCaretLine(); }, this);
 
     // ---- markup and palette ----
     m_markup = new MarkupController(
@@ -693,6 +675,7 @@ void MainWindow::createControllers()
                                 findChild<QToolButton *>(QStringLiteral("variantButton")), this);
 
     // ---- graphics and source view ----
+    m_graphics = new GraphicsController(*m_workspace, m_startProgram, this);
 
     // ---- editing and view ----
     m_edit = new EditController(
@@ -702,7 +685,7 @@ void MainWindow::createControllers()
          [this] { m_convert->pasteConversion(); }},
         this);
     m_view = new ViewController(
-        workspace(), {statusBar(), fileToolbar, markupToolbar, documentsBar, [this] { vdClick(); }},
+        workspace(), {statusBar(), fileToolbar, markupToolbar, documentsBar, [this] { m_graphics->followCaretLine(); }},
         this);
 
     // ---- end of controllers ----
@@ -776,7 +759,9 @@ void MainWindow::FormCreate()
         "prácticas y exámenes.\n\nEscriba \\ para ver la lista de comandos; la columna de la "
         "izquierda inserta símbolos. La ayuda está en el menú \"Ayuda\"."));
     inicioClick();
-    startSourceView();
+    // The source view: the dictionary and the personal words, once the data folder is set.
+    m_sourceView->startUp();
+    action(QStringLiteral("Revisarlaortografa1"))->setEnabled(m_sourceView->dictionaryFound());
     recoverSession();
 }
 
@@ -802,12 +787,7 @@ void MainWindow::inicioClick()
 
     m_markup->startUp(); // the calendar's day
 
-    Button12->move(0, 0);
-    place(Panel8, layout.picturePanel);
-    Image1->setGeometry(Panel8->rect());
-    Image1->lower();
-    Panel8->raise();
-    Panel8->hide();
+    m_graphics->startUp(layout.picturePanel);
 
     action(QStringLiteral("Serie1"))
         ->setText(app::serialCaption(platform::DateToStr(now().date()),

@@ -46,7 +46,8 @@ class CompletionController;
 namespace convert {
 struct Change;
 }
-class SourceViews;
+class GraphicsController;
+class SourceViewController;
 
 // What the window needs from outside; tests give their own.
 struct MainWindowSetup
@@ -110,7 +111,6 @@ private:
     // format of its own, which is not taken for the user's clipboard text.
     void setScratchClipboard(const QString &text) { m_workspace->setScratchClipboard(text); }
 
-    void vdClick(); // the picture of the caret's line
 
     // ---- search and the selection-only mode (src/search/ui/) ----
     // The documents' commands leave the mode first through the workspace's service.
@@ -177,23 +177,9 @@ private:
 
 
     // ---- graphics (src/graphics/ui/) ----
-    void Dibujo1Click();                            // a picture from a file as TeX code
-    void Insertargrficadesdeelportapapeles1Click(); // the clipboard's picture, then Dibujo1Click
-    bool GraficaClick(); // saves the clipboard's picture; false when none was saved
-    void Grficaseleccionadasiesbmp1Click();     // shows the picture the selection names
-    class PicturePanel *picturePanel = nullptr; // Panel8, the picture viewer
-    QString PictureDialogFileName;              // where the picture dialog starts, when set
-    std::function<bool(const QString &, const QString &)> m_startProgram;
+    std::function<bool(const QString &, const QString &)> m_startProgram; // the paint program
     // ---- end graphics ----
     // ---- source view (src/sourceview/ui/) ----
-    // Line numbers, colouring, matching brackets and spell checking of every editor.
-    SourceViews *m_sourceViews = nullptr;
-    SourceViews &sourceViews() const { return *m_sourceViews; }
-    void startSourceView(); // the stored view options and the dictionary, once DataFolder is set
-    void Nmerosdelnea1Click();
-    void Resaltarlasintaxis1Click();
-    void Revisarlaortografa1Click();
-    void Letradeanchofijo1Click();
     // ---- end source view ----
 
     // ---- the features' controllers, made by createControllers ----
@@ -216,6 +202,8 @@ private:
     class ExamController *m_exam = nullptr;
 
     // graphics and source view
+    GraphicsController *m_graphics = nullptr;
+    SourceViewController *m_sourceView = nullptr;
 
     // editing and view
     class EditController *m_edit = nullptr;
@@ -227,12 +215,9 @@ private:
     Editor *editor = nullptr;
     QFrame *fileToolbar = nullptr, *markupToolbar = nullptr, *documentsBar = nullptr,
            *symbolColumn = nullptr;
-    QFrame *Panel8 = nullptr;
     QComboBox *documentList = nullptr, *sizeBox = nullptr, *typeStyleBox = nullptr;
     QPushButton *closeDocumentButton = nullptr;
     QLineEdit *documentFlags = nullptr;
-    QLabel *Image1 = nullptr;
-    QPushButton *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr;
     QToolButton *newButton = nullptr, *openButton = nullptr, *lastFileButton = nullptr,
                 *saveButton = nullptr, *saveAsButton = nullptr, *printButton = nullptr,
                 *printSetupButton = nullptr, *exitButton = nullptr, *undoButton = nullptr,
@@ -279,7 +264,6 @@ private:
     void buildMenus();
     void buildToolbars();
     void buildSymbolColumn();
-    void buildPanels();
     void setupActions();
     void connectOptions();    // the options' check marks follow the options model
     void createControllers(); // one per feature

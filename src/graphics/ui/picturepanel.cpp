@@ -65,48 +65,49 @@ PicturePanel::PicturePanel(Dialogs &dialogs, QSize screen, std::function<QString
     : QFrame(parent), m_dialogs(dialogs), m_screen(screen), m_dataFolder(std::move(dataFolder)),
       m_start(start ? std::move(start) : StartProgram(&PicturePanel::startDetached))
 {
-    setObjectName(QStringLiteral("Panel8"));
+    setObjectName(QStringLiteral("picturePanel"));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     setContentsMargins(10, 10, 10, 10); // the border's width
     setAccessibleName(QStringLiteral("Gráfica de la línea"));
     hide();
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setScaledContents(true); // the picture stretches to the panel
-    Image1->setAccessibleName(QStringLiteral("Gráfica"));
-    Button12 = makeButton(this, "Button12", QStringLiteral("Salir"), 44,
-                          QStringLiteral("Cerrar el panel"));
-    Editar = makeButton(this, "Editar", QStringLiteral("Editar"), 50);
-    Button14 = makeButton(this, "Button14", QStringLiteral("Clipboard"), 64);
-    ui::setHint(Button14, QStringLiteral("Copiar nombre en el clipboard"));
-    mas = makeButton(this, "mas", QStringLiteral("+"), 22, QStringLiteral("Agrandar"));
-    Editar->move(0, 30);
-    Button14->move(0, 60);
-    mas->move(0, 90);
+    m_view = new QLabel(this);
+    m_view->setObjectName(QStringLiteral("pictureView"));
+    m_view->setScaledContents(true); // the picture stretches to the panel
+    m_view->setAccessibleName(QStringLiteral("Gráfica"));
+    m_closeButton = makeButton(this, "closePictureButton", QStringLiteral("Salir"), 44,
+                               QStringLiteral("Cerrar el panel"));
+    m_editButton = makeButton(this, "editPictureButton", QStringLiteral("Editar"), 50);
+    m_copyNameButton = makeButton(this, "copyPictureNameButton", QStringLiteral("Clipboard"), 64);
+    ui::setHint(m_copyNameButton, QStringLiteral("Copiar nombre en el clipboard"));
+    m_enlargeButton = makeButton(this, "enlargePictureButton", QStringLiteral("+"), 22,
+                                 QStringLiteral("Agrandar"));
+    m_editButton->move(0, 30);
+    m_copyNameButton->move(0, 60);
+    m_enlargeButton->move(0, 90);
 
-    connect(Button12, &QPushButton::clicked, this, &PicturePanel::Button12Click);
-    connect(Editar, &QPushButton::clicked, this, &PicturePanel::EditarClick);
-    connect(Button14, &QPushButton::clicked, this, &PicturePanel::Button14Click);
-    connect(mas, &QPushButton::clicked, this, &PicturePanel::masClick);
+    connect(m_closeButton, &QPushButton::clicked, this, &PicturePanel::closePanel);
+    connect(m_editButton, &QPushButton::clicked, this, &PicturePanel::editPicture);
+    connect(m_copyNameButton, &QPushButton::clicked, this, &PicturePanel::copyViewedName);
+    connect(m_enlargeButton, &QPushButton::clicked, this, &PicturePanel::enlarge);
     // A press on "+" and every move of the mouse over it enlarge the panel as well.
-    mas->setMouseTracking(true);
+    m_enlargeButton->setMouseTracking(true);
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseMove}) {
-        mas->installEventFilter(new ui::EventWatcher(
+        m_enlargeButton->installEventFilter(new ui::EventWatcher(
             type,
             [this](QEvent *) {
-                masClick();
+                enlarge();
                 return false;
             },
-            mas));
+            m_enlargeButton));
     }
 }
 
 void PicturePanel::resizeEvent(QResizeEvent *e)
 {
     QFrame::resizeEvent(e);
-    Image1->setGeometry(contentsRect());
+    m_view->setGeometry(contentsRect());
 }
 
 QString PicturePanel::existingFile(const QString &name)
@@ -144,7 +145,7 @@ bool PicturePanel::ensureLoaded(const QString &file)
     m_loadedSize = size;
     m_loadedTime = time;
     m_failedFile.clear();
-    Image1->setPixmap(QPixmap::fromImage(m_picture->image));
+    m_view->setPixmap(QPixmap::fromImage(m_picture->image));
     return true;
 }
 
@@ -152,16 +153,16 @@ void PicturePanel::showOnTop()
 {
     // On every key: raising or lowering a widget repaints it even where it already stands,
     // so each is done only when the order changes.
-    Image1->setGeometry(contentsRect());
-    if (children().constFirst() != Image1)
-        Image1->lower(); // the buttons stay clickable above the picture
+    m_view->setGeometry(contentsRect());
+    if (children().constFirst() != m_view)
+        m_view->lower(); // the buttons stay clickable above the picture
     if (!isVisible())
         show();
     if (parentWidget()->children().constLast() != this)
         raise();
 }
 
-void PicturePanel::vdClick(const QString &caretLine)
+void PicturePanel::followCaretLine(const QString &caretLine)
 {
     const QString name = graphics::pictureNameOnLine(caretLine);
     if (name.isEmpty()) {
@@ -186,9 +187,9 @@ void PicturePanel::vdClick(const QString &caretLine)
     const int w = 200;
     const int h = int(std::nearbyint(pixels.height() / (pixels.width() / double(w))));
     setGeometry(m_screen.width() - w - 20, (m_screen.height() * 2) / 3 - h / 2, w, h);
-    Editar->move(w - Editar->width() - 5, 0);
-    mas->move(w - mas->width(), h - mas->height());
-    Button14->move(w / 2 - Button14->width() / 2, 0);
+    m_editButton->move(w - m_editButton->width() - 5, 0);
+    m_enlargeButton->move(w - m_enlargeButton->width(), h - m_enlargeButton->height());
+    m_copyNameButton->move(w / 2 - m_copyNameButton->width() / 2, 0);
     showOnTop();
 }
 
@@ -217,12 +218,22 @@ void PicturePanel::preview()
     showOnTop();
 }
 
-void PicturePanel::Button12Click()
+void PicturePanel::placeAt(const QRect &r)
+{
+    m_closeButton->move(0, 0);
+    setGeometry(r);
+    m_view->setGeometry(rect());
+    m_view->lower();
+    raise();
+    hide();
+}
+
+void PicturePanel::closePanel()
 {
     hide();
 }
 
-void PicturePanel::EditarClick()
+void PicturePanel::editPicture()
 {
     const QString folder = m_dataFolder();
     const QString batch = folder + QStringLiteral("/msp.bat");
@@ -241,16 +252,16 @@ void PicturePanel::EditarClick()
             QStringLiteral("No se pudo abrir «%1» en un programa de dibujo.").arg(m_viewed));
 }
 
-void PicturePanel::Button14Click()
+void PicturePanel::copyViewedName()
 {
     QGuiApplication::clipboard()->setText(m_viewed + u'\n');
 }
 
-void PicturePanel::masClick()
+void PicturePanel::enlarge()
 {
     if (height() >= int(std::nearbyint(m_screen.height() * 0.65)))
         return;
     // The bottom-right corner stays where it is.
     setGeometry(x() - 1, y() - 1, width() + 1, height() + 1);
-    mas->move(width() - mas->width(), height() - mas->height());
+    m_enlargeButton->move(width() - m_enlargeButton->width(), height() - m_enlargeButton->height());
 }

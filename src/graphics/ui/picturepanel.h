@@ -1,5 +1,5 @@
 #pragma once
-// The picture panel ("Panel8"): it shows the picture the caret's line names, the picture a
+// The picture panel: it shows the picture the caret's line names, the picture a
 // selection names and the preview of a metafile being inserted; its buttons close it, open
 // the picture in a paint program, copy the picture's name and enlarge the panel.
 
@@ -31,19 +31,18 @@ public:
     PicturePanel(Dialogs &dialogs, QSize screen, std::function<QString()> dataFolder,
                  StartProgram start, QWidget *parent = nullptr);
 
-    // ---- handlers ----
-    // The picture the caret's line names (vdClick): shown in a panel 200 pixels wide near the
-    // right edge, or the panel hidden on a line that names none. Reads a file only when the
-    // name or the file changed since it was last read; "No encontré el archivo" once per
-    // missing name while the lines examined keep naming it.
-    void vdClick(const QString &caretLine);
+    // The picture the caret's line names: shown in a panel 200 pixels wide near the right
+    // edge, or the panel hidden on a line that names none. Reads a file only when the name
+    // or the file changed since it was last read; "No encontré el archivo" once per missing
+    // name while the lines examined keep naming it.
+    void followCaretLine(const QString &caretLine);
     // The picture a selection names, shown in the panel as it is placed; the viewed name
     // stays as it was.
     void showSelected(const QString &selection);
-    void Button12Click(); // "Salir"
-    void EditarClick();   // writes "msp.bat" and opens the viewed picture in the paint program
-    void Button14Click(); // the viewed name and a line break to the clipboard
-    void masClick();      // one pixel larger up and left, up to 65 % of the screen height
+    void closePanel();     // "Salir"
+    void editPicture();    // "Editar": writes "msp.bat", opens the viewed picture to paint
+    void copyViewedName(); // "Clipboard": the viewed name and a line break to the clipboard
+    void enlarge();        // "+": one pixel larger up and left, up to 65 % of the screen height
 
     // Reads a picture into the panel (not shown yet) as the insertion command does; nothing
     // when it cannot be read.
@@ -51,12 +50,11 @@ public:
     // Shows the picture last loaded at its own size: left 20 pixels from the screen's right
     // edge, top a third of its height plus 30.
     void preview();
+    // The start-up place: the panel at r, hidden, its picture filling it below the buttons.
+    void placeAt(const QRect &r);
 
     // The name last taken from a line; "Editar" and "Clipboard" use it.
     QString viewedName() const { return m_viewed; }
-
-    QLabel *Image1 = nullptr;
-    QPushButton *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -74,10 +72,13 @@ private:
     StartProgram m_start;
     QString m_viewed;      // the name last taken from a line
     QString m_missingTold; // the name last told missing, until a line names another
-    // The picture in Image1 and the file it was read from, with the file's size and time;
+    // The picture shown and the file it was read from, with the file's size and time;
     // the last file that could not be read, likewise.
     std::optional<graphics::Picture> m_picture;
     QString m_loadedFile, m_failedFile;
     qint64 m_loadedSize = -1, m_failedSize = -1;
     QDateTime m_loadedTime, m_failedTime;
+    QLabel *m_view = nullptr;
+    QPushButton *m_closeButton = nullptr, *m_editButton = nullptr, *m_copyNameButton = nullptr,
+                *m_enlargeButton = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "sourceview/ui/speller.h"
 
 #include <QMetaMethod>
+#include <QTextBlock>
 #include <QTextDocument>
 
 namespace {
@@ -39,18 +40,36 @@ void SourceStyle::setColours(const QColor &background)
     misspelt.setUnderlineColor(dark ? QColor(0xff, 0x70, 0x70) : QColor(Qt::red));
 }
 
-LatexHighlighter::LatexHighlighter(QTextDocument *document, const SourceStyle &style)
+const char *const LatexHighlighter::privateSlot = "_q_reformatBlocks(int,int,int)";
+
+bool LatexHighlighter::hasPrivateSlot()
+{
+    return QSyntaxHighlighter::staticMetaObject.indexOfSlot(privateSlot) >= 0;
+}
+
+LatexHighlighter::LatexHighlighter(QTextDocument *document, const SourceStyle &style, Path path)
     : QSyntaxHighlighter(document), m_style(style)
 {
     // The source view decides when blocks are highlighted: after a small edit at once, as
     // the base class would, after a large one (a document read, a replacement of the whole
     // text) only the blocks shown. So the base class's own handler is not connected; the
-    // view calls it for the small edits.
+    // view calls it for the small edits. A Qt without that slot keeps its own handling, and
+    // the view's calls go through rehighlightBlock.
+    if (!hasPrivateSlot())
+        return;
     disconnect(document, SIGNAL(contentsChange(int, int, int)), this,
                SLOT(_q_reformatBlocks(int, int, int)));
-    const QMetaObject *mo = &QSyntaxHighlighter::staticMetaObject;
-    m_reformat = mo->method(mo->indexOfSlot("_q_reformatBlocks(int,int,int)"));
-    Q_ASSERT(m_reformat.isValid());
+    // The public path asked for while the slot is there: it alone highlights the edits.
+    if (path == Path::PrivateSlot) {
+        const QMetaObject *mo = &QSyntaxHighlighter::staticMetaObject;
+        m_reformat = mo->method(mo->indexOfSlot(privateSlot));
+    }
+}
+
+LatexHighlighter::~LatexHighlighter()
+{
+    m_inReformat = true;
+    setDocument(nullptr);
 }
 
 bool LatexHighlighter::isCurrent(const QTextBlock &block) const
@@ -61,8 +80,21 @@ bool LatexHighlighter::isCurrent(const QTextBlock &block) const
 
 void LatexHighlighter::reformat(int from, int removed, int added)
 {
-    m_reformat.invoke(this, Qt::DirectConnection, Q_ARG(int, from), Q_ARG(int, removed),
-                      Q_ARG(int, added));
+    if (m_inReformat)
+        return;
+    m_inReformat = true;
+    if (m_reformat.isValid()) {
+        m_reformat.invoke(this, Qt::DirectConnection, Q_ARG(int, from), Q_ARG(int, removed),
+                          Q_ARG(int, added));
+    } else {
+        // Each block the change holds; rehighlightBlock goes on through the blocks after it
+        // while their starting state changes.
+        QTextDocument *doc = document();
+        const int last = qMin(from + added, doc->characterCount() - 1);
+        for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= last; b = b.next())
+            rehighlightBlock(b);
+    }
+    m_inReformat = false;
 }
 
 void LatexHighlighter::highlightBlock(const QString &text)

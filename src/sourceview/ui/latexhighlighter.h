@@ -29,7 +29,25 @@ class LatexHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
 public:
-    LatexHighlighter(QTextDocument *document, const SourceStyle &style);
+    // How the blocks of a change are highlighted: through the base class's own handler of a
+    // change of the text, a private slot of Qt's, when it is there (it is not connected to
+    // the document then, so a large change waits until its blocks are shown); through the
+    // public rehighlightBlock otherwise, the base class highlighting each change as it sees
+    // fit besides.
+    enum class Path { PrivateSlot, Public };
+    // The name of that private slot, as QSyntaxHighlighter's meta-object knows it.
+    static const char *const privateSlot;
+    // Whether this Qt's QSyntaxHighlighter has the private slot.
+    static bool hasPrivateSlot();
+
+    // path: the private slot when there is one, unless Path::Public is asked for; then the
+    // base class's handler is still taken away, so the public path alone highlights edits.
+    LatexHighlighter(QTextDocument *document, const SourceStyle &style,
+                     Path path = Path::PrivateSlot);
+    // Leaves the document while this is whole: the formats the base class clears then are
+    // no edit to highlight anew.
+    ~LatexHighlighter() override;
+    Path path() const { return m_reformat.isValid() ? Path::PrivateSlot : Path::Public; }
     // Whether the block was highlighted with the options in force.
     bool isCurrent(const QTextBlock &block) const;
     // Highlights the blocks that hold positions [from, from + length) as an edit there
@@ -41,5 +59,6 @@ protected:
 
 private:
     const SourceStyle &m_style;
-    QMetaMethod m_reformat; // the base class's own handler of a change of the text
+    QMetaMethod m_reformat;    // the base class's own handler of a change, when it is used
+    bool m_inReformat = false; // highlighting now: the changes of format it makes are no edits
 };

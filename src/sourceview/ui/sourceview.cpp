@@ -1,8 +1,10 @@
 #include "sourceview/ui/sourceview.h"
 
+#include "app/options.h"
 #include "app/ui/editor.h"
 #include "sourceview/brackets.h"
 #include "sourceview/ui/speller.h"
+#include "sourceview/wordlist.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QPlainTextDocumentLayout>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -228,7 +231,7 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
 // One editor's source view
 
 SourceView::SourceView(Editor *editor, SourceViews &views)
-    : QObject(editor), m_editor(editor), m_views(views),
+    : QObject(editor), m_editor(editor), m_viewport(editor->viewport()), m_views(views),
       m_highlighter(new LatexHighlighter(editor->document(), views.style())),
       m_margin(new LineNumberMargin(editor))
 {
@@ -421,10 +424,17 @@ QMenu *SourceView::contextMenu(const QPoint &at)
 
 bool SourceView::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == m_editor->viewport()) {
-        if (e->type() == QEvent::Paint) {
+    // Only the events handled here touch the editor: others also come while the editor is
+    // being destroyed (its focus leaving, its children going), when it is no text editor
+    // any more and its text area may be gone.
+    const QEvent::Type type = e->type();
+    if (type != QEvent::Paint && type != QEvent::ContextMenu && type != QEvent::Resize &&
+        type != QEvent::FontChange)
+        return QObject::eventFilter(watched, e);
+    if (m_viewport && watched == m_viewport) {
+        if (type == QEvent::Paint) {
             highlightShown();
-        } else if (e->type() == QEvent::ContextMenu) {
+        } else if (type == QEvent::ContextMenu) {
             auto *c = static_cast<QContextMenuEvent *>(e);
             QMenu *menu = contextMenu(c->pos());
             menu->exec(c->globalPos());
@@ -432,13 +442,13 @@ bool SourceView::eventFilter(QObject *watched, QEvent *e)
             return true;
         }
     } else if (watched == m_editor) {
-        if (e->type() == QEvent::Resize) {
+        if (type == QEvent::Resize) {
             const QRect cr = m_editor->contentsRect();
             m_margin->setGeometry(cr.left(), cr.top(), m_margin->width(), cr.height());
-        } else if (e->type() == QEvent::FontChange) {
+        } else if (type == QEvent::FontChange) {
             m_margin->setFont(m_editor->font());
             updateMarginWidth();
-        } else if (e->type() == QEvent::ContextMenu) {
+        } else if (type == QEvent::ContextMenu) {
             // From the keyboard: the menu of the caret's place.
             const QPoint at = m_editor->cursorRect().center();
             QMenu *menu = contextMenu(at);
@@ -453,27 +463,34 @@ bool SourceView::eventFilter(QObject *watched, QEvent *e)
 // ---------------------------------------------------------------------------------------
 // What every editor shares
 
-SourceViews::SourceViews(QObject *parent) : QObject(parent), m_speller(new Speller(this))
+SourceViews::SourceViews(app::Options &options, QObject *parent)
+    : QObject(parent), m_options(options), m_speller(new Speller(this))
 {
     m_style.speller = m_speller;
-    m_style.highlight = m_options.highlight;
+    m_style.highlight = m_options.value(app::Option::Highlight);
     m_style.setColours(QGuiApplication::palette().color(QPalette::Base));
     connect(m_speller, &Speller::ready, this, &SourceViews::refreshAll);
+    connect(&m_options, &app::Options::changed, this, &SourceViews::optionChanged);
 }
 
 SourceViews::~SourceViews() = default;
 
 void SourceViews::attach(Editor *editor)
 {
-    // A new, empty document with the mended layout, before anything reads the editor's.
+    // A new, empty document with the mended layout, before anything reads the editor's. The
+    // editor was empty and stays so: whoever follows its text or caret hears of no change
+    // (the window may still be building).
     auto *doc = new QTextDocument(editor);
     doc->setDocumentLayout(new SourceLayout(doc));
-    editor->setDocument(doc);
+    {
+        const QSignalBlocker quiet(editor);
+        editor->setDocument(doc);
+    }
     auto *view = new SourceView(editor, *this);
     m_views.insert(editor, view);
     connect(view, &QObject::destroyed, this, [this, editor] { m_views.remove(editor); });
     editor->setFont(editorFont());
-    view->showLineNumbers(m_options.lineNumbers);
+    view->showLineNumbers(m_options.value(app::Option::LineNumbers));
 }
 
 SourceView *SourceViews::viewOf(const Editor *editor) const
@@ -483,15 +500,19 @@ SourceView *SourceViews::viewOf(const Editor *editor) const
 
 void SourceViews::start(const QString &dataFolder, const std::function<void(const QString &)> &note)
 {
+    using app::Option;
     m_dataFolder = dataFolder;
     m_note = note;
-    m_options = sourceview::readViewOptions(dataFolder + QStringLiteral("/vista.ini"));
-    m_style.highlight = m_options.highlight;
+    m_style.highlight = m_options.value(Option::Highlight);
     if (m_speller->find()) {
-        m_style.spelling = m_options.spelling.value_or(true);
+        if (!m_options.stored(Option::Spelling))
+            m_options.setDefault(Option::Spelling, true);
+        m_style.spelling = m_options.value(Option::Spelling);
         m_speller->startLoading(
             sourceview::readWordList(dataFolder + QStringLiteral("/palabras.txt")));
     } else {
+        // Not stored: the option is shown off while there is nothing to check with.
+        m_options.setDefault(Option::Spelling, false);
         m_style.spelling = false;
         if (note)
             note(QStringLiteral("No se encontró un diccionario de español: la ortografía no "
@@ -499,7 +520,7 @@ void SourceViews::start(const QString &dataFolder, const std::function<void(cons
     }
     for (SourceView *v : std::as_const(m_views)) {
         v->editor()->setFont(editorFont());
-        v->showLineNumbers(m_options.lineNumbers);
+        v->showLineNumbers(m_options.value(Option::LineNumbers));
     }
     refreshAll();
 }
@@ -511,42 +532,35 @@ bool SourceViews::dictionaryFound() const
 
 QFont SourceViews::editorFont() const
 {
-    QFont f = m_options.fixedFont ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                                  : QFont(QStringLiteral("Times New Roman"));
+    QFont f = m_options.value(app::Option::FixedFont)
+                  ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                  : QFont(QStringLiteral("Times New Roman"));
     f.setPixelSize(16);
     return f;
 }
 
-void SourceViews::setLineNumbers(bool on)
+void SourceViews::optionChanged(app::Option option, bool on)
 {
-    m_options.lineNumbers = on;
-    for (SourceView *v : std::as_const(m_views))
-        v->showLineNumbers(on);
-    saveOptions();
-}
-
-void SourceViews::setHighlight(bool on)
-{
-    m_options.highlight = on;
-    m_style.highlight = on;
-    refreshAll();
-    saveOptions();
-}
-
-void SourceViews::setSpelling(bool on)
-{
-    m_options.spelling = on;
-    m_style.spelling = on && m_speller->found();
-    refreshAll();
-    saveOptions();
-}
-
-void SourceViews::setFixedFont(bool on)
-{
-    m_options.fixedFont = on;
-    for (SourceView *v : std::as_const(m_views))
-        v->editor()->setFont(editorFont());
-    saveOptions();
+    switch (option) {
+    case app::Option::LineNumbers:
+        for (SourceView *v : std::as_const(m_views))
+            v->showLineNumbers(on);
+        break;
+    case app::Option::Highlight:
+        m_style.highlight = on;
+        refreshAll();
+        break;
+    case app::Option::Spelling:
+        m_style.spelling = on && m_speller->found();
+        refreshAll();
+        break;
+    case app::Option::FixedFont:
+        for (SourceView *v : std::as_const(m_views))
+            v->editor()->setFont(editorFont());
+        break;
+    default:
+        break;
+    }
 }
 
 QString SourceViews::addWord(const QString &word)
@@ -560,12 +574,6 @@ QString SourceViews::addWord(const QString &word)
     if (!failed.isEmpty() && m_note)
         m_note(QStringLiteral("No se pudo guardar la palabra en «palabras.txt»: ") + failed);
     return failed;
-}
-
-void SourceViews::saveOptions()
-{
-    if (!m_dataFolder.isEmpty())
-        sourceview::writeViewOptions(m_dataFolder + QStringLiteral("/vista.ini"), m_options);
 }
 
 void SourceViews::refreshAll()

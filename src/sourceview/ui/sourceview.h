@@ -2,10 +2,10 @@
 // The LaTeX source view around each document editor: line numbers in a margin, colouring,
 // the partner of the bracket at the caret and Spanish spell checking. None of it changes the
 // text, the caret or the undo history. SourceViews holds what every editor of the window
-// shares (the options, the formats, the speller); each editor gets its SourceView.
+// shares (the formats, the speller) and follows the options model; each editor gets its
+// SourceView.
 
 #include "sourceview/ui/latexhighlighter.h"
-#include "sourceview/viewoptions.h"
 
 #include <QHash>
 #include <QObject>
@@ -15,6 +15,10 @@
 #include <functional>
 
 class Editor;
+namespace app {
+class Options;
+enum class Option;
+} // namespace app
 class QMenu;
 class Speller;
 class SourceViews;
@@ -65,6 +69,7 @@ private:
     void updateMarginWidth();
 
     Editor *m_editor;
+    QPointer<QWidget> m_viewport; // the editor's text area, known without asking the editor
     SourceViews &m_views;
     LatexHighlighter *m_highlighter;
     LineNumberMargin *m_margin;
@@ -77,26 +82,24 @@ class SourceViews : public QObject
 {
     Q_OBJECT
 public:
-    explicit SourceViews(QObject *parent = nullptr);
+    // The views follow the line numbers, highlighting, spelling and fixed-font options of
+    // options (which alone keeps them in "vista.ini").
+    explicit SourceViews(app::Options &options, QObject *parent = nullptr);
     ~SourceViews() override;
 
-    // Gives the editor its source view (from the window's newEditor).
+    // Gives the editor its source view: a new document with the source layout, the margin,
+    // the colouring, the face.
     void attach(Editor *editor);
     SourceView *viewOf(const Editor *editor) const;
 
-    // Reads the options of "vista.ini" and the words of "palabras.txt" in dataFolder and
-    // looks for a dictionary; note tells the user when there is none.
+    // Reads the words of "palabras.txt" in dataFolder and looks for a dictionary; note tells
+    // the user when there is none. Spelling left unset in the options is on when a dictionary
+    // is found; without one it is off.
     void start(const QString &dataFolder, const std::function<void(const QString &)> &note);
-    const sourceview::ViewOptions &options() const { return m_options; }
     bool dictionaryFound() const;
     Speller *speller() const { return m_speller; }
     const SourceStyle &style() const { return m_style; }
 
-    // The options; each is kept in "vista.ini".
-    void setLineNumbers(bool on);
-    void setHighlight(bool on);
-    void setSpelling(bool on);
-    void setFixedFont(bool on);
     // Accepts the word from now on and keeps it in "palabras.txt"; empty, or the reason
     // it could not be kept.
     QString addWord(const QString &word);
@@ -106,12 +109,12 @@ public:
     QFont editorFont() const;
 
 private:
-    void saveOptions();
+    void optionChanged(app::Option option, bool on);
     void refreshAll(); // a new generation: every editor's blocks are highlighted anew
 
+    app::Options &m_options;
     QString m_dataFolder;
     std::function<void(const QString &)> m_note;
-    sourceview::ViewOptions m_options;
     SourceStyle m_style;
     Speller *m_speller;
     QHash<const Editor *, SourceView *> m_views;

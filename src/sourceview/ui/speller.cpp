@@ -5,15 +5,18 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtConcurrent/QtConcurrentRun>
 #include <hunspell.hxx>
 
-Speller::Speller(QObject *parent) : QObject(parent) {}
-
-Speller::~Speller()
+Speller::Speller(QObject *parent) : QObject(parent)
 {
-    if (m_loader.joinable())
-        m_loader.join();
+    connect(&m_loader, &QFutureWatcherBase::finished, this, [this] {
+        if (m_loader.future().resultCount() > 0)
+            adopt(m_loader.future().result());
+    });
 }
+
+Speller::~Speller() = default;
 
 bool Speller::find()
 {
@@ -57,23 +60,19 @@ bool Speller::find()
 void Speller::startLoading(const QStringList &personalWords)
 {
     m_pending = personalWords;
-    if (!found() || m_loader.joinable())
+    if (!found() || m_hunspell || m_loader.isRunning())
         return;
     const QByteArray aff = QFile::encodeName(m_aff);
     const QByteArray dic = QFile::encodeName(m_dic);
-    m_loader = std::thread([this, aff, dic] {
-        auto *h = new Hunspell(aff.constData(), dic.constData());
-        // The window's thread takes it over; if the speller is gone by then, the call is
-        // dropped with it and the destructor's join has waited for this thread.
-        QMetaObject::invokeMethod(
-            this, [this, h] { adopt(h); }, Qt::QueuedConnection);
-    });
+    // The task holds nothing of the speller: it may outlive it.
+    m_loader.setFuture(QtConcurrent::run(
+        [aff, dic] { return std::make_shared<Hunspell>(aff.constData(), dic.constData()); }));
 }
 
-void Speller::adopt(Hunspell *h)
+void Speller::adopt(std::shared_ptr<Hunspell> h)
 {
-    m_hunspell.reset(h);
-    const QByteArray encoding = QByteArray(h->get_dict_encoding().c_str());
+    m_hunspell = std::move(h);
+    const QByteArray encoding = QByteArray(m_hunspell->get_dict_encoding().c_str());
     m_encoder = std::make_unique<QStringEncoder>(encoding.constData());
     m_decoder = std::make_unique<QStringDecoder>(encoding.constData());
     if (!m_encoder->isValid() || !m_decoder->isValid()) {

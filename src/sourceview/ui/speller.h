@@ -4,11 +4,11 @@
 // and read on a thread of its own, so the window opens without waiting for it; until it is
 // read every word counts as right.
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <memory>
-#include <thread>
 
 class Hunspell;
 class QStringDecoder;
@@ -40,15 +40,17 @@ signals:
     void ready(); // the dictionary has been read
 
 private:
-    void adopt(Hunspell *h);
+    void adopt(std::shared_ptr<Hunspell> h);
     std::string encode(const QString &word) const;
     QString decode(const std::string &word) const;
 
     QString m_aff, m_dic;
     QStringList m_pending; // personal words to add once the dictionary is read
-    std::unique_ptr<Hunspell> m_hunspell;
+    std::shared_ptr<Hunspell> m_hunspell;
     std::unique_ptr<QStringEncoder> m_encoder;
     std::unique_ptr<QStringDecoder> m_decoder;
     QHash<QString, bool> m_known; // answers already given, by word
-    std::thread m_loader;
+    // The reading: its result is held by the future until adopted, so a dictionary read
+    // after the speller is gone is freed with the future, and nothing waits for it.
+    QFutureWatcher<std::shared_ptr<Hunspell>> m_loader;
 };

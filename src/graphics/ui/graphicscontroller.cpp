@@ -1,11 +1,10 @@
-// Pictures: inserting a bitmap or a metafile as TeX code, from a file or from the clipboard,
-// and the picture viewer that follows the caret's line.
+#include "graphics/ui/graphicscontroller.h"
 
+#include "app/dialogs.h"
 #include "app/platform/textfile.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainwindow.h"
+#include "app/ui/workspace.h"
 #include "graphics/graphics.h"
-#include "graphics/ui/picturepanel.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -23,41 +22,56 @@ const QString pictureFilter =
 
 } // namespace
 
-void MainWindow::vdClick()
+GraphicsController::GraphicsController(Workspace &workspace, PicturePanel::StartProgram start,
+                                       QObject *parent)
+    : QObject(parent), m_workspace(workspace),
+      m_panel(new PicturePanel(
+          workspace.dialogs(), workspace.screenSize(),
+          [&workspace] { return workspace.dataFolder(); }, std::move(start), workspace.panelArea()))
 {
-    // Only the caret's line is read, on every key and click in the editor.
-    picturePanel->vdClick(editor->textCursor().block().text());
 }
 
-void MainWindow::Dibujo1Click()
+void GraphicsController::startUp(const QRect &panelPlace)
+{
+    m_panel->placeAt(panelPlace);
+}
+
+void GraphicsController::followCaretLine()
+{
+    // Only the caret's line is read, on every key and click in the editor.
+    m_panel->followCaretLine(m_workspace.editor().textCursor().block().text());
+}
+
+void GraphicsController::insertPictureFromFile()
 {
     const QString start =
-        PictureDialogFileName.isEmpty() ? dialogFolder({}) : PictureDialogFileName;
-    const std::optional<QString> chosen =
-        dialogs().openFile(QStringLiteral("Gráfica desde archivo"), start, pictureFilter);
+        m_dialogFileName.isEmpty() ? m_workspace.dialogFolder({}) : m_dialogFileName;
+    const std::optional<QString> chosen = m_workspace.dialogs().openFile(
+        QStringLiteral("Gráfica desde archivo"), start, pictureFilter);
     if (!chosen)
         return;
     const QString F = *chosen;
     const graphics::Kind kind = graphics::kindOf(F);
     graphics::Size size;
     if (kind != graphics::Kind::None) {
-        const std::optional<graphics::Picture> picture = picturePanel->load(F);
+        const std::optional<graphics::Picture> picture = m_panel->load(F);
         if (!picture) {
-            dialogs().ShowMessage(QStringLiteral("No se pudo leer la gráfica «%1».").arg(F));
+            m_workspace.dialogs().ShowMessage(
+                QStringLiteral("No se pudo leer la gráfica «%1».").arg(F));
             return;
         }
         if (kind == graphics::Kind::Metafile)
-            picturePanel->preview(); // it stays on screen after the command
+            m_panel->preview(); // it stays on screen after the command
         size = graphics::suggestedSize(kind, picture->pixels.width(), picture->pixels.height());
     }
 
     auto ask = [this](const QString &caption, const QString &prompt,
                       double suggestion) -> std::optional<double> {
         const QString answer =
-            dialogs().InputBox(caption, prompt, graphics::numberText(suggestion));
+            m_workspace.dialogs().InputBox(caption, prompt, graphics::numberText(suggestion));
         const std::optional<double> value = graphics::readNumber(answer);
         if (!value)
-            dialogs().ShowMessage(
+            m_workspace.dialogs().ShowMessage(
                 QStringLiteral("«%1» no es un número: escriba la medida en centímetros, como "
                                "2.5 o 2,5.")
                     .arg(answer));
@@ -72,21 +86,23 @@ void MainWindow::Dibujo1Click()
             graphics::proportionalHeight(size.height, size.width, *width));
     if (!height)
         return;
-    const bool centred = dialogs().MessageDlg(QStringLiteral("¿Desea centrar la gráfica?"));
+    const bool centred =
+        m_workspace.dialogs().MessageDlg(QStringLiteral("¿Desea centrar la gráfica?"));
     const graphics::Code code = graphics::pictureCode(kind, *width, *height, F, centred);
 
     // The vertical space, the code and the set-up line are one undo step.
-    QTextCursor step = editor->textCursor(); // an undo puts the caret back here
+    Editor &editor = m_workspace.editor();
+    QTextCursor step = editor.textCursor(); // an undo puts the caret back here
     step.beginEditBlock();
     if (!code.space.isEmpty())
-        InsClick(code.space);
-    PasteViaClipboard(code.code);
+        m_workspace.insertText(code.space);
+    m_workspace.pasteText(code.code);
     const QString setup = graphics::setupCommand(kind);
     if (!setup.isEmpty() &&
-        editor->document()->find(setup, 0, QTextDocument::FindCaseSensitively).isNull()) {
+        editor.document()->find(setup, 0, QTextDocument::FindCaseSensitively).isNull()) {
         // Appended to the first line; a caret at its end stays before the addition.
-        QTextCursor caret = editor->textCursor();
-        QTextCursor end(editor->document()->firstBlock());
+        QTextCursor caret = editor.textCursor();
+        QTextCursor end(editor.document()->firstBlock());
         end.movePosition(QTextCursor::EndOfBlock);
         const int at = end.position();
         const int anchor = caret.anchor(), position = caret.position();
@@ -95,49 +111,51 @@ void MainWindow::Dibujo1Click()
             const int shift = int(setup.size()) + 1;
             caret.setPosition(anchor > at ? anchor + shift : anchor);
             caret.setPosition(position > at ? position + shift : position, QTextCursor::KeepAnchor);
-            editor->setTextCursor(caret);
+            editor.setTextCursor(caret);
         }
     }
     step.endEditBlock();
 }
 
-bool MainWindow::GraficaClick()
+bool GraphicsController::saveClipboardPicture()
 {
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull()) {
-        dialogs().ShowMessage(QStringLiteral("El portapapeles no tiene ninguna gráfica."));
+        m_workspace.dialogs().ShowMessage(
+            QStringLiteral("El portapapeles no tiene ninguna gráfica."));
         return false;
     }
-    const QString name = graphics::clipboardPictureName(
-        dialogs().InputBox(QStringLiteral("Nombre para el archivo de esta gráfica"),
-                           QStringLiteral("Nombre del archivo"),
-                           graphics::clipboardPictureSuggestion(currentFileName(), now())));
+    const QString name = graphics::clipboardPictureName(m_workspace.dialogs().InputBox(
+        QStringLiteral("Nombre para el archivo de esta gráfica"),
+        QStringLiteral("Nombre del archivo"),
+        graphics::clipboardPictureSuggestion(m_workspace.currentFileName(), m_workspace.now())));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "BMP")) {
-        dialogs().ShowMessage(QStringLiteral("No se pudo guardar la gráfica en «%1».").arg(name));
+        m_workspace.dialogs().ShowMessage(
+            QStringLiteral("No se pudo guardar la gráfica en «%1».").arg(name));
         return false;
     }
     // A name without a folder lands in the current folder; the dialog and the code name it
     // by its whole path.
     const QString path = QFileInfo(name).absoluteFilePath();
     if (const QString error = platform::writeBytesAtomically(path, bytes); !error.isEmpty()) {
-        dialogs().ShowMessage(
+        m_workspace.dialogs().ShowMessage(
             QStringLiteral("No se pudo guardar la gráfica en «%1»: %2.").arg(path, error));
         return false;
     }
-    PictureDialogFileName = path;
+    m_dialogFileName = path;
     return true;
 }
 
-void MainWindow::Insertargrficadesdeelportapapeles1Click()
+void GraphicsController::insertPictureFromClipboard()
 {
-    if (GraficaClick())
-        Dibujo1Click();
+    if (saveClipboardPicture())
+        insertPictureFromFile();
 }
 
-void MainWindow::Grficaseleccionadasiesbmp1Click()
+void GraphicsController::showSelectedPicture()
 {
-    picturePanel->showSelected(selectedText());
+    m_panel->showSelected(m_workspace.selectedText());
 }

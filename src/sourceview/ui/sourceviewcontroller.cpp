@@ -1,0 +1,55 @@
+#include "sourceview/ui/sourceviewcontroller.h"
+
+#include "app/options.h"
+#include "app/ui/editor.h"
+#include "app/ui/workspace.h"
+#include "sourceview/ui/sourceview.h"
+
+SourceViewController::SourceViewController(Workspace &workspace, QObject *parent)
+    : QObject(parent), m_workspace(workspace), m_views(new SourceViews(workspace.options(), this))
+{
+    for (Editor *e : workspace.editors())
+        m_views->attach(e);
+    connect(&workspace, &Workspace::editorCreated, m_views, &SourceViews::attach);
+}
+
+void SourceViewController::startUp()
+{
+    m_views->start(m_workspace.dataFolder(),
+                   [this](const QString &text) { m_workspace.note(text); });
+}
+
+bool SourceViewController::dictionaryFound() const
+{
+    return m_views->dictionaryFound();
+}
+
+namespace {
+
+void toggle(Workspace &workspace, app::Option option)
+{
+    app::Options &options = workspace.options();
+    options.set(option, !options.value(option));
+}
+
+} // namespace
+
+void SourceViewController::toggleLineNumbers()
+{
+    toggle(m_workspace, app::Option::LineNumbers);
+}
+
+void SourceViewController::toggleHighlight()
+{
+    toggle(m_workspace, app::Option::Highlight);
+}
+
+void SourceViewController::toggleSpelling()
+{
+    toggle(m_workspace, app::Option::Spelling);
+}
+
+void SourceViewController::toggleFixedFont()
+{
+    toggle(m_workspace, app::Option::FixedFont);
+}
