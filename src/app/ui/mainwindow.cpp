@@ -596,8 +596,6 @@ void MainWindow::setupActions()
          [](MainWindow &w) { w.m_convert->decimalComma(); }},
         {"ConvertiraMaysculaMinscula1", nullptr, [](MainWindow &w) { w.m_convert->toggleCase(); }},
         {"Copiarcomounalnea1", nullptr, [](MainWindow &w) { w.m_convert->copyAsOneLine(); }},
-        {"Convertiracentosalpegar1", nullptr,
-         [](MainWindow &w) { w.m_convert->togglePasteConversion(); }},
         // Multi-file documents and exam tools
         {"Unificar1", nullptr, [](MainWindow &w) { w.m_multiFile->unifyIncludedFile(); }},
         {"Exportaraunarchivo1", nullptr, [](MainWindow &w) { w.m_multiFile->exportSelection(); }},
@@ -611,11 +609,6 @@ void MainWindow::setupActions()
          [](MainWindow &w) { w.m_graphics->insertPictureFromClipboard(); }},
         {"Grficaseleccionadasiesbmp1", nullptr,
          [](MainWindow &w) { w.m_graphics->showSelectedPicture(); }},
-        // Source view
-        {"Nmerosdelnea1", nullptr, [](MainWindow &w) { w.m_sourceView->toggleLineNumbers(); }},
-        {"Resaltarlasintaxis1", nullptr, [](MainWindow &w) { w.m_sourceView->toggleHighlight(); }},
-        {"Revisarlaortografa1", nullptr, [](MainWindow &w) { w.m_sourceView->toggleSpelling(); }},
-        {"Letradeanchofijo1", nullptr, [](MainWindow &w) { w.m_sourceView->toggleFixedFont(); }},
     };
     for (const Wiring &c : wiring) {
         const auto run = c.run;
@@ -719,7 +712,12 @@ void MainWindow::connectOptions()
         a->setChecked(m_options->value(option));
         // The entry has switched its own mark when triggered fires: that is the new value.
         const Option o = option;
-        connect(a, &QAction::triggered, this, [this, o](bool on) { m_options->set(o, on); });
+        connect(a, &QAction::triggered, this, [this, o](bool on) {
+            if (!m_options->set(o, on))
+                dialogs().ShowMessage(
+                    QStringLiteral("No se pudo escribir «%1»: la opción vale solo hasta salir.")
+                        .arg(m_options->path()));
+        });
     }
     connect(m_options, &app::Options::changed, this, [this](app::Option changed, bool on) {
         for (const auto &[name, option] : marks) {

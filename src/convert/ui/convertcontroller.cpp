@@ -89,11 +89,3 @@ void ConvertController::copyAsOneLine()
     QGuiApplication::clipboard()->setText(convert::asOneLine(s));
 }
 
-void ConvertController::togglePasteConversion()
-{
-    app::Options &options = m_workspace.options();
-    if (!options.set(app::Option::PasteConversion, !options.value(app::Option::PasteConversion)))
-        m_workspace.dialogs().ShowMessage(
-            QStringLiteral("No se pudo escribir «%1»: la opción vale solo hasta salir.")
-                .arg(options.path()));
-}

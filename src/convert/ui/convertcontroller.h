@@ -23,8 +23,6 @@ public:
     void toggleCase();
     // "Copiar como una línea": the selection on the clipboard as one line, for Paste.
     void copyAsOneLine();
-    // "Convertir acentos al pegar": switches the option (kept in vista.ini).
-    void togglePasteConversion();
     // Spanish letters to TeX at the end of Paste: only the stretches that change are edited,
     // and the caret stays after the pasted text.
     void pasteConversion();

@@ -23,33 +23,3 @@ bool SourceViewController::dictionaryFound() const
 {
     return m_views->dictionaryFound();
 }
-
-namespace {
-
-void toggle(Workspace &workspace, app::Option option)
-{
-    app::Options &options = workspace.options();
-    options.set(option, !options.value(option));
-}
-
-} // namespace
-
-void SourceViewController::toggleLineNumbers()
-{
-    toggle(m_workspace, app::Option::LineNumbers);
-}
-
-void SourceViewController::toggleHighlight()
-{
-    toggle(m_workspace, app::Option::Highlight);
-}
-
-void SourceViewController::toggleSpelling()
-{
-    toggle(m_workspace, app::Option::Spelling);
-}
-
-void SourceViewController::toggleFixedFont()
-{
-    toggle(m_workspace, app::Option::FixedFont);
-}

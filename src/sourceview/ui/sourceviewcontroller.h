@@ -22,11 +22,6 @@ public:
     // Whether a Spanish dictionary was found; "Revisar la ortografía" is offered only then.
     bool dictionaryFound() const;
 
-    void toggleLineNumbers();
-    void toggleHighlight();
-    void toggleSpelling();
-    void toggleFixedFont();
-
     SourceViews &views() const { return *m_views; }
 
 private:
