@@ -7,6 +7,7 @@
 #include "app/ui/statustext.h"
 #include "completion/ui/commandpopup.h"
 #include "documents/session.h"
+#include "documents/ui/documentscontroller.h"
 #include "support/formfixture.h"
 #include "tables/ui/tablepanel.h"
 
@@ -104,8 +105,8 @@ void TestMainForm::startupState()
     // The welcome message was shown while the window was still hidden.
     QCOMPARE(f.dialogs.messages, QStringList{welcomeMessage});
     QVERIFY(w.windowTitle().startsWith("Zembra ("));
-    QCOMPARE(w.documentFlags->text(), QString(101, u's'));
-    QCOMPARE(w.session().nextUnnamedNumber(), 1);
+    QCOMPARE(f.widget<QLineEdit>("documentFlags")->text(), QString(101, u's'));
+    QCOMPARE(f.controller<DocumentsController>().session().nextUnnamedNumber(), 1);
     QCOMPARE(w.DataFolder, f.home.dataFolder());
     QVERIFY(QFileInfo(w.DataFolder).isDir());
     QCOMPARE(w.action("Serie1")->text(), u"21122000101530"_qs);
@@ -135,8 +136,8 @@ void TestMainForm::startupState()
         QVERIFY(m->toolTip().startsWith("Marque el texto y dé click (der)"));
     QVERIFY(!w.saveButton->isEnabled());
     for (QWidget *hidden : std::initializer_list<QWidget *>{
-             w.documentsBar, w.commandPopup, w.Panel1, w.Panel3, w.Panel6, w.Panel8, w.Panel9,
-             w.calendar(), w.documentFlags})
+             f.widget("documentsBar"), w.commandPopup, w.Panel1, w.Panel3, w.Panel6, w.Panel8,
+             w.Panel9, w.calendar(), f.widget("documentFlags")})
         QVERIFY2(!hidden->isVisibleTo(&w), qPrintable(hidden->objectName()));
     for (QWidget *shown :
          std::initializer_list<QWidget *>{w.fileToolbar, w.markupToolbar, w.symbolColumn, w.editor})
@@ -632,9 +633,10 @@ void TestMainForm::viewTogglesAndOptions()
     FormFixture f;
     MainFormAccess &w = *f.form;
     // The bar shown by another step: the entry hides it and checks itself.
-    w.documentsBar->show();
+    QWidget *documentsBar = f.widget("documentsBar");
+    documentsBar->show();
     w.action("Barra31")->trigger();
-    QVERIFY(!w.documentsBar->isVisible());
+    QVERIFY(!documentsBar->isVisible());
     QVERIFY(w.action("Barra31")->isChecked());
 
     w.action("Barrar11")->trigger();

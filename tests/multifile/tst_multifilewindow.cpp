@@ -2,6 +2,7 @@
 // list and buttons: "Unificar", Ctrl+I, F12, the preview and its questions.
 
 #include "multifile/ui/filebrowser.h"
+#include "documents/ui/documentscontroller.h"
 #include "support/formfixture.h"
 
 #include <QAction>
@@ -41,7 +42,7 @@ struct Window
         writeBytes(path(name), bytes);
         dialogs.answerOpenFile(path(name));
         w.action("Abrir1")->trigger();
-        QCOMPARE(w.currentFileName(), path(name));
+        QCOMPARE(controllerOf<DocumentsController>(w).currentFileName(), path(name));
     }
     void key(int key, Qt::KeyboardModifiers modifiers = {})
     {
@@ -117,7 +118,7 @@ void TestMultifileWindow::unificarMergesAsOneUndoStep()
                                             "\\begin{document}\nSea $x\\in\\R$.\n"
                                             "\\end{document}");
     QCOMPARE(t.w.editor->textCursor().position(), caret);
-    QVERIFY(t.w.isDocumentModified());
+    QVERIFY(controllerOf<DocumentsController>(t.w).isModified());
     t.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(t.w.editor->toPlainText(), master);
     QVERIFY(!t.w.editor->document()->isUndoAvailable());

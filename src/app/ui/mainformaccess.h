@@ -34,8 +34,6 @@ public:
     using MainWindow::captureClipboard;
     using MainWindow::caretStatus;
     using MainWindow::centerButton;
-    using MainWindow::CerrarClick;
-    using MainWindow::closeDocumentButton;
     using MainWindow::commandEntries;
     using MainWindow::commandListButton;
     using MainWindow::commandPopup;
@@ -44,13 +42,9 @@ public:
     using MainWindow::Copiar1Click;
     using MainWindow::copyButton;
     using MainWindow::Cortar1Click;
-    using MainWindow::currentFileName;
     using MainWindow::DataFolder;
     using MainWindow::Deshacer1Click;
     using MainWindow::displayMathButton;
-    using MainWindow::documentFlags;
-    using MainWindow::documentList;
-    using MainWindow::documentsBar;
     using MainWindow::ec;
     using MainWindow::Edit3;
     using MainWindow::Edit4;
@@ -58,7 +52,6 @@ public:
     using MainWindow::editor;
     using MainWindow::editora;
     using MainWindow::editoraTag;
-    using MainWindow::editorChange;
     using MainWindow::exitButton;
     using MainWindow::Exportaraunarchivo1Click;
     using MainWindow::fileBrowser;
@@ -69,10 +62,7 @@ public:
     using MainWindow::inlineMathButton;
     using MainWindow::input1Click;
     using MainWindow::InsClick;
-    using MainWindow::isDocumentModified;
     using MainWindow::Justificar;
-    using MainWindow::larchChange;
-    using MainWindow::larchClick;
     using MainWindow::lastFileButton;
     using MainWindow::leaveSelectionOnly;
     using MainWindow::m;
@@ -89,9 +79,7 @@ public:
     using MainWindow::mMouseDown;
     using MainWindow::newButton;
     using MainWindow::noteText;
-    using MainWindow::Nuevo1Click;
     using MainWindow::openButton;
-    using MainWindow::OpenDialogFileName;
     using MainWindow::Panel1;
     using MainWindow::Panel3;
     using MainWindow::Panel6;
@@ -103,7 +91,6 @@ public:
     using MainWindow::pegarClick;
     using MainWindow::picturePanel;
     using MainWindow::printButton;
-    using MainWindow::printer;
     using MainWindow::printSetupButton;
     using MainWindow::quickButtons;
     using MainWindow::re1;
@@ -112,15 +99,11 @@ public:
     using MainWindow::removeCommandButton;
     using MainWindow::Salir;
     using MainWindow::Salvar;
-    using MainWindow::Salvar1Click;
-    using MainWindow::SalveClick;
-    using MainWindow::Salvecomo1Click;
     using MainWindow::saveAsButton;
     using MainWindow::saveButton;
     using MainWindow::searchPanel;
     using MainWindow::selectedText;
     using MainWindow::selectionOnlyButton;
-    using MainWindow::session;
     using MainWindow::showNote;
     using MainWindow::sizeBox;
     using MainWindow::sizedBracesButton;

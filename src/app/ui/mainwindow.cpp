@@ -11,6 +11,7 @@
 #include "completion/commandlist.h"
 #include "completion/ui/commandlistpanel.h"
 #include "completion/ui/commandpopup.h"
+#include "documents/ui/documentscontroller.h"
 #include "graphics/ui/picturepanel.h"
 #include "multifile/ui/filebrowser.h"
 #include "palette/symbols.h"
@@ -87,14 +88,6 @@ QToolButton *makeButton(QWidget *parent, const QString &name, const QString &cap
     return b;
 }
 
-QPushButton *makePush(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    return b;
-}
-
 void place(QWidget *w, const QRect &r)
 {
     w->setGeometry(r);
@@ -132,9 +125,6 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
         editor = e;
         updateCaretText();
     });
-    m_workspace->currentFileNameService = [this] { return currentFileName(); };
-    m_workspace->lastChosenFileService = [this] { return OpenDialogFileName; };
-    m_workspace->dialogFolderService = [this](const QString &last) { return dialogFolder(last); };
     m_workspace->leaveSelectionOnlyService = [this] { return leaveSelectionOnly(); };
 
     buildToolbars();
@@ -177,7 +167,6 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
-    endDocuments();
 }
 
 QCalendarWidget *MainWindow::calendar()
@@ -364,24 +353,7 @@ void MainWindow::buildToolbars()
     bar2->addWidget(typeStyleBox);
     bar2->addStretch(1);
 
-    documentsBar = new QFrame(centralWidget());
-    documentsBar->setObjectName(QStringLiteral("documentsBar"));
-    documentsBar->setFixedHeight(32);
-    documentsBar->setAccessibleName(QStringLiteral("Archivos abiertos"));
-    auto *bar3 = new QHBoxLayout(documentsBar);
-    bar3->setContentsMargins(2, 2, 2, 2);
-    documentList = new QComboBox(documentsBar);
-    documentList->setObjectName(QStringLiteral("documentList"));
-    documentList->setMinimumWidth(300);
-    documentList->setAccessibleName(QStringLiteral("Archivos abiertos"));
-    closeDocumentButton = makePush(documentsBar, "closeDocumentButton", "<Cerrar este archivo");
-    documentFlags = new QLineEdit(documentsBar);
-    documentFlags->setObjectName(QStringLiteral("documentFlags"));
-    documentFlags->hide();
-    bar3->addWidget(documentList);
-    bar3->addWidget(closeDocumentButton);
-    bar3->addStretch(1);
-    documentsBar->hide();
+    documentsBar = new DocumentsBar(centralWidget());
 }
 
 void MainWindow::buildSymbolColumn()
@@ -470,7 +442,7 @@ void MainWindow::buildPanels()
     mas = picturePanel->mas;
 
     fileBrowser = new FileBrowserPanel(
-        dialogs(), [this](const QString &t) { InsClick(t); }, [this] { return OpenDialogFileName; },
+        dialogs(), [this](const QString &t) { InsClick(t); }, [this] { return m_workspace->lastChosenFile(); },
         client);
     Panel9 = fileBrowser;
     fl = fileBrowser->fl;
@@ -628,11 +600,6 @@ void MainWindow::connectEditor(Editor *e)
         if (e == editor)
             updateCaretText();
     });
-    // Only the editor shown reports its changes (a hidden one changes only by the program).
-    connect(e, &QPlainTextEdit::textChanged, this, [this, e] {
-        if (e == editor)
-            editorChange();
-    });
 }
 
 void MainWindow::setupActions()
@@ -665,16 +632,16 @@ void MainWindow::setupActions()
         {"CambiarcaracteresdeespaolaTeX1", nullptr,
          [](MainWindow &w) { w.CambiarcaracteresdeespaolaTeX1Click(); }},
         // Documents
-        {"Nuevo1", "newButton", [](MainWindow &w) { w.Nuevo1Click(); }},
-        {"Abrir1", "openButton", [](MainWindow &w) { w.Abrir1Click(); }},
-        {"Salvar1", "saveButton", [](MainWindow &w) { w.Salvar1Click(); }},
-        {"Salvecomo1", "saveAsButton", [](MainWindow &w) { w.Salvecomo1Click(); }},
-        {"Cerrar1", "closeDocumentButton", [](MainWindow &w) { w.CerrarClick(); }},
-        {"Imprima1", "printButton", [](MainWindow &w) { w.Imprima1Click(); }},
+        {"Nuevo1", "newButton", [](MainWindow &w) { w.m_documents->newDocument(); }},
+        {"Abrir1", "openButton", [](MainWindow &w) { w.m_documents->openDocument(); }},
+        {"Salvar1", "saveButton", [](MainWindow &w) { w.m_documents->save(); }},
+        {"Salvecomo1", "saveAsButton", [](MainWindow &w) { w.m_documents->saveAs(); }},
+        {"Cerrar1", "closeDocumentButton", [](MainWindow &w) { w.m_documents->closeCurrent(); }},
+        {"Imprima1", "printButton", [](MainWindow &w) { w.m_documents->print(); }},
         {"Configurarimpresora1", "printSetupButton",
-         [](MainWindow &w) { w.Configurarimpresora1Click(); }},
+         [](MainWindow &w) { w.m_documents->printSetup(); }},
         {"Ultimoarchivousado1", "lastFileButton",
-         [](MainWindow &w) { w.Ultimoarchivousado1Click(); }},
+         [](MainWindow &w) { w.m_documents->openLastUsed(); }},
         // Command completion
         {"Usandocomandospersonales1", nullptr,
          [](MainWindow &w) { w.Usandocomandospersonales1Click(); }},
@@ -754,7 +721,6 @@ void MainWindow::setupActions()
     }
 
     connectOptions();
-    setupDocumentsActions();
     setupCompletionActions();
     setupMarkupActions();
     setupPaletteActions();
@@ -767,6 +733,18 @@ void MainWindow::createControllers()
     // program through the workspace; the window connects them.
 
     // ---- documents ----
+    m_documents = new DocumentsController(*m_workspace, documentsBar, windowTitle(), this);
+    connect(m_documents, &DocumentsController::currentChanged, this, [this] {
+        if (windowTitle() != m_documents->caption())
+            setWindowTitle(m_documents->caption());
+    });
+    connect(m_documents, &DocumentsController::modifiedChanged, saveButton,
+            &QWidget::setEnabled);
+    m_workspace->currentFileNameService = [this] { return m_documents->currentFileName(); };
+    m_workspace->lastChosenFileService = [this] { return m_documents->lastChosenFile(); };
+    m_workspace->dialogFolderService = [this](const QString &last) {
+        return m_documents->dialogFolder(last);
+    };
 
     // ---- completion ----
 
@@ -854,7 +832,17 @@ void MainWindow::FormCreate()
     place(commandPopup, layout.commandPopup);
     inicioClick();
     startSourceView();
-    recoverSession();
+    m_documents->offerRecovery();
+}
+
+void MainWindow::openDocuments(const QStringList &paths)
+{
+    m_documents->openDocuments(paths);
+}
+
+const documents::Session &MainWindow::session() const
+{
+    return m_documents->session();
 }
 
 QString MainWindow::defaultDataFolder()
@@ -908,7 +896,7 @@ void MainWindow::inicioClick()
     m_workspace->setDataFolder(DataFolder);
     m_options->load(DataFolder + QStringLiteral("/vista.ini"));
     // The placeholder numbering, the flags and the backup folder start here.
-    startDocuments();
+    m_documents->startUp();
     loadConvertOptions();
 
     for (QToolButton *m : memoryButtons)
@@ -934,7 +922,7 @@ void MainWindow::loadPersonalCommands()
 
 void MainWindow::FileExit()
 {
-    if (!closeAllDocuments())
+    if (!m_documents->closeAll())
         return;
     SalBotonClick();
     m_leaving = true;

@@ -7,6 +7,7 @@
 #include "app/edit.h"
 #include "app/platform/textfile.h"
 #include "app/ui/editorworkspace.h"
+#include "documents/ui/documentsbar.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -62,6 +63,7 @@ struct Change;
 }
 class SearchPanel;
 class SourceViews;
+class DocumentsController;
 
 // What the window needs from outside; tests give their own.
 struct MainWindowSetup
@@ -213,41 +215,16 @@ private:
     void FileExit();
 
     // ---- documents (src/documents/ui/) ----
-    void setupDocumentsActions();
-    // The open documents: names, modified states, the current one (read only).
+    // The open documents, for the other features' handlers (read only).
     const documents::Session &session() const;
-    QString currentFileName() const;
-    bool isDocumentModified() const;
+    QString currentFileName() const { return m_workspace->currentFileName(); }
+    QString dialogFolder(const QString &lastUsed) const
+    {
+        return m_workspace->dialogFolder(lastUsed);
+    }
     // A note in the status bar that never takes the keyboard.
     void showNote(const QString &text) { m_workspace->note(text); }
     QString noteText() const { return m_workspace->noteText(); }
-    // False when the user keeps a document open (or cancels).
-    bool closeAllDocuments();
-    // The file commands. Those that give a bool tell whether the step was done.
-    void Nuevo1Click();
-    void Abrir1Click();
-    bool Salvar1Click();
-    bool Salvecomo1Click();
-    void Imprima1Click();
-    void Configurarimpresora1Click();
-    void Ultimoarchivousado1Click();
-    // The steps of a confirmed Open for a chosen name, once the document left is entered.
-    void openChosen(const QString &path);
-    // The editor's change handler: the size advice, the placeholder name, the caption and
-    // the modified state. Reads the document's counts only, never its whole text.
-    void editorChange();
-    // The open-documents list: enter the current document and write its backup copy, write
-    // the backup copy of one name, pick an entry (click, then change), close the current one.
-    void ActArchClick();
-    void SalveClick(const QString &name);
-    void larchClick();
-    void larchChange(int index);
-    bool CerrarClick();
-    QString OpenDialogFileName; // the file the open dialog shows chosen
-    QPrinter &printer();        // kept between Print setup and Print
-    // The folder a file dialog starts in: the current document's, else the one last used
-    // in that dialog, else the home folder.
-    QString dialogFolder(const QString &lastUsed) const;
     // ---- end documents ----
 
     // ---- completion (src/completion/ui/) ----
@@ -357,6 +334,7 @@ private:
 
     // ---- the features' controllers, made by createControllers ----
     // documents
+    DocumentsController *m_documents = nullptr;
 
     // completion
 
@@ -374,8 +352,8 @@ private:
 
     // ---- controls ----
     Editor *editor = nullptr;
-    QFrame *fileToolbar = nullptr, *markupToolbar = nullptr, *documentsBar = nullptr,
-           *symbolColumn = nullptr;
+    QFrame *fileToolbar = nullptr, *markupToolbar = nullptr, *symbolColumn = nullptr;
+    DocumentsBar *documentsBar = nullptr; // "Barra # 3", the open documents
     StatusText *caretStatus = nullptr; // the status bar's text
     completion::CommandPopup *commandPopup = nullptr;
     QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr,
@@ -387,9 +365,7 @@ private:
     QSpinBox *sp1 = nullptr, *sp2 = nullptr;
     // The date picker, built the first time it is needed: it is costly and seldom used.
     QCalendarWidget *calendar();
-    QComboBox *documentList = nullptr, *sizeBox = nullptr, *typeStyleBox = nullptr;
-    QPushButton *closeDocumentButton = nullptr;
-    QLineEdit *documentFlags = nullptr;
+    QComboBox *sizeBox = nullptr, *typeStyleBox = nullptr;
     QLabel *Image1 = nullptr;
     QPushButton *Button10 = nullptr, *Button11 = nullptr, *todas = nullptr, *Button13 = nullptr,
                 *Button12 = nullptr, *Editar = nullptr, *Button14 = nullptr, *mas = nullptr,
@@ -418,27 +394,6 @@ private:
     Editor *newEditor() { return m_workspace->createEditor(); }
     QList<Editor *> editors() const { return m_workspace->editors(); }
     void connectEditor(Editor *e); // the window's handlers of a new editor
-    // ---- documents ----
-    struct DocumentsState; // the session and one text document per open document
-    std::shared_ptr<DocumentsState> m_docs;
-    void startDocuments(); // the backup folder and the session, at start-up
-    void recoverSession(); // offers back what a session that did not end left
-    void endDocuments();   // at the window's end
-    void
-    showSession(); // the caption, documentList, documentFlags and saveButton follow the session
-    void writeSessionRecord();
-    Editor *editorOf(quint64 id); // the editor of that document, made when first needed
-    QTextDocument *textOf(quint64 id);
-    void showText(quint64 id); // its editor becomes the one shown, its caret and view kept
-    void dropText(quint64 id);
-    Dialogs::Answer askToSave();
-    void closeCurrentDocument();
-    void showNoDocument(); // a new unnamed document, nothing modified
-    void writeLastUsed(const QString &name);
-    // Writes the editor's text to name in format and gives back the bytes written; nothing
-    // when the write failed (told) or the user declined a change of encoding.
-    std::optional<QByteArray> writeDocument(const QString &name, platform::TextFormat &format);
-
     void buildMenus();
     void buildToolbars();
     void buildSymbolColumn();

@@ -42,7 +42,7 @@ void MainWindow::Unificar1Click()
 void MainWindow::Exportaraunarchivo1Click()
 {
     // The dialog starts in the folder of the last document opened or named.
-    QString folder = multifile::folderOf(OpenDialogFileName);
+    QString folder = multifile::folderOf(m_workspace->lastChosenFile());
     if (folder.isEmpty())
         folder = QDir::homePath();
     if (!editor->textCursor().hasSelection())
