@@ -1,8 +1,8 @@
 // The include-file tools and the file browser through the window's real entries, keys,
 // list and buttons: "Unificar", Ctrl+I, F12, the preview and its questions.
 
-#include "multifile/ui/filebrowser.h"
 #include "documents/ui/documentscontroller.h"
+#include "multifile/ui/filebrowser.h"
 #include "support/formfixture.h"
 
 #include <QAction>

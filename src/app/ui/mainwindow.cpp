@@ -442,8 +442,8 @@ void MainWindow::buildPanels()
     mas = picturePanel->mas;
 
     fileBrowser = new FileBrowserPanel(
-        dialogs(), [this](const QString &t) { InsClick(t); }, [this] { return m_workspace->lastChosenFile(); },
-        client);
+        dialogs(), [this](const QString &t) { InsClick(t); },
+        [this] { return m_workspace->lastChosenFile(); }, client);
     Panel9 = fileBrowser;
     fl = fileBrowser->fl;
     re1 = fileBrowser->re1;
@@ -738,8 +738,7 @@ void MainWindow::createControllers()
         if (windowTitle() != m_documents->caption())
             setWindowTitle(m_documents->caption());
     });
-    connect(m_documents, &DocumentsController::modifiedChanged, saveButton,
-            &QWidget::setEnabled);
+    connect(m_documents, &DocumentsController::modifiedChanged, saveButton, &QWidget::setEnabled);
     m_workspace->currentFileNameService = [this] { return m_documents->currentFileName(); };
     m_workspace->lastChosenFileService = [this] { return m_documents->lastChosenFile(); };
     m_workspace->dialogFolderService = [this](const QString &last) {

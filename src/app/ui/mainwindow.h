@@ -354,7 +354,7 @@ private:
     Editor *editor = nullptr;
     QFrame *fileToolbar = nullptr, *markupToolbar = nullptr, *symbolColumn = nullptr;
     DocumentsBar *documentsBar = nullptr; // "Barra # 3", the open documents
-    StatusText *caretStatus = nullptr; // the status bar's text
+    StatusText *caretStatus = nullptr;    // the status bar's text
     completion::CommandPopup *commandPopup = nullptr;
     QFrame *Panel1 = nullptr, *Panel3 = nullptr, *Panel6 = nullptr, *Panel8 = nullptr,
            *Panel9 = nullptr;
