@@ -12,6 +12,7 @@
 #include "benchwindow.h"
 #include "classnotes.h"
 #include "documents/session.h"
+#include "documents/ui/documentscontroller.h"
 #include "statistics.h"
 
 #include <QApplication>
@@ -68,10 +69,11 @@ void writeFile(const QString &path, const std::string &text)
 // Mean microseconds of the change handler alone.
 double handlerUs(MainFormAccess &form, int calls)
 {
+    DocumentsController &documents = *form.findChild<DocumentsController *>();
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < calls; ++i)
-        form.editorChange();
+        documents.handleTextChange();
     return double(t.nsecsElapsed()) / 1000.0 / calls;
 }
 
@@ -88,6 +90,8 @@ int main(int argc, char *argv[])
     form.resize(1024, 768);
     form.show();
     bench::settle();
+    DocumentsController &documents = *form.findChild<DocumentsController *>();
+    auto *documentList = form.findChild<QComboBox *>(QStringLiteral("documentList"));
 
     // Typing and the handler in the empty, unnamed document first.
     const bench::Summary emptyTyping = typingUs(form.editor, keys);
@@ -108,7 +112,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < form.editor->document()->blockCount() / 2; ++i)
         form.editor->moveCursor(QTextCursor::NextBlock);
     const bench::Summary midTyping = typingUs(form.editor, keys);
-    form.SalveClick(mid);
+    documents.writeBackup(mid);
 
     // Memory with one and with two 5 MB documents open.
     bench::settle();
@@ -129,30 +133,28 @@ int main(int argc, char *argv[])
     const QByteArray bBytes = source.readAll();
     for (int i = 0; i < reps; ++i) {
         QTest::keyClick(form.editor, 'x');
-        save.push_back(bench::elapsedMs([&] { form.Salvar1Click(); }));
+        save.push_back(bench::elapsedMs([&] { documents.save(); }));
         cp.push_back(bench::elapsedMs([&] { QProcess::execute(QStringLiteral("cp"), {b, copy}); }));
         atomic.push_back(bench::elapsedMs([&] { platform::writeBytesAtomically(copy, bBytes); }));
     }
 
     // Switching between the two 5 MB documents, a key typed into each before it is left, so
     // every switch also writes the backup copy of the document left.
-    const int ia = int(form.session().indexOf(a)), ib = int(form.session().indexOf(b));
+    const int ia = int(documents.session().indexOf(a)), ib = int(documents.session().indexOf(b));
     std::vector<double> sw, swTyped;
     for (int i = 0; i < 2 * reps; ++i) {
-        const int to = form.documentList->currentIndex() == ia ? ib : ia;
+        const int to = documentList->currentIndex() == ia ? ib : ia;
         sw.push_back(bench::elapsedMs([&] {
-            form.larchClick();
-            form.larchChange(to);
+            documents.pickDocument(to);
             bench::settle();
         }));
     }
     for (int i = 0; i < 2 * reps; ++i) {
         QTest::keyClick(form.editor, 'y');
         bench::settle();
-        const int to = form.documentList->currentIndex() == ia ? ib : ia;
+        const int to = documentList->currentIndex() == ia ? ib : ia;
         swTyped.push_back(bench::elapsedMs([&] {
-            form.larchClick();
-            form.larchChange(to);
+            documents.pickDocument(to);
             bench::settle();
         }));
     }

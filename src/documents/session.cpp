@@ -43,6 +43,29 @@ Session::~Session()
         *m_claims -= m_mine;
 }
 
+Session &Session::operator=(Session &&other) noexcept
+{
+    if (this != &other) {
+        if (m_claims)
+            *m_claims -= m_mine;
+        m_dataFolder = std::move(other.m_dataFolder);
+        m_backupFolder = std::move(other.m_backupFolder);
+        m_startCaption = std::move(other.m_startCaption);
+        m_entries = std::move(other.m_entries);
+        m_unnamed = std::move(other.m_unnamed);
+        m_current = other.m_current;
+        m_flagLength = other.m_flagLength;
+        m_caption = std::move(other.m_caption);
+        m_nextUnnamed = other.m_nextUnnamed;
+        m_nextId = other.m_nextId;
+        loadMark = other.loadMark;
+        m_reserved = std::move(other.m_reserved);
+        m_claims = std::move(other.m_claims); // the moved-from session holds none
+        m_mine = std::move(other.m_mine);
+    }
+    return *this;
+}
+
 void Session::shareClaims(std::shared_ptr<QSet<QString>> claims)
 {
     m_claims = std::move(claims);

@@ -49,9 +49,14 @@ public:
     // documents whose own folder takes none (dataFolder + "/respaldo" unless another copy of
     // the program holds that one). startCaption is "Zembra (" and the credit text.
     Session(QString dataFolder, QString backupFolder, QString startCaption);
+    // Gives up the backup paths this session claims from the shared claims.
     ~Session();
-    Session(const Session &) = default;
-    Session &operator=(const Session &) = default;
+    // A copy would hold the same claims and give them up when either ends, leaving the
+    // other's copies open to a third session: a session is moved, never copied.
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+    Session(Session &&) = default;
+    Session &operator=(Session &&other) noexcept; // gives up this one's claims first
     // The backup paths every session of the process holds: no session takes another's (two
     // windows with one document open each keep two copies).
     void shareClaims(std::shared_ptr<QSet<QString>> claims);

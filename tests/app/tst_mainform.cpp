@@ -10,6 +10,7 @@
 #include "app/ui/viewcontroller.h"
 #include "completion/ui/commandpopup.h"
 #include "documents/session.h"
+#include "documents/ui/documentscontroller.h"
 #include "markup/ui/markupcontroller.h"
 #include "multifile/ui/multifilecontroller.h"
 #include "search/ui/searchpanel.h"
@@ -130,8 +131,8 @@ void TestMainForm::startupState()
     // The welcome message was shown while the window was still hidden.
     QCOMPARE(f.dialogs.messages, QStringList{welcomeMessage});
     QVERIFY(w.windowTitle().startsWith("Zembra ("));
-    QCOMPARE(w.documentFlags->text(), QString(101, u's'));
-    QCOMPARE(w.session().nextUnnamedNumber(), 1);
+    QCOMPARE(f.widget<QLineEdit>("documentFlags")->text(), QString(101, u's'));
+    QCOMPARE(f.controller<DocumentsController>().session().nextUnnamedNumber(), 1);
     QCOMPARE(w.DataFolder, f.home.dataFolder());
     QVERIFY(QFileInfo(w.DataFolder).isDir());
     QCOMPARE(w.action("Serie1")->text(), u"21122000101530"_qs);
@@ -166,9 +167,9 @@ void TestMainForm::startupState()
     }
     QVERIFY(!w.saveButton->isEnabled());
     for (QWidget *hidden : std::initializer_list<QWidget *>{
-             w.documentsBar, &named(w, "commandPopup"), &named(w, "commandListPanel"),
+             f.widget("documentsBar"), &named(w, "commandPopup"), &named(w, "commandListPanel"),
              f.widget("tablePanel"), searchPanel(w), f.widget("picturePanel"),
-             f.widget("fileBrowser"), calendar, w.documentFlags})
+             f.widget("fileBrowser"), calendar, f.widget("documentFlags")})
         QVERIFY2(!hidden->isVisibleTo(&w), qPrintable(hidden->objectName()));
     for (QWidget *shown :
          std::initializer_list<QWidget *>{w.fileToolbar, w.markupToolbar, w.symbolColumn, w.editor})
@@ -681,9 +682,10 @@ void TestMainForm::viewTogglesAndOptions()
     FormFixture f;
     MainFormAccess &w = *f.form;
     // The bar shown by another step: the entry hides it and checks itself.
-    w.documentsBar->show();
+    QWidget *documentsBar = f.widget("documentsBar");
+    documentsBar->show();
     w.action("Barra31")->trigger();
-    QVERIFY(!w.documentsBar->isVisible());
+    QVERIFY(!documentsBar->isVisible());
     QVERIFY(w.action("Barra31")->isChecked());
 
     w.action("Barrar11")->trigger();
@@ -735,7 +737,7 @@ void TestMainForm::theViewFollowsTheOptionsModel()
     QVERIFY(w.fileToolbar->isVisible());
     w.action("Barra31")->trigger();
     QVERIFY(options.value(app::Option::Toolbar3));
-    QVERIFY(w.documentsBar->isVisible());
+    QVERIFY(f.widget("documentsBar")->isVisible());
     // Options that are not kept leave no file behind.
     QVERIFY(!QFile::exists(f.home.dataFolder() + "/vista.ini"));
 }

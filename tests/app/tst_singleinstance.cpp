@@ -106,8 +106,9 @@ struct RunningCopy
     QStringList documents() const
     {
         QStringList names;
-        for (int i = 0; i < f.form->documentList->count(); ++i)
-            names += f.form->documentList->itemText(i);
+        const auto *list = f.widget<QComboBox>("documentList");
+        for (int i = 0; i < list->count(); ++i)
+            names += list->itemText(i);
         return names;
     }
     FormFixture f;

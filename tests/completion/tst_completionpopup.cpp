@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "app/ui/editcontroller.h"
+#include "documents/ui/documentscontroller.h"
 #include "completion/ui/commandpopup.h"
 #include "completionkeys.h"
 
@@ -366,7 +367,7 @@ void TestCompletionPopup::everyEditorHasTheTypingAids()
     MainFormAccess &w = *f.form;
     Editor *first = w.editor;
     f.dialogs.answerMessageDlg(false); // no initial commands in the new document
-    w.Nuevo1Click();
+    f.controller<DocumentsController>().newDocument();
     QVERIFY(w.editor != first);
     w.editor->setFocus();
     keys::press(Qt::Key_ParenLeft, QStringLiteral("("), Qt::ShiftModifier);

@@ -4,6 +4,7 @@
 #include "app/ui/editcontroller.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainformaccess.h"
+#include "documents/ui/documentscontroller.h"
 #include "support/formfixture.h"
 
 #include "app/options.h"
@@ -66,7 +67,7 @@ void TestConvertWindow::wholeTextCommands()
     const QString text = w.editor->toPlainText();
     w.action(entry)->trigger();
     QCOMPARE(withCaret(w.editor), after);
-    QVERIFY(w.isDocumentModified());
+    QVERIFY(f.controller<DocumentsController>().isModified());
     QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier); // "Deshacer" takes it back whole
     QCOMPARE(w.editor->toPlainText(), text);
 }

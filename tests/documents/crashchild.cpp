@@ -7,6 +7,7 @@
 #include "app/dialogs.h"
 #include "app/ui/editor.h"
 #include "app/ui/mainformaccess.h"
+#include "documents/ui/documentscontroller.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,7 +63,7 @@ int main(int argc, char *argv[])
                 QApplication::sendEvent(editor, &release);
             }
         } else if (step == u"new") {
-            w.Nuevo1Click();
+            w.findChild<DocumentsController *>()->newDocument();
         } else if (step.startsWith(u"pick:")) {
             auto *list = w.findChild<QComboBox *>(QStringLiteral("documentList"));
             list->setCurrentIndex(arg.toInt());

@@ -1,12 +1,17 @@
-// The documents' rules without a window: placeholder names, the ".tex" rule, backup paths
-// and the open-documents list with its flag letters.
+// The documents' rules without a window: placeholder names, the ".tex" rule, backup paths,
+// the open-documents list with its flag letters, the backup folder a window claims, the
+// session record and what a record left behind offers back.
 
+#include "documents/backups.h"
 #include "documents/documents.h"
 #include "documents/session.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <type_traits>
 
 using documents::Session;
 
@@ -29,7 +34,17 @@ private slots:
     void changesNameAndMarkTheCurrentDocument();
     void saveAsTakesThePlaceOfTheEntry();
     void diskChangesAreSeen();
+    void aMovedSessionHandsOverItsClaims();
+    void twoCopiesOnOneDataFolderKeepTheirOwnRecords();
+    void recordsReadBackAsWritten();
+    void recoveryOffersOnlyUnsavedWork_data();
+    void recoveryOffersOnlyUnsavedWork();
+    void placeholderNumbers();
+    void backupCopyMakesItsFolder();
 };
+
+// Two sessions sharing claims would give them up twice if one were a copy of the other.
+static_assert(!std::is_copy_constructible_v<Session> && !std::is_copy_assignable_v<Session>);
 
 void TestDocuments::placeholderNames_data()
 {
@@ -284,6 +299,198 @@ void TestDocuments::diskChangesAreSeen()
     QVERIFY(!documents::changedOnDisk(then, documents::stampOf(path)));
     // A document that never had a file sees none appear as a change.
     QVERIFY(!documents::changedOnDisk({}, documents::stampOf(path)));
+}
+
+namespace {
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<falta>");
+}
+
+} // namespace
+
+void TestDocuments::aMovedSessionHandsOverItsClaims()
+{
+    const auto claims = std::make_shared<QSet<QString>>();
+    Session a("/d", "/d/respaldo", "Zembra (x");
+    a.shareClaims(claims);
+    a.opened("/x/a.tex", {}, false, {});
+    QVERIFY(claims->contains("/x/a.respaldo"));
+    {
+        Session moved = std::move(a);
+        // The session moved from gives up nothing when it ends; the one moved to holds on.
+        QVERIFY(claims->contains("/x/a.respaldo"));
+        Session other("/d", "/d/respaldo", "Zembra (x");
+        other.shareClaims(claims);
+        other.opened("/x/b.tex", {}, false, {});
+        // Assigned over, a session gives up its own claims and takes the other's.
+        other = std::move(moved);
+        QVERIFY(!claims->contains("/x/b.respaldo"));
+        QVERIFY(claims->contains("/x/a.respaldo"));
+    }
+    QVERIFY(claims->isEmpty());
+}
+
+void TestDocuments::twoCopiesOnOneDataFolderKeepTheirOwnRecords()
+{
+    QTemporaryDir data;
+    const QString folder = data.path();
+    const auto claims = std::make_shared<QSet<QString>>();
+    auto first = std::make_unique<documents::BackupFolderClaim>(folder);
+    auto second = std::make_unique<documents::BackupFolderClaim>(folder);
+    QCOMPARE(first->path(), folder + "/respaldo");
+    QCOMPARE(second->path(), folder + "/respaldo2");
+    QVERIFY(first->isLocked() && second->isLocked());
+    Session one(folder, first->path(), "Zembra (x"), two(folder, second->path(), "Zembra (x");
+    one.shareClaims(claims);
+    two.shareClaims(claims);
+    documents::SessionRecord oneRecord(first->path()), twoRecord(second->path());
+    // Each types into its first unnamed document: the same name, two backup folders.
+    for (Session *s : {&one, &two}) {
+        s->changed(1, false);
+        s->enter();
+    }
+    QVERIFY(oneRecord.update(one.entries()));
+    QVERIFY(twoRecord.update(two.entries()));
+    const QString oneCopy = folder + "/respaldo/Sin nombre 01.respaldo";
+    const QString twoCopy = folder + "/respaldo2/Sin nombre 01.respaldo";
+    QCOMPARE(read(documents::recordPath(first->path())),
+             ("Sin nombre 01\n" + oneCopy + "\n").toUtf8());
+    QCOMPARE(read(documents::recordPath(second->path())),
+             ("Sin nombre 01\n" + twoCopy + "\n").toUtf8());
+    // One file open in both: two copies.
+    one.opened("/x/c.tex", {}, false, {});
+    two.opened("/x/c.tex", {}, false, {});
+    QCOMPARE(one.at(1).backup, "/x/c.respaldo");
+    QCOMPARE(two.at(1).backup, "/x/c.tex.respaldo");
+    // A record says what it already says without touching the file.
+    QVERIFY(oneRecord.update(one.entries()));
+    const QByteArray written = read(documents::recordPath(first->path()));
+    QFile::remove(documents::recordPath(first->path()));
+    QVERIFY(oneRecord.update(one.entries()));
+    QCOMPARE(read(documents::recordPath(first->path())), QByteArray("<falta>"));
+    QVERIFY(written.endsWith("/x/c.tex\n/x/c.respaldo\n"));
+    // The second copy ends in order with nothing open: its record goes, its folder is free
+    // for the next copy, which finds nothing of the first's there.
+    while (!two.isEmpty())
+        two.closeCurrent();
+    QVERIFY(twoRecord.update(two.entries()));
+    twoRecord.finish(two.entries());
+    QVERIFY(!QFile::exists(documents::recordPath(second->path())));
+    second.reset();
+    const documents::BackupFolderClaim third(folder);
+    QCOMPARE(third.path(), folder + "/respaldo2");
+    // The first copy's record names its own documents, which a crash would offer back.
+    documents::SessionRecord rewritten(first->path());
+    QVERIFY(rewritten.update(one.entries()));
+    write(oneCopy, "a");
+    const documents::Recovery r =
+        documents::findRecoverable(read(documents::recordPath(first->path())));
+    QCOMPARE(r.listed, (QStringList{oneCopy, "/x/c.respaldo"}));
+    QCOMPARE(r.found, (QList<documents::RecordEntry>{{"Sin nombre 01", oneCopy}}));
+}
+
+void TestDocuments::recordsReadBackAsWritten()
+{
+    Session s("/d", "/d/respaldo", "Zembra (x");
+    QVERIFY(documents::recordBytes(s.entries()).isEmpty());
+    s.opened("/x/a b.tex", {}, false, {});
+    s.opened("/x/ñ.tex", {}, false, {});
+    const QList<documents::RecordEntry> back =
+        documents::readRecord(documents::recordBytes(s.entries()));
+    QCOMPARE(back, (QList<documents::RecordEntry>{{"/x/a b.tex", "/x/a b.respaldo"},
+                                                  {"/x/ñ.tex", "/x/ñ.respaldo"}}));
+    // A pair with an empty line, and a last line alone, are no entries.
+    QCOMPARE(documents::readRecord("\n/r/a.respaldo\n/x/b.tex\n/r/b.respaldo\n/x/c.tex"),
+             (QList<documents::RecordEntry>{{"/x/b.tex", "/r/b.respaldo"}}));
+}
+
+void TestDocuments::recoveryOffersOnlyUnsavedWork_data()
+{
+    QTest::addColumn<QString>("name");        // relative to the folder, unless a placeholder
+    QTest::addColumn<QByteArray>("document"); // "<falta>": no file
+    QTest::addColumn<QByteArray>("copy");     // "<falta>": no copy
+    QTest::addColumn<int>("copyAge");         // seconds the copy is older than the document
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("unnamed with text")
+        << "Sin nombre 01" << QByteArray("<falta>") << QByteArray("x") << 0 << true;
+    QTest::newRow("unnamed, empty copy")
+        << "Sin nombre 01" << QByteArray("<falta>") << QByteArray("") << 0 << false;
+    QTest::newRow("copy gone") << "a.tex" << QByteArray("a") << QByteArray("<falta>") << 0 << false;
+    QTest::newRow("document gone")
+        << "a.tex" << QByteArray("<falta>") << QByteArray("a") << 0 << true;
+    QTest::newRow("copy holds the file's text")
+        << "a.tex" << QByteArray("a") << QByteArray("a") << 0 << false;
+    QTest::newRow("copy differs") << "a.tex" << QByteArray("a") << QByteArray("b") << 0 << true;
+    QTest::newRow("copy older than the file")
+        << "a.tex" << QByteArray("a") << QByteArray("b") << 60 << false;
+}
+
+void TestDocuments::recoveryOffersOnlyUnsavedWork()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, document);
+    QFETCH(QByteArray, copy);
+    QFETCH(int, copyAge);
+    QFETCH(bool, offered);
+    QTemporaryDir dir;
+    const bool placeholder = documents::isPlaceholder(name);
+    const QString doc = placeholder ? name : dir.filePath(name);
+    const QString backup = dir.filePath("copia.respaldo");
+    if (!placeholder && document != "<falta>")
+        write(doc, document);
+    if (copy != "<falta>") {
+        write(backup, copy);
+        if (copyAge) {
+            QFile f(backup);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QFileInfo(doc).lastModified().addSecs(-copyAge),
+                                  QFileDevice::FileModificationTime));
+        }
+    }
+    QCOMPARE(documents::holdsUnsavedWork({doc, backup}), offered);
+    documents::Document entry;
+    entry.name = doc;
+    entry.backup = backup;
+    const documents::Recovery r = documents::findRecoverable(documents::recordBytes({entry}));
+    QCOMPARE(r.listed, QStringList{backup});
+    QCOMPARE(r.found.size(), offered ? 1 : 0);
+}
+
+void TestDocuments::placeholderNumbers()
+{
+    QCOMPARE(documents::placeholderNumber(documents::placeholderName(7)), 7);
+    QCOMPARE(documents::placeholderNumber(documents::placeholderName(120)), 120);
+    QCOMPARE(documents::placeholderNumber("/x/Sin nombre 07"), 0);
+    QCOMPARE(documents::placeholderNumber("/x/a.tex"), 0);
+}
+
+void TestDocuments::backupCopyMakesItsFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("respaldo");
+    QCOMPARE(documents::writeBackupCopy(folder + "/a.respaldo", "uno", folder, std::nullopt),
+             QString());
+    QCOMPARE(read(folder + "/a.respaldo"), QByteArray("uno"));
+    // Beside its document no folder is made: a missing one is a failure, told.
+    QVERIFY(
+        !documents::writeBackupCopy(dir.filePath("falta/a.respaldo"), "uno", folder, std::nullopt)
+             .isEmpty());
+    QVERIFY(!QFileInfo::exists(dir.filePath("falta")));
+    // A file where the backup folder should be: the reason says so.
+    write(dir.filePath("estorbo"), "x");
+    QCOMPARE(documents::writeBackupCopy(dir.filePath("estorbo/a.respaldo"), "uno",
+                                        dir.filePath("estorbo"), std::nullopt),
+             QStringLiteral("no se pudo crear la carpeta «%1»").arg(dir.filePath("estorbo")));
 }
 
 QTEST_APPLESS_MAIN(TestDocuments)

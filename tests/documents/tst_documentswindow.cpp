@@ -7,6 +7,7 @@
 #include "app/ui/editor.h"
 #include "app/ui/mainformaccess.h"
 #include "documents/session.h"
+#include "documents/ui/documentscontroller.h"
 #include "support/formfixture.h"
 
 #include <QAction>
@@ -30,6 +31,24 @@
 
 namespace {
 
+// The window's documents and the widgets of its open-documents bar.
+DocumentsController &documentsOf(const QObject &window)
+{
+    return controllerOf<DocumentsController>(window);
+}
+QComboBox *documentList(const QObject &window)
+{
+    return window.findChild<QComboBox *>(QStringLiteral("documentList"));
+}
+QLineEdit *documentFlags(const QObject &window)
+{
+    return window.findChild<QLineEdit *>(QStringLiteral("documentFlags"));
+}
+QFrame *documentsBar(const QObject &window)
+{
+    return window.findChild<QFrame *>(QStringLiteral("documentsBar"));
+}
+
 struct Docs
 {
     FormFixture f;
@@ -39,20 +58,20 @@ struct Docs
 
     Docs() { dialogs.messages.clear(); } // the welcome message, which the fixture expected
     QString path(const QString &name) const { return dir.path() + u'/' + name; }
-    QString name() const { return w.currentFileName(); }
+    QString name() const { return documentsOf(w).currentFileName(); }
     QString text() const { return w.editor->toPlainText(); }
     // The session's state, which the save button must show.
     bool modified() const
     {
-        if (w.saveButton->isEnabled() != w.isDocumentModified())
+        if (w.saveButton->isEnabled() != documentsOf(w).isModified())
             qWarning("the save button does not show the modified state");
-        return w.isDocumentModified() && w.saveButton->isEnabled();
+        return documentsOf(w).isModified() && w.saveButton->isEnabled();
     }
     QStringList list() const
     {
         QStringList items;
-        for (int i = 0; i < w.documentList->count(); ++i)
-            items += w.documentList->itemText(i);
+        for (int i = 0; i < documentList(w)->count(); ++i)
+            items += documentList(w)->itemText(i);
         return items;
     }
     void type(const QString &keys) { QTest::keyClicks(w.editor, keys); }
@@ -87,9 +106,9 @@ QByteArray readBytes(const QString &path)
 // key picks the next entry. A pick that is refused leaves the selection where it was.
 void pick(MainFormAccess &w, int index)
 {
-    const int from = w.documentList->currentIndex();
+    const int from = documentList(w)->currentIndex();
     for (int n = qAbs(index - from); n > 0; --n)
-        QTest::keyClick(w.documentList, index > from ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(documentList(w), index > from ? Qt::Key_Down : Qt::Key_Up);
 }
 
 } // namespace
@@ -133,6 +152,7 @@ private slots:
     void commandLineOpensEachFile();
     void switchingKeepsUndoCaretAndView();
     void twoWindowsNeverShareABackup();
+    void twoWindowsKeepASessionRecordEach();
     void crashLeavesBackupsToRecover_data();
     void crashLeavesBackupsToRecover();
     void backupThatCannotLieBesideItsDocument_data();
@@ -152,11 +172,11 @@ void TestDocumentsWindow::firstKeystrokeNamesTheDocument()
     QCOMPARE(d.name(), u"Sin nombre 01"_qs);
     QCOMPARE(d.w.windowTitle(), u"Zembra: Sin nombre 01"_qs);
     QCOMPARE(d.list(), QStringList{"Sin nombre 01"});
-    QCOMPARE(d.w.documentList->currentIndex(), 0);
+    QCOMPARE(documentList(d.w)->currentIndex(), 0);
     QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo"), QByteArray("a"));
     QVERIFY(d.modified());
-    QCOMPARE(d.w.documentFlags->text(), u't' + QString(100, u's'));
-    QCOMPARE(d.w.session().nextUnnamedNumber(), 2);
+    QCOMPARE(documentFlags(d.w)->text(), u't' + QString(100, u's'));
+    QCOMPARE(documentsOf(d.w).session().nextUnnamedNumber(), 2);
     // Later keys keep the name; the backup copy is rewritten only when the document is left.
     d.type("bc");
     QCOMPARE(d.name(), u"Sin nombre 01"_qs);
@@ -214,16 +234,16 @@ void TestDocumentsWindow::typingAfterCancelledOpenIsAnEdit()
     d.dialogs.answerOpenFile(std::nullopt);
     d.w.action("Abrir1")->trigger();
     QCOMPARE(d.w.windowTitle(), "Zembra " + d.path("a.tex"));
-    QVERIFY(!d.w.session().loadMark);
+    QVERIFY(!documentsOf(d.w).session().loadMark);
     // The key typed next is the user's: it counts, so closing will ask about it.
     QTest::keyClick(d.w.editor, '!');
     QVERIFY(d.modified());
     QCOMPARE(d.w.windowTitle(), "Zembra: " + d.path("a.tex"));
-    QCOMPARE(d.w.documentFlags->text().at(0), u't');
+    QCOMPARE(documentFlags(d.w)->text().at(0), u't');
     // Cancelling on a modified document leaves its flag modified.
     d.dialogs.answerOpenFile(std::nullopt);
     d.w.action("Abrir1")->trigger();
-    QCOMPARE(d.w.documentFlags->text().at(0), u't');
+    QCOMPARE(documentFlags(d.w)->text().at(0), u't');
     QVERIFY(d.modified());
 }
 
@@ -249,7 +269,7 @@ void TestDocumentsWindow::openAppendsTexAndReopensFromDisk()
     QCOMPARE(d.text(), u"segunda\n"_qs);
     QCOMPARE(readBytes(d.path("tesis.respaldo")), QByteArray("segunda\n"));
     QVERIFY(!d.modified());
-    QCOMPARE(d.w.documentFlags->text().at(0), u's');
+    QCOMPARE(documentFlags(d.w)->text().at(0), u's');
 
     // Opened again with edits not saved: the open document is shown, its edits kept.
     writeBytes(d.path("otro.tex"), "otro");
@@ -263,7 +283,7 @@ void TestDocumentsWindow::openAppendsTexAndReopensFromDisk()
     QCOMPARE(d.name(), d.path("tesis.tex"));
     QCOMPARE(d.text(), u"cambio segunda\n"_qs);
     QVERIFY(d.modified());
-    QCOMPARE(d.w.documentFlags->text().left(2), u"ts"_qs);
+    QCOMPARE(documentFlags(d.w)->text().left(2), u"ts"_qs);
 }
 
 void TestDocumentsWindow::saveWritesLastUsedAndLastUsedOpensIt()
@@ -327,7 +347,7 @@ void TestDocumentsWindow::saveAndNewOnPlaceholderShowSaveDialog()
     QCOMPARE(d.text(), u"otro"_qs);
     QCOMPARE(d.name(), u"Sin nombre 02"_qs);
     QVERIFY(d.modified());
-    QVERIFY(d.w.documentsBar->isVisible());
+    QVERIFY(documentsBar(d.w)->isVisible());
     // Saved, New asks for no file name and starts an empty document.
     d.dialogs.answerSaveFile(d.path("otro.tex"));
     d.newDocument();
@@ -375,9 +395,9 @@ void TestDocumentsWindow::saveAsOntoAnotherOpenDocument()
     QCOMPARE(d.list(), (QStringList{d.path("b.tex"), d.path("c.tex")}));
     QCOMPARE(readBytes(d.path("c.tex")), QByteArray("1A"));
     QCOMPARE(d.name(), d.path("c.tex"));
-    QCOMPARE(d.w.documentList->currentText(), d.path("c.tex"));
+    QCOMPARE(documentList(d.w)->currentText(), d.path("c.tex"));
     // b.tex keeps its own letter, "t".
-    QCOMPARE(d.w.documentFlags->text().left(2), u"ts"_qs);
+    QCOMPARE(documentFlags(d.w)->text().left(2), u"ts"_qs);
     pick(d.w, 0);
     QCOMPARE(d.text(), u"2B"_qs);
     QVERIFY(d.modified());
@@ -391,11 +411,11 @@ void TestDocumentsWindow::switchingThroughTheList()
     writeBytes(d.path("a.tex"), "texto a");
     writeBytes(d.path("b.tex"), "texto b");
     d.open(d.path("a.tex"));
-    QVERIFY(!d.w.documentsBar->isVisible());
+    QVERIFY(!documentsBar(d.w)->isVisible());
     d.type("1");
     d.open(d.path("b.tex"));
     QCOMPARE(d.list(), (QStringList{d.path("a.tex"), d.path("b.tex")}));
-    QVERIFY(d.w.documentsBar->isVisible());
+    QVERIFY(documentsBar(d.w)->isVisible());
     QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("1texto a"));
     QCOMPARE(readBytes(d.path("b.respaldo")), QByteArray("texto b"));
 
@@ -406,7 +426,7 @@ void TestDocumentsWindow::switchingThroughTheList()
     QCOMPARE(d.w.windowTitle(), d.path("a.tex"));
     QCOMPARE(d.name(), d.path("a.tex"));
     QVERIFY(d.modified()); // a's flag
-    QVERIFY(!d.w.session().loadMark);
+    QVERIFY(!documentsOf(d.w).session().loadMark);
     // The files themselves are untouched by switching.
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("texto a"));
 
@@ -418,7 +438,7 @@ void TestDocumentsWindow::switchingThroughTheList()
     QCOMPARE(d.text(), u"2texto b"_qs);
     pick(d.w, 0);
     QVERIFY(!d.modified());
-    QCOMPARE(d.w.documentFlags->text().left(2), u"st"_qs);
+    QCOMPARE(documentFlags(d.w)->text().left(2), u"st"_qs);
     QCOMPARE(d.text(), u"1texto a"_qs);
     // The keyboard is the editor's after a pick.
     QCOMPARE(QApplication::focusWidget(), d.w.editor);
@@ -449,13 +469,13 @@ void TestDocumentsWindow::closingTheThirdOfFour()
     pick(d.w, 3);
     d.type("x"); // the fourth is modified, "t"
     pick(d.w, 2);
-    QCOMPARE(d.w.documentFlags->text().left(4), u"ssst"_qs);
-    QTest::mouseClick(d.w.closeDocumentButton, Qt::LeftButton);
+    QCOMPARE(documentFlags(d.w)->text().left(4), u"ssst"_qs);
+    QTest::mouseClick(d.f.widget<QPushButton>("closeDocumentButton"), Qt::LeftButton);
     QCOMPARE(d.list(), (QStringList{d.path("1.tex"), d.path("2.tex"), d.path("4.tex")}));
-    QCOMPARE(d.w.documentFlags->text(), u"sst"_qs + QString(97, u's'));
+    QCOMPARE(documentFlags(d.w)->text(), u"sst"_qs + QString(97, u's'));
     QCOMPARE(d.name(), d.path("1.tex"));
     QCOMPARE(d.text(), u"1.tex"_qs);
-    QCOMPARE(d.w.documentList->currentIndex(), 0);
+    QCOMPARE(documentList(d.w)->currentIndex(), 0);
     // The closed document's backup copy stays on disk.
     QVERIFY(QFile::exists(d.path("3.respaldo")));
 }
@@ -464,20 +484,20 @@ void TestDocumentsWindow::closingTheLastDocument()
 {
     Docs d;
     d.type("sin salvar");
-    d.w.documentsBar->show(); // the bar shown by hand, without the entry's check mark
+    documentsBar(d.w)->show(); // the bar shown by hand, without the entry's check mark
     QVERIFY(!d.w.action("Barra31")->isChecked());
     d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
     d.w.action("Cerrar1")->trigger();
     QCOMPARE(d.dialogs.questions, QStringList{"¿Desea salvar los cambios en Sin nombre 01?"});
     QVERIFY(d.list().isEmpty());
-    QVERIFY(!d.w.documentsBar->isVisible());
+    QVERIFY(!documentsBar(d.w)->isVisible());
     QVERIFY(d.w.action("Barra31")->isChecked());
     QCOMPARE(d.text(), QString());
     QCOMPARE(d.name(), QString());
     QVERIFY(!d.modified());
     QCOMPARE(d.w.windowTitle(), u"Zembra (editor de LaTeX para matemáticas)"_qs);
-    QCOMPARE(d.w.OpenDialogFileName, QString());
-    QCOMPARE(d.w.documentFlags->text(), QString(100, u's'));
+    QCOMPARE(documentsOf(d.w).lastChosenFile(), QString());
+    QCOMPARE(documentFlags(d.w)->text(), QString(100, u's'));
     // Its backup copy stays on disk as it was last written, at the first keystroke.
     QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo"), QByteArray("s"));
 }
@@ -502,16 +522,16 @@ void TestDocumentsWindow::hundredAndOneCloses()
 {
     Docs d;
     for (int i = 0; i < 101; ++i)
-        d.w.CerrarClick();
-    QCOMPARE(d.w.documentFlags->text(), QString());
-    d.w.CerrarClick();
-    QCOMPARE(d.w.documentFlags->text(), QString());
+        documentsOf(d.w).closeCurrent();
+    QCOMPARE(documentFlags(d.w)->text(), QString());
+    documentsOf(d.w).closeCurrent();
+    QCOMPARE(documentFlags(d.w)->text(), QString());
     // The flags are empty, yet the next document still gets its letter.
     QTest::keyClick(d.w.editor, 'a');
-    QCOMPARE(d.w.documentFlags->text(), u"t"_qs);
+    QCOMPARE(documentFlags(d.w)->text(), u"t"_qs);
     d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
-    d.w.CerrarClick();
-    QCOMPARE(d.w.documentFlags->text(), QString());
+    documentsOf(d.w).closeCurrent();
+    QCOMPARE(documentFlags(d.w)->text(), QString());
     QVERIFY(d.list().isEmpty());
 }
 
@@ -525,9 +545,9 @@ void TestDocumentsWindow::flagsGrowPastTheirStart()
     }
     d.w.openDocuments(files);
     QCOMPARE(d.list().size(), 103);
-    QCOMPARE(d.w.documentFlags->text().size(), 103);
+    QCOMPARE(documentFlags(d.w)->text().size(), 103);
     d.type("z");
-    QCOMPARE(d.w.documentFlags->text().at(102), u't');
+    QCOMPARE(documentFlags(d.w)->text().at(102), u't');
     pick(d.w, 101);
     QVERIFY(!d.modified());
     pick(d.w, 102);
@@ -597,7 +617,7 @@ void TestDocumentsWindow::openFailureChangesNothing()
     QCOMPARE(d.list(), QStringList{d.path("a.tex")});
     QCOMPARE(d.w.windowTitle(), caption);
     QVERIFY(d.modified());
-    QCOMPARE(d.w.documentFlags->text().at(0), u't');
+    QCOMPARE(documentFlags(d.w)->text().at(0), u't');
 }
 
 void TestDocumentsWindow::saveFailureKeepsDocumentModified()
@@ -637,7 +657,7 @@ void TestDocumentsWindow::saveAsFailureKeepsOldName()
     QVERIFY(d.dialogs.messages[0].startsWith("No se pudo salvar «" + d.path("no/existe/b.tex")));
     QCOMPARE(d.name(), d.path("a.tex"));
     QCOMPARE(d.list(), QStringList{d.path("a.tex")});
-    QCOMPARE(d.w.documentList->currentIndex(), 0);
+    QCOMPARE(documentList(d.w)->currentIndex(), 0);
     QCOMPARE(d.w.windowTitle(), caption);
     QVERIFY(d.modified());
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("a"));
@@ -749,14 +769,14 @@ void TestDocumentsWindow::saveAsAsksBeforeReplacingTheCompletedName()
     // The dialog saw "notas", which does not exist; "notas.tex" does.
     d.dialogs.answerSaveFile(d.path("notas"));
     d.dialogs.answerMessageDlg(false);
-    QVERIFY(!d.w.Salvecomo1Click());
+    QVERIFY(!documentsOf(d.w).saveAs());
     QCOMPARE(d.dialogs.questions.last(),
              "«" + d.path("notas.tex") + "» ya existe. ¿Desea reemplazarlo?");
     QCOMPARE(readBytes(d.path("notas.tex")), QByteArray("NO BORRAR"));
     QVERIFY(d.modified());
     d.dialogs.answerSaveFile(d.path("notas"));
     d.dialogs.answerMessageDlg(true);
-    QVERIFY(d.w.Salvecomo1Click());
+    QVERIFY(documentsOf(d.w).saveAs());
     QCOMPARE(readBytes(d.path("notas.tex")), QByteArray("nuevo"));
     QCOMPARE(d.name(), d.path("notas.tex"));
 }
@@ -772,13 +792,13 @@ void TestDocumentsWindow::windows1252DocumentChangesEncodingOnlyWhenAsked()
     QApplication::sendEvent(d.w.editor, &press);
     // No: nothing is written and the document stays modified.
     d.dialogs.answerMessageDlg(false);
-    QVERIFY(!d.w.Salvar1Click());
+    QVERIFY(!documentsOf(d.w).save());
     QVERIFY(d.dialogs.questions.last().contains("Windows-1252"));
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("a\xf1o\r\n"));
     QVERIFY(d.modified());
     // Sí: the whole file becomes UTF-8, its line ends kept.
     d.dialogs.answerMessageDlg(true);
-    QVERIFY(d.w.Salvar1Click());
+    QVERIFY(documentsOf(d.w).save());
     QCOMPARE(readBytes(d.path("a.tex")), u"año\r\n≤"_qs.toUtf8());
     QVERIFY(!d.modified());
 }
@@ -815,14 +835,14 @@ void TestDocumentsWindow::printsToPdf()
     writeBytes(d.path("a.tex"), "\\section{Hola}\n");
     d.open(d.path("a.tex"));
     const QString pdf = d.path("salida.pdf");
-    d.w.printer().setOutputFileName(pdf);
+    documentsOf(d.w).printer().setOutputFileName(pdf);
     d.dialogs.answerPrint(false);
     QTest::mouseClick(d.w.printButton, Qt::LeftButton);
     QVERIFY(!QFile::exists(pdf));
     d.dialogs.answerPrint(true);
     QTest::mouseClick(d.w.printButton, Qt::LeftButton);
     QVERIFY(readBytes(pdf).startsWith("%PDF"));
-    QCOMPARE(d.w.printer().docName(), d.path("a.tex"));
+    QCOMPARE(documentsOf(d.w).printer().docName(), d.path("a.tex"));
     d.dialogs.answerPrintSetup(true);
     QTest::mouseClick(d.w.printSetupButton, Qt::LeftButton);
     QCOMPARE(d.dialogs.pendingAnswers(), 0);
@@ -892,7 +912,7 @@ void TestDocumentsWindow::twoWindowsNeverShareABackup()
     QTest::keyClick(d.w.editor, 'a');
     QTest::keyClick(other.findChild<Editor *>("editor"), 'b');
     QCOMPARE(d.name(), u"Sin nombre 01"_qs);
-    QCOMPARE(other.currentFileName(), u"Sin nombre 01"_qs);
+    QCOMPARE(documentsOf(other).currentFileName(), u"Sin nombre 01"_qs);
     QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo"), QByteArray("a"));
     QCOMPARE(readBytes(d.w.DataFolder + "/respaldo2/Sin nombre 01.respaldo"), QByteArray("b"));
     // Each one's documents are its own.
@@ -910,6 +930,58 @@ void TestDocumentsWindow::twoWindowsNeverShareABackup()
     }
     QCOMPARE(readBytes(d.path("c.respaldo")), QByteArray("dc"));
     QCOMPARE(readBytes(d.path("c.tex.respaldo")), QByteArray("oc"));
+}
+
+void TestDocumentsWindow::twoWindowsKeepASessionRecordEach()
+{
+    Docs d;
+    const QString data = d.w.DataFolder;
+    auto record = [&](const QString &folder) {
+        return readBytes(data + u'/' + folder + "/sesion.txt");
+    };
+    auto entry = [&](const QString &name, const QString &backup) {
+        return (name + u'\n' + backup + u'\n').toUtf8();
+    };
+    d.dialogs.expectMessage(welcomeMessage);
+    auto other = std::make_unique<MainFormAccess>(d.f.setup); // the same data folder
+    d.dialogs.messages.clear();
+    other->show();
+    // No documents yet: no records.
+    QCOMPARE(record("respaldo"), QByteArray("<falta>"));
+    QCOMPARE(record("respaldo2"), QByteArray("<falta>"));
+    QTest::keyClick(d.w.editor, 'a');
+    QTest::keyClick(other->findChild<Editor *>("editor"), 'b');
+    const QByteArray first = entry("Sin nombre 01", data + "/respaldo/Sin nombre 01.respaldo");
+    QCOMPARE(record("respaldo"), first);
+    QCOMPARE(record("respaldo2"),
+             entry("Sin nombre 01", data + "/respaldo2/Sin nombre 01.respaldo"));
+    // A file opened in the second window goes into its record alone.
+    writeBytes(d.path("c.tex"), "c");
+    d.dialogs.answerOpenFile(d.path("c.tex"));
+    other->action("Abrir1")->trigger();
+    QCOMPARE(record("respaldo2"),
+             entry("Sin nombre 01", data + "/respaldo2/Sin nombre 01.respaldo") +
+                 entry(d.path("c.tex"), d.path("c.respaldo")));
+    QCOMPARE(record("respaldo"), first);
+    // The second window ends in order: its record goes, the first window's stays.
+    d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
+    other->action("Salir1")->trigger();
+    QVERIFY(!other->isVisible());
+    other.reset();
+    QCOMPARE(record("respaldo2"), QByteArray("<falta>"));
+    QCOMPARE(record("respaldo"), first);
+    // A window started now takes the folder the second one left and finds nothing to
+    // recover there (no question is expected).
+    const qsizetype asked = d.dialogs.questions.size();
+    d.dialogs.expectMessage(welcomeMessage);
+    MainFormAccess third(d.f.setup);
+    d.dialogs.messages.clear();
+    third.show();
+    QCOMPARE(d.dialogs.questions.size(), asked);
+    QTest::keyClick(third.findChild<Editor *>("editor"), 'c');
+    QCOMPARE(record("respaldo2"),
+             entry("Sin nombre 01", data + "/respaldo2/Sin nombre 01.respaldo"));
+    QCOMPARE(record("respaldo"), first);
 }
 
 void TestDocumentsWindow::crashLeavesBackupsToRecover_data()
@@ -950,16 +1022,16 @@ void TestDocumentsWindow::crashLeavesBackupsToRecover()
     QCOMPARE(readBytes(a), QByteArray("uno\r\n"));
     auto list = [&] {
         QStringList items;
-        for (int i = 0; i < w.documentList->count(); ++i)
-            items += w.documentList->itemText(i);
+        for (int i = 0; i < documentList(w)->count(); ++i)
+            items += documentList(w)->itemText(i);
         return items;
     };
     if (recover) {
         QCOMPARE(list(), (QStringList{"Sin nombre 01", a}));
-        QCOMPARE(w.currentFileName(), u"Sin nombre 01"_qs);
+        QCOMPARE(documentsOf(w).currentFileName(), u"Sin nombre 01"_qs);
         QCOMPARE(w.editor->toPlainText(), u"borrador ñ"_qs);
-        QVERIFY(w.isDocumentModified());
-        QCOMPARE(w.documentFlags->text().left(2), u"tt"_qs);
+        QVERIFY(documentsOf(w).isModified());
+        QCOMPARE(documentFlags(w)->text().left(2), u"tt"_qs);
         pick(w, 1);
         QCOMPARE(w.editor->toPlainText(), u"cambio uno\n"_qs);
         // Saved, the file gets the text byte for byte, in its own line ends.
@@ -969,13 +1041,13 @@ void TestDocumentsWindow::crashLeavesBackupsToRecover()
         dialogs.answerMessageDlg(false);
         w.action("Nuevo1")->trigger();
         QTest::keyClick(w.editor, 'n');
-        QCOMPARE(w.currentFileName(), u"Sin nombre 02"_qs);
+        QCOMPARE(documentsOf(w).currentFileName(), u"Sin nombre 02"_qs);
         dialogs.answerYesNoCancel(Dialogs::Answer::No);
     } else {
         QVERIFY(list().isEmpty());
         // The copies stay, and this run's first document writes beside them.
         QTest::keyClick(w.editor, 'z');
-        QCOMPARE(w.currentFileName(), u"Sin nombre 01"_qs);
+        QCOMPARE(documentsOf(w).currentFileName(), u"Sin nombre 01"_qs);
         QCOMPARE(readBytes(unnamedCopy), u"borrador ñ"_qs.toUtf8());
         QCOMPARE(readBytes(files.filePath("a.respaldo")), QByteArray("cambio uno\r\n"));
         QVERIFY(QFile::exists(w.DataFolder + "/respaldo/Sin nombre 01.2.respaldo"));
@@ -1078,14 +1150,14 @@ void TestDocumentsWindow::cancelAtExitKeepsEverything()
     QCOMPARE(d.list(), (QStringList{d.path("a.tex"), d.path("b.tex")}));
     QCOMPARE(d.name(), d.path("a.tex"));
     QCOMPARE(d.text(), u"1a"_qs);
-    QCOMPARE(d.w.documentFlags->text().left(2), u"tt"_qs);
+    QCOMPARE(documentFlags(d.w)->text().left(2), u"tt"_qs);
     pick(d.w, 1);
     QCOMPARE(d.text(), u"2b"_qs);
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("a"));
     QCOMPARE(readBytes(d.path("b.tex")), QByteArray("b"));
     // Cancelar at Close too.
     d.dialogs.answerYesNoCancel(Dialogs::Answer::Cancel);
-    QVERIFY(!d.w.CerrarClick());
+    QVERIFY(!documentsOf(d.w).closeCurrent());
     QCOMPARE(d.list().size(), 2);
 }
 
@@ -1100,7 +1172,7 @@ void TestDocumentsWindow::fileChangedOnDiskIsAskedAbout()
     const QString question =
         "«" + d.path("a.tex") + "» cambió en el disco desde que se abrió. ¿Desea reemplazarlo?";
     d.dialogs.answerMessageDlg(false);
-    QVERIFY(!d.w.Salvar1Click());
+    QVERIFY(!documentsOf(d.w).save());
     QCOMPARE(d.dialogs.questions, QStringList{question});
     QCOMPARE(d.dialogs.questionDefaults, QList<Dialogs::Answer>{Dialogs::Answer::No});
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("de otro programa"));
@@ -1110,11 +1182,11 @@ void TestDocumentsWindow::fileChangedOnDiskIsAskedAbout()
     pick(d.w, 0);
     QCOMPARE(d.w.noteText(), "«" + d.path("a.tex") + "» cambió en el disco desde que se abrió.");
     d.dialogs.answerMessageDlg(true);
-    QVERIFY(d.w.Salvar1Click());
+    QVERIFY(documentsOf(d.w).save());
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("mio a"));
     // Saved by the program: no question the next time.
     d.type("+");
-    QVERIFY(d.w.Salvar1Click());
+    QVERIFY(documentsOf(d.w).save());
     QCOMPARE(d.dialogs.questions.size(), 2);
 }
 

@@ -1,6 +1,7 @@
 // The include-file tools and the file browser through the window's real entries, keys,
 // list and buttons: "Unificar", Ctrl+I, F12, the preview and its questions.
 
+#include "documents/ui/documentscontroller.h"
 #include "multifile/ui/filebrowser.h"
 #include "support/formfixture.h"
 
@@ -48,7 +49,7 @@ struct Window
         writeBytes(path(name), bytes);
         dialogs.answerOpenFile(path(name));
         w.action("Abrir1")->trigger();
-        QCOMPARE(w.currentFileName(), path(name));
+        QCOMPARE(controllerOf<DocumentsController>(w).currentFileName(), path(name));
     }
     void key(int key, Qt::KeyboardModifiers modifiers = {})
     {
@@ -124,7 +125,7 @@ void TestMultifileWindow::unificarMergesAsOneUndoStep()
                                             "\\begin{document}\nSea $x\\in\\R$.\n"
                                             "\\end{document}");
     QCOMPARE(t.w.editor->textCursor().position(), caret);
-    QVERIFY(t.w.isDocumentModified());
+    QVERIFY(controllerOf<DocumentsController>(t.w).isModified());
     t.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(t.w.editor->toPlainText(), master);
     QVERIFY(!t.w.editor->document()->isUndoAvailable());

@@ -12,6 +12,7 @@
 #include "completion/ui/completioncontroller.h"
 #include "convert/ui/convertcontroller.h"
 #include "documents/session.h"
+#include "documents/ui/documentscontroller.h"
 #include "exam/ui/examcontroller.h"
 #include "graphics/ui/graphicscontroller.h"
 #include "markup/ui/markupcontroller.h"
@@ -85,14 +86,6 @@ QToolButton *makeButton(QWidget *parent, const QString &name, const QString &cap
     return b;
 }
 
-QPushButton *makePush(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    return b;
-}
-
 } // namespace
 
 MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
@@ -116,14 +109,8 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     setCentralWidget(client);
     m_options = new app::Options(this);
     m_workspace = new EditorWorkspace({m_dialogs, m_options, client, m_screen, setup.now}, this);
-    for (Editor *e : m_workspace->editors())
-        connectEditor(e);
-    connect(m_workspace, &Workspace::editorCreated, this, &MainWindow::connectEditor);
     editor = &m_workspace->editor();
     connect(m_workspace, &Workspace::currentEditorChanged, this, [this](Editor *e) { editor = e; });
-    m_workspace->currentFileNameService = [this] { return currentFileName(); };
-    m_workspace->lastChosenFileService = [this] { return OpenDialogFileName; };
-    m_workspace->dialogFolderService = [this](const QString &last) { return dialogFolder(last); };
 
     buildToolbars();
     buildSymbolColumn();
@@ -156,7 +143,6 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
-    endDocuments();
 }
 
 QAction *MainWindow::action(const QString &name) const
@@ -321,24 +307,7 @@ void MainWindow::buildToolbars()
     bar2->addWidget(typeStyleBox);
     bar2->addStretch(1);
 
-    documentsBar = new QFrame(centralWidget());
-    documentsBar->setObjectName(QStringLiteral("documentsBar"));
-    documentsBar->setFixedHeight(32);
-    documentsBar->setAccessibleName(QStringLiteral("Archivos abiertos"));
-    auto *bar3 = new QHBoxLayout(documentsBar);
-    bar3->setContentsMargins(2, 2, 2, 2);
-    documentList = new QComboBox(documentsBar);
-    documentList->setObjectName(QStringLiteral("documentList"));
-    documentList->setMinimumWidth(300);
-    documentList->setAccessibleName(QStringLiteral("Archivos abiertos"));
-    closeDocumentButton = makePush(documentsBar, "closeDocumentButton", "<Cerrar este archivo");
-    documentFlags = new QLineEdit(documentsBar);
-    documentFlags->setObjectName(QStringLiteral("documentFlags"));
-    documentFlags->hide();
-    bar3->addWidget(documentList);
-    bar3->addWidget(closeDocumentButton);
-    bar3->addStretch(1);
-    documentsBar->hide();
+    documentsBar = new DocumentsBar(centralWidget());
 }
 
 void MainWindow::buildSymbolColumn()
@@ -505,15 +474,6 @@ void MainWindow::buildMenus()
     m_workspace->setMenuShortcuts(menuKeys);
 }
 
-void MainWindow::connectEditor(Editor *e)
-{
-    // Only the editor shown reports its changes (a hidden one changes only by the program).
-    connect(e, &QPlainTextEdit::textChanged, this, [this, e] {
-        if (e == editor)
-            editorChange();
-    });
-}
-
 void MainWindow::setupActions()
 {
     // Every menu entry and button whose command needs nothing but the window, in one table:
@@ -541,16 +501,16 @@ void MainWindow::setupActions()
         {"CambiarcaracteresdeespaolaTeX1", nullptr,
          [](MainWindow &w) { w.m_convert->spanishToTex(); }},
         // Documents
-        {"Nuevo1", "newButton", [](MainWindow &w) { w.Nuevo1Click(); }},
-        {"Abrir1", "openButton", [](MainWindow &w) { w.Abrir1Click(); }},
-        {"Salvar1", "saveButton", [](MainWindow &w) { w.Salvar1Click(); }},
-        {"Salvecomo1", "saveAsButton", [](MainWindow &w) { w.Salvecomo1Click(); }},
-        {"Cerrar1", "closeDocumentButton", [](MainWindow &w) { w.CerrarClick(); }},
-        {"Imprima1", "printButton", [](MainWindow &w) { w.Imprima1Click(); }},
+        {"Nuevo1", "newButton", [](MainWindow &w) { w.m_documents->newDocument(); }},
+        {"Abrir1", "openButton", [](MainWindow &w) { w.m_documents->openDocument(); }},
+        {"Salvar1", "saveButton", [](MainWindow &w) { w.m_documents->save(); }},
+        {"Salvecomo1", "saveAsButton", [](MainWindow &w) { w.m_documents->saveAs(); }},
+        {"Cerrar1", "closeDocumentButton", [](MainWindow &w) { w.m_documents->closeCurrent(); }},
+        {"Imprima1", "printButton", [](MainWindow &w) { w.m_documents->print(); }},
         {"Configurarimpresora1", "printSetupButton",
-         [](MainWindow &w) { w.Configurarimpresora1Click(); }},
+         [](MainWindow &w) { w.m_documents->printSetup(); }},
         {"Ultimoarchivousado1", "lastFileButton",
-         [](MainWindow &w) { w.Ultimoarchivousado1Click(); }},
+         [](MainWindow &w) { w.m_documents->openLastUsed(); }},
         // Command completion
         {"Usandocomandospersonales1", nullptr,
          [](MainWindow &w) { w.m_completion->usePersonalList(); }},
@@ -625,7 +585,6 @@ void MainWindow::setupActions()
     }
 
     connectOptions();
-    setupDocumentsActions();
 }
 
 void MainWindow::createControllers()
@@ -639,6 +598,17 @@ void MainWindow::createControllers()
     m_sourceView = new SourceViewController(*m_workspace, this);
 
     // ---- documents ----
+    m_documents = new DocumentsController(*m_workspace, documentsBar, windowTitle(), this);
+    connect(m_documents, &DocumentsController::currentChanged, this, [this] {
+        if (windowTitle() != m_documents->caption())
+            setWindowTitle(m_documents->caption());
+    });
+    connect(m_documents, &DocumentsController::modifiedChanged, saveButton, &QWidget::setEnabled);
+    m_workspace->currentFileNameService = [this] { return m_documents->currentFileName(); };
+    m_workspace->lastChosenFileService = [this] { return m_documents->lastChosenFile(); };
+    m_workspace->dialogFolderService = [this](const QString &last) {
+        return m_documents->dialogFolder(last);
+    };
 
     // ---- completion ----
     // Every editor's keys pass its typing aids; the picture of the caret's line comes first.
@@ -760,7 +730,17 @@ void MainWindow::FormCreate()
     // The source view: the dictionary and the personal words, once the data folder is set.
     m_sourceView->startUp();
     action(QStringLiteral("Revisarlaortografa1"))->setEnabled(m_sourceView->dictionaryFound());
-    recoverSession();
+    m_documents->offerRecovery();
+}
+
+void MainWindow::openDocuments(const QStringList &paths)
+{
+    m_documents->openDocuments(paths);
+}
+
+const documents::Session &MainWindow::session() const
+{
+    return m_documents->session();
 }
 
 QString MainWindow::defaultDataFolder()
@@ -800,7 +780,7 @@ void MainWindow::inicioClick()
     m_workspace->setDataFolder(DataFolder);
     m_options->load(DataFolder + QStringLiteral("/vista.ini"));
     // The placeholder numbering, the flags and the backup folder start here.
-    startDocuments();
+    m_documents->startUp();
 
     m_tables->startUp(layout);
 
@@ -814,7 +794,7 @@ void MainWindow::inicioClick()
 
 void MainWindow::FileExit()
 {
-    if (!closeAllDocuments())
+    if (!m_documents->closeAll())
         return;
     m_palette->saveButtons();
     m_leaving = true;

@@ -7,6 +7,7 @@
 #include "app/edit.h"
 #include "app/platform/textfile.h"
 #include "app/ui/editorworkspace.h"
+#include "documents/ui/documentsbar.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -48,6 +49,7 @@ struct Change;
 }
 class GraphicsController;
 class SourceViewController;
+class DocumentsController;
 
 // What the window needs from outside; tests give their own.
 struct MainWindowSetup
@@ -138,41 +140,16 @@ private:
     void FileExit();
 
     // ---- documents (src/documents/ui/) ----
-    void setupDocumentsActions();
-    // The open documents: names, modified states, the current one (read only).
+    // The open documents, for the other features' handlers (read only).
     const documents::Session &session() const;
-    QString currentFileName() const;
-    bool isDocumentModified() const;
+    QString currentFileName() const { return m_workspace->currentFileName(); }
+    QString dialogFolder(const QString &lastUsed) const
+    {
+        return m_workspace->dialogFolder(lastUsed);
+    }
     // A note in the status bar that never takes the keyboard.
     void showNote(const QString &text) { m_workspace->note(text); }
     QString noteText() const { return m_workspace->noteText(); }
-    // False when the user keeps a document open (or cancels).
-    bool closeAllDocuments();
-    // The file commands. Those that give a bool tell whether the step was done.
-    void Nuevo1Click();
-    void Abrir1Click();
-    bool Salvar1Click();
-    bool Salvecomo1Click();
-    void Imprima1Click();
-    void Configurarimpresora1Click();
-    void Ultimoarchivousado1Click();
-    // The steps of a confirmed Open for a chosen name, once the document left is entered.
-    void openChosen(const QString &path);
-    // The editor's change handler: the size advice, the placeholder name, the caption and
-    // the modified state. Reads the document's counts only, never its whole text.
-    void editorChange();
-    // The open-documents list: enter the current document and write its backup copy, write
-    // the backup copy of one name, pick an entry (click, then change), close the current one.
-    void ActArchClick();
-    void SalveClick(const QString &name);
-    void larchClick();
-    void larchChange(int index);
-    bool CerrarClick();
-    QString OpenDialogFileName; // the file the open dialog shows chosen
-    QPrinter &printer();        // kept between Print setup and Print
-    // The folder a file dialog starts in: the current document's, else the one last used
-    // in that dialog, else the home folder.
-    QString dialogFolder(const QString &lastUsed) const;
     // ---- end documents ----
 
 
@@ -184,6 +161,7 @@ private:
 
     // ---- the features' controllers, made by createControllers ----
     // documents
+    DocumentsController *m_documents = nullptr;
 
     // completion
     completion::CompletionController *m_completion = nullptr;
@@ -213,11 +191,9 @@ private:
 
     // ---- controls ----
     Editor *editor = nullptr;
-    QFrame *fileToolbar = nullptr, *markupToolbar = nullptr, *documentsBar = nullptr,
-           *symbolColumn = nullptr;
-    QComboBox *documentList = nullptr, *sizeBox = nullptr, *typeStyleBox = nullptr;
-    QPushButton *closeDocumentButton = nullptr;
-    QLineEdit *documentFlags = nullptr;
+    QFrame *fileToolbar = nullptr, *markupToolbar = nullptr, *symbolColumn = nullptr;
+    DocumentsBar *documentsBar = nullptr; // "Barra # 3", the open documents
+    QComboBox *sizeBox = nullptr, *typeStyleBox = nullptr;
     QToolButton *newButton = nullptr, *openButton = nullptr, *lastFileButton = nullptr,
                 *saveButton = nullptr, *saveAsButton = nullptr, *printButton = nullptr,
                 *printSetupButton = nullptr, *exitButton = nullptr, *undoButton = nullptr,
@@ -239,28 +215,6 @@ private:
     // ---- the editors: one per open document, the current one is `editor` ----
     Editor *newEditor() { return m_workspace->createEditor(); }
     QList<Editor *> editors() const { return m_workspace->editors(); }
-    void connectEditor(Editor *e); // the window's handlers of a new editor
-    // ---- documents ----
-    struct DocumentsState; // the session and one text document per open document
-    std::shared_ptr<DocumentsState> m_docs;
-    void startDocuments(); // the backup folder and the session, at start-up
-    void recoverSession(); // offers back what a session that did not end left
-    void endDocuments();   // at the window's end
-    void
-    showSession(); // the caption, documentList, documentFlags and saveButton follow the session
-    void writeSessionRecord();
-    Editor *editorOf(quint64 id); // the editor of that document, made when first needed
-    QTextDocument *textOf(quint64 id);
-    void showText(quint64 id); // its editor becomes the one shown, its caret and view kept
-    void dropText(quint64 id);
-    Dialogs::Answer askToSave();
-    void closeCurrentDocument();
-    void showNoDocument(); // a new unnamed document, nothing modified
-    void writeLastUsed(const QString &name);
-    // Writes the editor's text to name in format and gives back the bytes written; nothing
-    // when the write failed (told) or the user declined a change of encoding.
-    std::optional<QByteArray> writeDocument(const QString &name, platform::TextFormat &format);
-
     void buildMenus();
     void buildToolbars();
     void buildSymbolColumn();

@@ -1,0 +1,766 @@
+#include "documents/ui/documentscontroller.h"
+
+#include "app/options.h"
+#include "app/platform/textfile.h"
+#include "app/ui/editor.h"
+#include "app/ui/workspace.h"
+#include "documents/backups.h"
+#include "documents/documents.h"
+#include "documents/session.h"
+#include "documents/ui/documentsbar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+const QString texFilter = QStringLiteral("Archivos tEx (*.tex)");
+
+QString folderOf(const QString &name)
+{
+    return name.contains(u'/') ? QFileInfo(name).absolutePath() : QString();
+}
+
+} // namespace
+
+// What the signals last told, so each tells a change once.
+struct DocumentsController::Shown
+{
+    QStringList names, backups;
+    QString flags, caption;
+    qsizetype current = -2; // nothing told yet
+    bool modified = false;
+    bool told = false;
+};
+
+DocumentsController::DocumentsController(Workspace &workspace, DocumentsBar *bar,
+                                         QString startCaption, QObject *parent)
+    : QObject(parent), m_workspace(workspace), m_bar(bar), m_startCaption(std::move(startCaption)),
+      m_shown(std::make_unique<Shown>())
+{
+    Q_ASSERT(m_bar);
+    connect(m_bar, &DocumentsBar::documentPicked, this, &DocumentsController::pickDocument);
+    for (Editor *e : m_workspace.editors())
+        watch(e);
+    connect(&m_workspace, &Workspace::editorCreated, this, &DocumentsController::watch);
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(2000);
+    connect(&m_idle, &QTimer::timeout, this, [this] {
+        const documents::Session &s = *m_session;
+        if (s.current() >= 0)
+            writeBackup(s.currentName());
+    });
+    // The bar, the record of the session: they follow the model.
+    connect(this, &DocumentsController::listChanged, this, [this] {
+        updateBar();
+        writeRecord();
+    });
+    connect(this, &DocumentsController::currentChanged, this,
+            [this] { m_bar->setCurrent(int(m_session->current())); });
+}
+
+DocumentsController::~DocumentsController()
+{
+    if (m_session && m_record)
+        m_record->finish(m_session->entries());
+    m_claim.reset(); // the backup folder is free for the next window
+}
+
+void DocumentsController::watch(Editor *e)
+{
+    // Only the editor shown reports its changes (a hidden one changes only by the program).
+    connect(e, &QPlainTextEdit::textChanged, this, [this, e] {
+        if (e == &m_workspace.editor())
+            handleTextChange();
+    });
+}
+
+const documents::Session &DocumentsController::session() const
+{
+    return *m_session;
+}
+
+QString DocumentsController::currentFileName() const
+{
+    return m_session ? m_session->currentName() : QString();
+}
+
+bool DocumentsController::isModified() const
+{
+    return m_session && m_session->isModified();
+}
+
+QString DocumentsController::caption() const
+{
+    return m_session ? m_session->caption() : m_startCaption;
+}
+
+QPrinter &DocumentsController::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    return *m_printer;
+}
+
+// ---------------------------------------------------------------------------------------
+// Telling what changed
+
+void DocumentsController::publish()
+{
+    const documents::Session &s = *m_session;
+    Shown &was = *m_shown;
+    QStringList names, backups;
+    names.reserve(s.size());
+    backups.reserve(s.size());
+    for (const documents::Document &e : s.entries()) {
+        names += e.name;
+        backups += e.backup;
+    }
+    const QString flags = s.flags();
+    const bool first = !was.told;
+    was.told = true;
+    const bool list = first || names != was.names || backups != was.backups || flags != was.flags;
+    const bool current = first || s.current() != was.current || s.caption() != was.caption;
+    const bool modified = first || s.isModified() != was.modified;
+    was.names = names;
+    was.backups = backups;
+    was.flags = flags;
+    was.current = s.current();
+    was.caption = s.caption();
+    was.modified = s.isModified();
+    if (list)
+        emit listChanged();
+    if (current)
+        emit currentChanged();
+    if (modified)
+        emit modifiedChanged(s.isModified());
+}
+
+void DocumentsController::updateBar()
+{
+    const Shown &now = *m_shown;
+    m_bar->setDocuments(now.names, int(now.current));
+    m_bar->setFlags(now.flags);
+}
+
+void DocumentsController::writeRecord()
+{
+    // While documents are open, the backup folder records which copies are theirs, so a
+    // start after a crash can offer them back. No documents, no record.
+    m_record->update(m_session->entries());
+}
+
+// ---------------------------------------------------------------------------------------
+// The editors of the documents
+
+Editor *DocumentsController::editorOf(quint64 id)
+{
+    Editor *&e = m_editors[id];
+    if (!e) {
+        // The first document has the editor made with the window.
+        const bool first = m_editors.size() == 1 && !m_firstTaken;
+        e = first ? &m_workspace.editor() : m_workspace.createEditor();
+        m_firstTaken = true;
+    }
+    return e;
+}
+
+QTextDocument *DocumentsController::textOf(quint64 id)
+{
+    return editorOf(id)->document();
+}
+
+void DocumentsController::dropText(quint64 id)
+{
+    Editor *e = m_editors.take(id);
+    m_backupDirty.remove(id);
+    if (e && e != &m_workspace.editor())
+        m_workspace.removeEditor(e);
+}
+
+void DocumentsController::showText(quint64 id)
+{
+    m_shownId = id;
+    m_workspace.showEditor(editorOf(id)); // the caret text follows
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up: the backup folder, the session and what an earlier session left
+
+void DocumentsController::startUp()
+{
+    const QString data = m_workspace.dataFolder();
+    m_claim = std::make_unique<documents::BackupFolderClaim>(data);
+    m_session = std::make_unique<documents::Session>(data, m_claim->path(), m_startCaption);
+    m_record = std::make_unique<documents::SessionRecord>(m_claim->path());
+    // The windows of this process never share a backup copy, also of one file open in both.
+    static const auto claims = std::make_shared<QSet<QString>>();
+    m_session->shareClaims(claims);
+    showText(m_session->currentDocument().id);
+    publish();
+}
+
+void DocumentsController::offerRecovery()
+{
+    documents::Session &s = *m_session;
+    const QString path = documents::recordPath(s.backupFolder());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const documents::Recovery r = documents::findRecoverable(file.readAll());
+    file.close();
+    if (r.found.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    Dialogs &dialogs = m_workspace.dialogs();
+    if (!dialogs.MessageDlg(
+            QStringLiteral("Se encontraron copias de respaldo de una sesión anterior que no "
+                           "terminó bien. ¿Desea recuperarlas?"))) {
+        // The copies stay where they are, and no document of this run writes over them.
+        s.reserve(r.listed);
+        QFile::remove(path);
+        return;
+    }
+    for (const documents::RecordEntry &f : r.found) {
+        const platform::ReadResult copy = platform::readTextFile(f.backup);
+        if (!copy.ok) {
+            dialogs.ShowMessage(QStringLiteral("No se pudo leer la copia de respaldo «%1»: %2")
+                                    .arg(f.backup, copy.error));
+            continue;
+        }
+        platform::TextFormat format = copy.format;
+        documents::DiskStamp disk;
+        if (!documents::isPlaceholder(f.name)) {
+            disk = documents::stampOf(f.name);
+            const platform::ReadResult own = platform::readTextFile(f.name);
+            if (own.ok)
+                format = own.format;
+        } else {
+            s.skipUnnamedNumbersUpTo(documents::placeholderNumber(f.name));
+        }
+        const quint64 id = s.recovered(f.name, f.backup, format, disk);
+        editorOf(id)->setPlainText(copy.text);
+    }
+    if (s.isEmpty())
+        return;
+    s.switchTo(0);
+    showText(s.at(0).id);
+    m_bar->show();
+    publish();
+}
+
+// ---------------------------------------------------------------------------------------
+// The change handler
+
+void DocumentsController::handleTextChange()
+{
+    if (m_showing || !m_session)
+        return;
+    documents::Session &s = *m_session;
+    m_backupDirty.insert(m_shownId);
+    m_idle.start();
+    const QTextDocument *doc = m_workspace.editor().document();
+    const qsizetype length = documents::lengthWithCrLf(doc->characterCount(), doc->blockCount(),
+                                                       doc->lastBlock().length() == 1);
+    const bool wasModified = s.isModified();
+    const documents::Session::Change c = s.changed(length, doc->isEmpty());
+    if (c.sizeAdvice)
+        m_workspace.note(QStringLiteral("El texto pasa de 64 KB: conviene partirlo en archivos "
+                                        "con \\input."));
+    if (!c.counted)
+        return;
+    if (c.named) {
+        m_lastChosen = s.currentName();
+        enterCurrent();
+        return;
+    }
+    // Typing in a document already marked costs no more than this comparison.
+    if (!wasModified || m_shown->caption != s.caption())
+        publish();
+}
+
+// ---------------------------------------------------------------------------------------
+// The list and the backup copies
+
+void DocumentsController::enterCurrent()
+{
+    documents::Session &s = *m_session;
+    const qsizetype i = s.enter();
+    publish();
+    if (i >= 0)
+        writeBackup(s.at(i).name);
+    if (s.size() > 1)
+        m_bar->show();
+}
+
+void DocumentsController::writeBackup(const QString &name)
+{
+    documents::Session &s = *m_session;
+    const qsizetype i = s.indexOf(name);
+    if (i < 0)
+        return; // an unnamed document has no backup copy
+    const documents::Document e = s.at(i);
+    // A copy already holding the text is left as it is: switching stays instant.
+    if (!m_justSaved && !m_backupDirty.contains(e.id) && QFileInfo::exists(e.backup))
+        return;
+    const QByteArray bytes =
+        m_justSaved ? *m_justSaved : platform::encodeText(Editor::text(textOf(e.id)), e.format);
+    std::optional<QFileDevice::Permissions> permissions;
+    if (!documents::isPlaceholder(e.name) && QFileInfo::exists(e.name))
+        permissions = QFile(e.name).permissions();
+    auto write = [&](const QString &path) {
+        return documents::writeBackupCopy(path, bytes, s.backupFolder(), permissions);
+    };
+    QString error = write(e.backup);
+    if (!error.isEmpty() && !documents::liesIn(e.backup, s.backupFolder())) {
+        // Beside the document there is no room for it (a read-only folder, a file in the
+        // way): the copy goes to the backup folder, under a name no other document uses.
+        const QString moved = s.moveBackup(i);
+        const QString first = error;
+        error = write(moved);
+        if (error.isEmpty()) {
+            m_workspace.note(
+                QStringLiteral("La copia de respaldo de «%1» no se pudo escribir junto a "
+                               "él (%2); se guarda en «%3».")
+                    .arg(e.name, first, moved));
+        }
+        writeRecord();
+    }
+    if (!error.isEmpty()) {
+        const QString path = s.at(i).backup;
+        if (!m_told.contains(path)) {
+            m_told.insert(path);
+            m_workspace.dialogs().ShowMessage(
+                QStringLiteral("No se pudo escribir la copia de respaldo «%1»: %2. El documento "
+                               "sigue abierto; sálvelo para no perder sus cambios.")
+                    .arg(path, error));
+        }
+        return;
+    }
+    m_told.remove(s.at(i).backup);
+    m_backupDirty.remove(e.id);
+}
+
+void DocumentsController::pickDocument(int index)
+{
+    m_workspace.leaveSelectionOnly(); // the stretch goes back before the document is left
+    // The document being left is entered and its backup copy takes its latest text.
+    enterCurrent();
+    showDocument(index);
+    m_workspace.editor().setFocus(); // the next keys are for the document, not for the list
+}
+
+void DocumentsController::showDocument(int index)
+{
+    documents::Session &s = *m_session;
+    if (index < 0 || index >= s.size())
+        return;
+    s.switchTo(index);
+    showText(s.at(index).id);
+    publish();
+    const documents::Document &e = s.at(index);
+    if (!documents::isPlaceholder(e.name) &&
+        documents::changedOnDisk(e.disk, documents::stampOf(e.name)))
+        m_workspace.note(QStringLiteral("«%1» cambió en el disco desde que se abrió.").arg(e.name));
+}
+
+Dialogs::Answer DocumentsController::askToSave()
+{
+    const QString name = currentFileName();
+    const Dialogs::Answer a = m_workspace.dialogs().MessageDlgYesNoCancel(
+        QStringLiteral("¿Desea salvar los cambios en ") + name + QStringLiteral("?"));
+    if (a != Dialogs::Answer::Yes)
+        return a;
+    // A save the user asked for and that did not happen keeps the document open.
+    const bool saved = (name.isEmpty() || documents::isPlaceholder(name)) ? saveAs() : save();
+    return saved ? Dialogs::Answer::Yes : Dialogs::Answer::Cancel;
+}
+
+bool DocumentsController::closeCurrent()
+{
+    if (!m_workspace.leaveSelectionOnly())
+        return false;
+    if (isModified() && askToSave() == Dialogs::Answer::Cancel)
+        return false;
+    closeCurrentDocument();
+    return true;
+}
+
+void DocumentsController::closeCurrentDocument()
+{
+    documents::Session &s = *m_session;
+    const quint64 closed = s.currentDocument().id;
+    const qsizetype next = s.closeCurrent();
+    if (next < 0) {
+        m_lastChosen.clear();
+        // The entry "Barra # 3" switches its mark, as if it had been chosen (the view switches
+        // the bar with it); the bar is hidden either way.
+        app::Options &options = m_workspace.options();
+        options.set(app::Option::Toolbar3, !options.value(app::Option::Toolbar3));
+        m_bar->hide();
+        showNoDocument();
+    } else {
+        showText(s.at(next).id);
+        publish();
+    }
+    dropText(closed);
+}
+
+void DocumentsController::showNoDocument()
+{
+    documents::Session &s = *m_session;
+    showText(s.startUnnamed());
+    publish();
+}
+
+bool DocumentsController::closeAll()
+{
+    if (!m_workspace.leaveSelectionOnly())
+        return false;
+    documents::Session &s = *m_session;
+    // Every question first, in the order the documents close (the current one, then the
+    // list from its top), each shown while it is asked about: a "Cancelar" then leaves every
+    // document as it was, the one shown included.
+    const quint64 start = s.currentDocument().id;
+    QList<quint64> order;
+    if (s.current() < 0)
+        order.append(start);
+    else
+        order.append(s.at(s.current()).id);
+    for (const documents::Document &e : s.entries()) {
+        if (!order.contains(e.id))
+            order.append(e.id);
+    }
+    auto show = [&](quint64 id) {
+        const qsizetype i = s.indexOfId(id);
+        if (i >= 0 && i != s.current()) {
+            s.switchTo(i);
+            showText(id);
+            publish();
+        }
+    };
+    for (quint64 id : order) {
+        const qsizetype i = s.indexOfId(id);
+        if (i < 0 || !s.at(i).modified)
+            continue;
+        show(id);
+        if (askToSave() == Dialogs::Answer::Cancel) {
+            if (s.indexOfId(start) >= 0)
+                show(start);
+            return false;
+        }
+    }
+    while (!s.isEmpty() || s.current() >= 0)
+        closeCurrentDocument();
+    return true;
+}
+
+void DocumentsController::newDocument()
+{
+    m_workspace.leaveSelectionOnly();
+    documents::Session &s = *m_session;
+    // Only changes not yet saved need a save: a fresh, empty document asks for no file name.
+    if (s.isModified() && !save())
+        return; // the save did not happen: New stops, nothing changed
+    m_bar->show();
+    enterCurrent();
+    const quint64 left = s.current() < 0 ? s.currentDocument().id : 0;
+    showText(s.startUnnamed());
+    if (left)
+        dropText(left);
+    s.loadMark = false;
+    publish();
+    m_workspace.editor().setFocus();
+    if (m_workspace.dialogs().MessageDlg(
+            QStringLiteral("¿Desea que le incluya los comandos iniciales?"))) {
+        const QString lines = QStringLiteral("\\input{macro}\n%\\begin{document}\n\\end{document}");
+        m_workspace.applyEdit(app::Edit{lines, lines.size()});
+    }
+}
+
+namespace {
+
+// Reads a document chosen to be opened, asking first about one that is not text. Empty
+// when it cannot be read or the user would rather not open it.
+std::optional<platform::ReadResult> readDocument(Dialogs &dialogs, const QString &name,
+                                                 bool &notText)
+{
+    notText = false;
+    const QFileInfo info(name);
+    if (info.isFile() && info.size() > documents::largeFileBytes) {
+        notText = true;
+        if (!dialogs.MessageDlg(
+                QStringLiteral("«%1» mide más de 50 MB y quizá no sea un archivo de texto. "
+                               "¿Desea abrirlo de todos modos?")
+                    .arg(name),
+                false))
+            return std::nullopt;
+    }
+    platform::ReadResult r = platform::readTextFile(name);
+    if (!r.ok) {
+        dialogs.ShowMessage(QStringLiteral("No se pudo abrir «%1»: %2").arg(name, r.error));
+        return std::nullopt;
+    }
+    if (!notText && r.text.contains(QChar(0))) {
+        notText = true;
+        if (!dialogs.MessageDlg(
+                QStringLiteral("«%1» contiene bytes nulos y quizá no sea un archivo de texto. "
+                               "¿Desea abrirlo de todos modos?")
+                    .arg(name),
+                false))
+            return std::nullopt;
+    }
+    return r;
+}
+
+} // namespace
+
+QString DocumentsController::dialogFolder(const QString &lastUsed) const
+{
+    const QString own = folderOf(currentFileName());
+    if (!own.isEmpty() && !documents::isPlaceholder(currentFileName()))
+        return own;
+    if (!lastUsed.isEmpty())
+        return lastUsed;
+    return QDir::homePath();
+}
+
+void DocumentsController::openDocument()
+{
+    m_workspace.leaveSelectionOnly();
+    documents::Session &s = *m_session;
+    s.loadMark = true;
+    // The document being left goes into the list with its latest text first.
+    if (!currentFileName().isEmpty())
+        enterCurrent();
+    // The dialog shows the file last put into it where that file lies in the folder it
+    // starts in; else it starts in the current document's folder.
+    const QString folder = dialogFolder(m_openFolder);
+    QString start = std::exchange(m_openStart, QString());
+    if (start.isEmpty())
+        start =
+            (!m_lastChosen.isEmpty() && folderOf(m_lastChosen) == folder) ? m_lastChosen : folder;
+    const std::optional<QString> chosen =
+        m_workspace.dialogs().openFile(QStringLiteral("Abrir"), start, texFilter);
+    if (chosen) {
+        openChosen(*chosen);
+        s.loadMark = false;
+        return;
+    }
+    // Cancelled: nothing is loaded, so the next change is an edit again; the selection
+    // follows the current document, whose flag stays as it was.
+    s.loadMark = false;
+    s.showOpenCaption();
+    publish();
+}
+
+void DocumentsController::openDocuments(const QStringList &paths)
+{
+    m_workspace.leaveSelectionOnly();
+    for (const QString &path : paths) {
+        if (!currentFileName().isEmpty())
+            enterCurrent();
+        openChosen(path);
+    }
+}
+
+void DocumentsController::openChosen(const QString &path)
+{
+    documents::Session &s = *m_session;
+    const QString name = documents::withTexExtension(QFileInfo(path).absoluteFilePath());
+    const qsizetype known = s.indexOf(name);
+    if (known >= 0) {
+        m_workspace.dialogs().ShowMessage(QStringLiteral("Solo se permite una copia de ") + name +
+                                          QStringLiteral(". Disculpe."));
+        if (s.at(known).modified) {
+            // Its edits are kept: the open document is shown as it is.
+            m_lastChosen = name;
+            showDocument(int(known));
+            m_workspace.editor().setFocus();
+            return;
+        }
+    }
+    bool notText = false;
+    const std::optional<platform::ReadResult> read =
+        readDocument(m_workspace.dialogs(), name, notText);
+    if (!read)
+        return;
+    m_lastChosen = name;
+    m_openFolder = folderOf(name);
+    const documents::DiskStamp disk = documents::stampOf(name);
+    quint64 id = 0;
+    if (known >= 0) {
+        // Read again from the disk, into the document it already has.
+        id = s.at(known).id;
+        s.reloaded(known, read->format, notText, disk);
+        m_showing = true;
+        editorOf(id)->setPlainText(read->text); // the caret at its start, as in any text read
+        m_showing = false;
+        showText(id);
+    } else {
+        const quint64 left = s.current() < 0 ? s.currentDocument().id : 0;
+        id = s.opened(name, read->format, notText, disk);
+        editorOf(id)->setPlainText(read->text);
+        showText(id);
+        if (left)
+            dropText(left);
+    }
+    m_backupDirty.insert(id);
+    enterCurrent();
+    s.showOpenCaption();
+    publish();
+    m_workspace.editor().setFocus();
+}
+
+std::optional<QByteArray> DocumentsController::writeDocument(const QString &name,
+                                                             platform::TextFormat &format)
+{
+    const QString text = Editor::text(m_workspace.editor().document());
+    // Writing such a document as UTF-8 changes the bytes of every accented letter in it, so
+    // that only happens when the user agrees.
+    if (format.encoding == platform::Encoding::Windows1252 && !platform::fitsWindows1252(text)) {
+        if (!m_workspace.dialogs().MessageDlg(
+                QStringLiteral("«%1» está escrito en Windows-1252 y ahora tiene caracteres que "
+                               "esa codificación no puede guardar. ¿Desea salvarlo en UTF-8?")
+                    .arg(name)))
+            return std::nullopt;
+        format.encoding = platform::Encoding::Utf8;
+    }
+    QByteArray bytes = platform::encodeText(text, format);
+    const QString error = platform::writeBytesAtomically(name, bytes);
+    if (!error.isEmpty()) {
+        m_workspace.dialogs().ShowMessage(
+            QStringLiteral("No se pudo salvar «%1»: %2").arg(name, error));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+void DocumentsController::writeLastUsed(const QString &name)
+{
+    const QString last = m_workspace.dataFolder() + QStringLiteral("/ultimo.txt");
+    const QString error = platform::writeTextFile(last, name + u'\n', platform::dataFileFormat);
+    if (!error.isEmpty())
+        m_workspace.dialogs().ShowMessage(
+            QStringLiteral("No se pudo escribir «%1»: %2").arg(last, error));
+}
+
+bool DocumentsController::save()
+{
+    // Never the stretch alone: the whole document is saved, or nothing.
+    if (!m_workspace.leaveSelectionOnly())
+        return false;
+    documents::Session &s = *m_session;
+    const QString name = currentFileName();
+    if (name.isEmpty() || documents::isPlaceholder(name))
+        return saveAs();
+    const documents::Document doc = s.currentDocument();
+    if (doc.notText && !m_workspace.dialogs().MessageDlg(
+                           QStringLiteral("«%1» no parecía un archivo de texto al abrirlo: "
+                                          "al escribirlo como texto, sus finales de línea "
+                                          "quedarán todos iguales y pueden cambiar otros "
+                                          "bytes. ¿Desea escribirlo de todos modos?")
+                               .arg(name),
+                           false))
+        return false;
+    if (documents::changedOnDisk(doc.disk, documents::stampOf(name)) &&
+        !m_workspace.dialogs().MessageDlg(
+            QStringLiteral("«%1» cambió en el disco desde que se abrió. "
+                           "¿Desea reemplazarlo?")
+                .arg(name),
+            false))
+        return false;
+    platform::TextFormat format = doc.format;
+    const std::optional<QByteArray> bytes = writeDocument(name, format);
+    if (!bytes)
+        return false;
+    s.saved(format, documents::stampOf(name));
+    writeLastUsed(name);
+    m_justSaved = *bytes;
+    enterCurrent();
+    m_justSaved.reset();
+    publish();
+    return true;
+}
+
+bool DocumentsController::saveAs()
+{
+    if (!m_workspace.leaveSelectionOnly())
+        return false;
+    documents::Session &s = *m_session;
+    const QString current = currentFileName();
+    const bool named = !current.isEmpty() && !documents::isPlaceholder(current);
+    const std::optional<QString> chosen = m_workspace.dialogs().saveFile(
+        QStringLiteral("Salvar como"), named ? current : dialogFolder(m_saveFolder), texFilter);
+    if (!chosen)
+        return false;
+    const QString chosenPath = QFileInfo(*chosen).absoluteFilePath();
+    const QString name = documents::withTexExtension(chosenPath);
+    // The dialog asked about the name as typed; ".tex" was added after it, so the file
+    // that is really written is asked about here.
+    if (name != chosenPath && name != current && QFileInfo::exists(name) &&
+        !m_workspace.dialogs().MessageDlg(
+            QStringLiteral("«%1» ya existe. ¿Desea reemplazarlo?").arg(name), false))
+        return false;
+    // Another open document of that name would give up its own text: with changes not
+    // saved, that is the user's call.
+    const qsizetype other = s.indexOf(name);
+    if (other >= 0 && other != s.current() && s.at(other).modified &&
+        !m_workspace.dialogs().MessageDlg(
+            QStringLiteral("«%1» está abierto y tiene cambios sin salvar, que "
+                           "se perderán. ¿Desea reemplazarlo?")
+                .arg(name),
+            false))
+        return false;
+    platform::TextFormat format = s.currentDocument().format;
+    const std::optional<QByteArray> bytes = writeDocument(name, format);
+    if (!bytes)
+        return false;
+    m_saveFolder = folderOf(name);
+    const quint64 dropped = s.renamed(name, format, documents::stampOf(name));
+    if (dropped)
+        dropText(dropped);
+    // Save As saves the document, so the next "Ultimo archivo usado" finds it.
+    writeLastUsed(name);
+    m_justSaved = *bytes;
+    writeBackup(name);
+    m_justSaved.reset();
+    publish();
+    return true;
+}
+
+void DocumentsController::print()
+{
+    QPrinter &p = printer();
+    if (!m_workspace.dialogs().printDialog(p))
+        return;
+    p.setDocName(currentFileName());
+    m_workspace.editor().print(&p);
+}
+
+void DocumentsController::printSetup()
+{
+    m_workspace.dialogs().printSetupDialog(printer());
+}
+
+void DocumentsController::openLastUsed()
+{
+    const QString path = m_workspace.dataFolder() + QStringLiteral("/ultimo.txt");
+    const platform::ReadResult r = platform::readTextFile(path);
+    const QString first = r.ok ? r.text.section(u'\n', 0, 0) : QString();
+    if (first.isEmpty()) {
+        m_workspace.dialogs().ShowMessage(
+            r.ok ? QStringLiteral("«%1» está vacío: todavía no se ha salvado ningún archivo.")
+                       .arg(path)
+                 : QStringLiteral("No se pudo leer «%1»: %2").arg(path, r.error));
+        return;
+    }
+    m_lastChosen = first;
+    m_openStart = first; // the dialog shows that file chosen, in its own folder
+    openDocument();
+}
