@@ -7,6 +7,9 @@
 
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
+#include <libwmf/gd/gd.h>
+
+#include <cstdlib>
 
 namespace graphics {
 
@@ -14,6 +17,25 @@ namespace {
 
 // A metafile may claim any size; it is drawn at most this many pixels a side.
 constexpr int largestDrawn = 2048;
+
+// libwmf leaves the image it drew into to the caller and exports no function that frees it:
+// it is freed as gd's own gdImageDestroy frees a truecolour image, whose blocks gd took
+// with malloc (the pixels in one contiguous block, the row pointers into it).
+void freeDrawnImage(void *drawn)
+{
+    auto *image = static_cast<gdImagePtr>(drawn);
+    if (!image)
+        return;
+    std::free(image->_tpixels);
+    std::free(image->tpixels);
+    std::free(image->polyInts);
+    std::free(image->style);
+    if (image->clip) {
+        std::free(image->clip->list);
+        std::free(image->clip);
+    }
+    std::free(image);
+}
 
 std::optional<Picture> readMetafile(const QString &path)
 {
@@ -59,7 +81,9 @@ std::optional<Picture> readMetafile(const QString &path)
     device->width = unsigned(drawnWidth);
     device->height = unsigned(drawnHeight);
     device->bbox = box;
-    if (wmf_play(api, 0, &box) != wmf_E_None || !device->gd_image)
+    const int played = wmf_play(api, 0, &box);
+    const std::unique_ptr<void, decltype(&freeDrawnImage)> drawn(device->gd_image, &freeDrawnImage);
+    if (played != wmf_E_None || !drawn)
         return std::nullopt;
     const int *pixels = wmf_gd_image_pixels(device->gd_image);
     if (!pixels)
