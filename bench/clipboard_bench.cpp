@@ -6,11 +6,11 @@
 // Usage: clipboard_bench [repetitions, default 9]
 
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
 #include "benchwindow.h"
 #include "classnotes.h"
 #include "statistics.h"
+#include "support/testwindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -103,7 +103,7 @@ int main(int argc, char *argv[])
     const int runs = bench::countArgument(argc, argv, 1, 9);
 
     BenchDialogs dialogs;
-    MainFormAccess form(bench::windowSetup(dialogs));
+    TestWindow form(bench::windowSetup(dialogs));
     bench::showMaximised(form);
 
     // The floor: a bare window around a plain-text editor, as large as the program's.
@@ -115,9 +115,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s: una ventana no llegó a mostrarse\n", program);
 
     const QString doc = QString::fromStdString(bench::classNotes(largeSize, 5, true));
-    const Figures copy = alternate(runs, form.editor, plain, doc,
+    const Figures copy = alternate(runs, form.editor(), plain, doc,
                                    [](QPlainTextEdit *e) { selectAllAnd(e, Qt::Key_C); });
-    const Figures cut = alternate(runs, form.editor, plain, doc,
+    const Figures cut = alternate(runs, form.editor(), plain, doc,
                                   [](QPlainTextEdit *e) { selectAllAnd(e, Qt::Key_X); });
 
     std::printf("Portapapeles: %d repeticiones alternadas, teclas reales, %.1f MB de apuntes "
@@ -129,9 +129,9 @@ int main(int argc, char *argv[])
     printFigures("Seleccionar todo + Cortar", cut, false);
 
     // What a Copy in the program leaves on the clipboard for other programs to read.
-    form.editor->setPlainText(doc);
+    form.editor()->setPlainText(doc);
     form.activateWindow();
-    selectAllAnd(form.editor, Qt::Key_C);
+    selectAllAnd(form.editor(), Qt::Key_C);
     std::printf("\nFormatos en el portapapeles tras Copiar en Zembra: %s\n",
                 qPrintable(QGuiApplication::clipboard()->mimeData()->formats().join(u", ")));
     return 0;

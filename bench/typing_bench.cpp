@@ -10,13 +10,13 @@
 
 #include "app/options.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
+#include "benchwindow.h"
 #include "sourceview/ui/sourceview.h"
 #include "sourceview/ui/sourceviewcontroller.h"
 #include "sourceview/ui/speller.h"
-#include "benchwindow.h"
 #include "statistics.h"
+#include "support/testwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -305,12 +305,12 @@ int main(int argc, char *argv[])
     const int keys = bench::countArgument(argc, argv, 1, 2000);
 
     BenchDialogs dialogs;
-    MainFormAccess form(bench::windowSetup(dialogs));
+    TestWindow form(bench::windowSetup(dialogs));
     bench::showMaximised(form);
     form.activateWindow();
     if (!QTest::qWaitForWindowExposed(&form))
         std::fprintf(stderr, "typing_bench: la ventana no llegó a mostrarse\n");
-    Editor *editor = form.editor;
+    Editor *editor = form.editor();
     editor->setFocus();
     SourceViews &views = form.findChild<SourceViewController *>()->views();
     app::Options &options = *form.findChild<app::Options *>();
@@ -372,7 +372,8 @@ int main(int argc, char *argv[])
     const double ratio = large.meanUs / empty.meanUs;
     std::printf("\ngrande/vacío (medias): %.2f   meta <= %.1f: %s\n", ratio, ratioGoal,
                 bench::verdict(ratio, ratioGoal));
-    for (const auto &[name, t] : {std::pair{"a mitad", &large}, std::pair{"línea más ancha", &widest}}) {
+    for (const auto &[name, t] :
+         {std::pair{"a mitad", &large}, std::pair{"línea más ancha", &widest}}) {
         const double r = t->medianUs / empty.medianUs;
         std::printf("%s: mediana/mediana vacío %.2f (meta <= 1.5: %s); p99 %.1f ms, peor %.1f ms "
                     "(meta < 16 ms: %s)\n",

@@ -6,13 +6,13 @@
 // Usage: completion_bench [entries, default 10000] [repetitions, default 31]
 
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
 #include "benchwindow.h"
 #include "completion/commandlist.h"
 #include "completion/ui/commandpopup.h"
 #include "completion/ui/completioncontroller.h"
 #include "statistics.h"
+#include "support/testwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,18 +82,18 @@ int main(int argc, char *argv[])
     const int repetitions = bench::countArgument(argc, argv, 2, 31);
 
     AddDialogs dialogs;
-    MainFormAccess form(bench::windowSetup(dialogs, QSize(1920, 1080)));
+    TestWindow form(bench::windowSetup(dialogs, QSize(1920, 1080)));
     form.resize(1920, 1080);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         std::fprintf(stderr, "la ventana no se mostró\n");
-    form.editor->setFocus();
+    form.editor()->setFocus();
     QCoreApplication::processEvents();
     auto &lists = *form.findChild<completion::CompletionController *>();
     auto &popup = *form.findChild<completion::CommandPopup *>(QStringLiteral("commandPopup"));
 
     // The user's list: unsorted, as a hand-edited file may be.
-    const QString path = form.DataFolder + QStringLiteral("/cmd.txt");
+    const QString path = form.dataFolder() + QStringLiteral("/cmd.txt");
     QStringList names = commandNames(entries);
     const QString reason = completion::saveCommandFile(path, names);
     if (!reason.isEmpty()) {
@@ -139,13 +139,13 @@ int main(int argc, char *argv[])
         std::vector<double> ms;
         for (int i = 0; i < repetitions; ++i) {
             ms.push_back(bench::elapsedMs([&] {
-                QTest::keyClick(form.editor, Qt::Key_Backslash, Qt::NoModifier);
+                QTest::keyClick(form.editor(), Qt::Key_Backslash, Qt::NoModifier);
                 QCoreApplication::processEvents();
             }));
             if (!popup.isVisible())
                 std::fprintf(stderr, "el desplegable no se abrió\n");
             QTest::keyClick(&popup, Qt::Key_Escape);
-            form.editor->clear();
+            form.editor()->clear();
             QCoreApplication::processEvents();
         }
         return bench::summarise(ms);

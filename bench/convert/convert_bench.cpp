@@ -8,12 +8,12 @@
 // Usage: convert_bench [runs, default 7]
 
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
 #include "benchwindow.h"
 #include "convert/convert.h"
 #include "search/search.h"
 #include "statistics.h"
+#include "support/testwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -235,13 +235,13 @@ int main(int argc, char **argv)
     // Through the window: the menu entry and the panel's "Todas" on the 5 MB text.
     BenchDialogs dialogs;
     dialogs.allowMessage(QStringLiteral("No se hallaron más ocurrencias de \"xq\""));
-    MainFormAccess w(bench::windowSetup(dialogs, QSize(1280, 1024)));
+    TestWindow w(bench::windowSetup(dialogs, QSize(1280, 1024)));
     bench::showMaximised(w);
     auto load = [&] {
-        w.editor->setPlainText(big);
-        QTextCursor c = w.editor->textCursor();
+        w.editor()->setPlainText(big);
+        QTextCursor c = w.editor()->textCursor();
         c.setPosition(0);
-        w.editor->setTextCursor(c);
+        w.editor()->setTextCursor(c);
         bench::settle();
     };
     std::printf("\npor la ventana, 5 MB:\n");

@@ -7,13 +7,13 @@
 
 #include "app/platform/textfile.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
 #include "benchwindow.h"
 #include "classnotes.h"
 #include "documents/session.h"
 #include "documents/ui/documentscontroller.h"
 #include "statistics.h"
+#include "support/testwindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,7 +67,7 @@ void writeFile(const QString &path, const std::string &text)
 }
 
 // Mean microseconds of the change handler alone.
-double handlerUs(MainFormAccess &form, int calls)
+double handlerUs(TestWindow &form, int calls)
 {
     DocumentsController &documents = *form.findChild<DocumentsController *>();
     QElapsedTimer t;
@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     const int keys = bench::countArgument(argc, argv, 2, 2000);
 
     BenchDialogs dialogs;
-    MainFormAccess form(bench::windowSetup(dialogs));
+    TestWindow form(bench::windowSetup(dialogs));
     form.resize(1024, 768);
     form.show();
     bench::settle();
@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
     auto *documentList = form.findChild<QComboBox *>(QStringLiteral("documentList"));
 
     // Typing and the handler in the empty, unnamed document first.
-    const bench::Summary emptyTyping = typingUs(form.editor, keys);
+    const bench::Summary emptyTyping = typingUs(form.editor(), keys);
     const double emptyHandler = handlerUs(form, 20000);
 
     const QString a = app.homePath() + QStringLiteral("/a.tex");
@@ -108,10 +108,10 @@ int main(int argc, char *argv[])
     // A 200 KB document: past the size advice, typed into in its middle.
     form.openDocuments({mid});
     bench::settle();
-    form.editor->moveCursor(QTextCursor::Start);
-    for (int i = 0; i < form.editor->document()->blockCount() / 2; ++i)
-        form.editor->moveCursor(QTextCursor::NextBlock);
-    const bench::Summary midTyping = typingUs(form.editor, keys);
+    form.editor()->moveCursor(QTextCursor::Start);
+    for (int i = 0; i < form.editor()->document()->blockCount() / 2; ++i)
+        form.editor()->moveCursor(QTextCursor::NextBlock);
+    const bench::Summary midTyping = typingUs(form.editor(), keys);
     documents.writeBackup(mid);
 
     // Memory with one and with two 5 MB documents open.
@@ -132,7 +132,7 @@ int main(int argc, char *argv[])
     source.open(QIODevice::ReadOnly);
     const QByteArray bBytes = source.readAll();
     for (int i = 0; i < reps; ++i) {
-        QTest::keyClick(form.editor, 'x');
+        QTest::keyClick(form.editor(), 'x');
         save.push_back(bench::elapsedMs([&] { documents.save(); }));
         cp.push_back(bench::elapsedMs([&] { QProcess::execute(QStringLiteral("cp"), {b, copy}); }));
         atomic.push_back(bench::elapsedMs([&] { platform::writeBytesAtomically(copy, bBytes); }));
@@ -150,7 +150,7 @@ int main(int argc, char *argv[])
         }));
     }
     for (int i = 0; i < 2 * reps; ++i) {
-        QTest::keyClick(form.editor, 'y');
+        QTest::keyClick(form.editor(), 'y');
         bench::settle();
         const int to = documentList->currentIndex() == ia ? ib : ia;
         swTyped.push_back(bench::elapsedMs([&] {
@@ -160,10 +160,10 @@ int main(int argc, char *argv[])
     }
 
     // Typing in the middle of a 5 MB document.
-    form.editor->moveCursor(QTextCursor::Start);
-    for (int i = 0; i < form.editor->document()->blockCount() / 2; ++i)
-        form.editor->moveCursor(QTextCursor::NextBlock);
-    const bench::Summary largeTyping = typingUs(form.editor, keys);
+    form.editor()->moveCursor(QTextCursor::Start);
+    for (int i = 0; i < form.editor()->document()->blockCount() / 2; ++i)
+        form.editor()->moveCursor(QTextCursor::NextBlock);
+    const bench::Summary largeTyping = typingUs(form.editor(), keys);
     const double largeHandler = handlerUs(form, 20000);
 
     std::printf("Documentos grandes (5 MB), %d repeticiones, %d teclas, QT_QPA_PLATFORM=%s\n\n",

@@ -6,11 +6,11 @@
 // Usage: markup_bench [runs, default 15] [lines, default 20000]
 
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
 #include "benchwindow.h"
 #include "markup/markup.h"
 #include "statistics.h"
+#include "support/testwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,13 +74,13 @@ int main(int argc, char **argv)
     pure("display math", [&] { return markup::displayMath(text, "a", "b"); });
 
     BenchDialogs dialogs;
-    MainFormAccess w(bench::windowSetup(dialogs, QSize(1024, 768)));
+    TestWindow w(bench::windowSetup(dialogs, QSize(1024, 768)));
     w.show();
     QApplication::processEvents();
 
     auto selectAll = [&](const QString &content) {
-        w.editor->setPlainText(content);
-        w.editor->selectAll();
+        w.editor()->setPlainText(content);
+        w.editor()->selectAll();
         QApplication::processEvents();
     };
     auto window = [&](const char *what, const std::function<void()> &command,
@@ -95,16 +95,16 @@ int main(int argc, char **argv)
     const QString grouped = u"{\\it "_qs + text + u'}';
     std::printf("through the window (selection of the whole text):\n");
     window(
-        "centre (centerButton)", [&] { w.centerButton->click(); }, text);
+        "centre (centerButton)", [&] { w.button("centerButton")->click(); }, text);
     window(
         "comment (Comentario1)", [&] { w.action("Comentario1")->trigger(); }, text);
     window(
         "uncomment (Quitarcomentario1)", [&] { w.action("Quitarcomentario1")->trigger(); }, text);
     window(
-        "bold (boldButton)", [&] { w.boldButton->click(); }, text);
+        "bold (boldButton)", [&] { w.button("boldButton")->click(); }, text);
     window(
-        "quite on {\\it ...}", [&] { w.removeCommandButton->click(); }, grouped);
+        "quite on {\\it ...}", [&] { w.button("removeCommandButton")->click(); }, grouped);
     window(
-        "$$ (displayMathButton)", [&] { w.displayMathButton->click(); }, text);
+        "$$ (displayMathButton)", [&] { w.button("displayMathButton")->click(); }, text);
     return sink == -1;
 }

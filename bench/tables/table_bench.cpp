@@ -5,10 +5,10 @@
 // Usage: table_bench [runs, default 30]
 
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
 #include "benchdialogs.h"
 #include "benchwindow.h"
 #include "statistics.h"
+#include "support/testwindow.h"
 #include "tables/tablegen.h"
 #include "tables/ui/tablepanel.h"
 
@@ -41,7 +41,7 @@ int main(int argc, char **argv)
 
     // Nothing may ask anything while measuring: any dialog but the welcome stops the run.
     BenchDialogs dialogs;
-    MainFormAccess w(bench::windowSetup(dialogs, QSize(1280, 1024)));
+    TestWindow w(bench::windowSetup(dialogs, QSize(1280, 1024)));
     w.show();
     w.action(QStringLiteral("Matriz1"))->trigger();
     TablePanel &p = *w.findChild<TablePanel *>(QStringLiteral("tablePanel"));
@@ -71,14 +71,14 @@ int main(int argc, char **argv)
             code = tables::tableText(tables::tableLines(grid, {}));
         }));
 
-        w.editor->clear();
+        w.editor()->clear();
         QCoreApplication::processEvents();
         insertMs.push_back(bench::elapsedMs([&] {
             generate->click();
             QCoreApplication::processEvents();
         }));
     }
-    if (w.editor->toPlainText() != code) {
+    if (w.editor()->toPlainText() != code) {
         std::fprintf(stderr, "el texto insertado no es el generado\n");
         return 1;
     }

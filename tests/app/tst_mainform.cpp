@@ -5,7 +5,7 @@
 #include "app/ui/application.h"
 #include "app/ui/editcontroller.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
+#include "app/ui/editorworkspace.h"
 #include "app/ui/statustext.h"
 #include "app/ui/viewcontroller.h"
 #include "completion/ui/commandpopup.h"
@@ -15,6 +15,7 @@
 #include "multifile/ui/multifilecontroller.h"
 #include "search/ui/searchpanel.h"
 #include "support/formfixture.h"
+#include "support/testwindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -126,15 +127,15 @@ private slots:
 void TestMainForm::startupState()
 {
     FormFixture f(false);
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     EditController &edit = f.controller<EditController>();
     // The welcome message was shown while the window was still hidden.
     QCOMPARE(f.dialogs.messages, QStringList{welcomeMessage});
     QVERIFY(w.windowTitle().startsWith("Zembra ("));
     QCOMPARE(f.widget<QLineEdit>("documentFlags")->text(), QString(101, u's'));
     QCOMPARE(f.controller<DocumentsController>().session().nextUnnamedNumber(), 1);
-    QCOMPARE(w.DataFolder, f.home.dataFolder());
-    QVERIFY(QFileInfo(w.DataFolder).isDir());
+    QCOMPARE(w.dataFolder(), f.home.dataFolder());
+    QVERIFY(QFileInfo(w.dataFolder()).isDir());
     QCOMPARE(w.action("Serie1")->text(), u"21122000101530"_qs);
     QCalendarWidget *calendar = controllerOf<MarkupController>(w).calendar();
     QCOMPARE(calendar->selectedDate(), QDate(2000, 12, 21));
@@ -165,16 +166,17 @@ void TestMainForm::startupState()
         const auto *m = f.widget<QToolButton>(qPrintable(QStringLiteral("memoryButton%1").arg(i)));
         QVERIFY(m->toolTip().startsWith("Marque el texto y dé click (der)"));
     }
-    QVERIFY(!w.saveButton->isEnabled());
+    QVERIFY(!w.button("saveButton")->isEnabled());
     for (QWidget *hidden : std::initializer_list<QWidget *>{
              f.widget("documentsBar"), &named(w, "commandPopup"), &named(w, "commandListPanel"),
              f.widget("tablePanel"), searchPanel(w), f.widget("picturePanel"),
              f.widget("fileBrowser"), calendar, f.widget("documentFlags")})
         QVERIFY2(!hidden->isVisibleTo(&w), qPrintable(hidden->objectName()));
     for (QWidget *shown :
-         std::initializer_list<QWidget *>{w.fileToolbar, w.markupToolbar, w.symbolColumn, w.editor})
+         std::initializer_list<QWidget *>{w.widget("fileToolbar"), w.widget("markupToolbar"),
+                                          w.widget("symbolColumn"), w.editor()})
         QVERIFY2(shown->isVisibleTo(&w), qPrintable(shown->objectName()));
-    QVERIFY(w.editor->toPlainText().isEmpty());
+    QVERIFY(w.editor()->toPlainText().isEmpty());
     QVERIFY(edit.savedClipboardText().isEmpty());
 }
 
@@ -185,9 +187,9 @@ void TestMainForm::captionsReachTheWindowSystemAsBuilt()
     QVERIFY2(QGuiApplication::applicationDisplayName().isEmpty(),
              qPrintable(QGuiApplication::applicationDisplayName()));
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     QCOMPARE(w.windowHandle()->title(), u"Zembra (editor de LaTeX para matemáticas"_qs);
-    QTest::keyClicks(w.editor, "x");
+    QTest::keyClicks(w.editor(), "x");
     QCOMPARE(w.windowHandle()->title(), u"Zembra: Sin nombre 01"_qs);
     w.action("Ayuda1")->trigger();
     QWidget *help = shownHelp();
@@ -308,10 +310,9 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
     }
     QVERIFY(checked > 50);
     // The panels that commands show name their controls too.
-    for (QWidget *panel :
-         std::initializer_list<QWidget *>{&named(*f.form, "commandListPanel"),
-                                          f.widget("tablePanel"), searchPanel(*f.form),
-                                          f.widget("picturePanel"), f.widget("fileBrowser")}) {
+    for (QWidget *panel : std::initializer_list<QWidget *>{
+             &named(*f.form, "commandListPanel"), f.widget("tablePanel"), searchPanel(*f.form),
+             f.widget("picturePanel"), f.widget("fileBrowser")}) {
         panel->show();
         for (QWidget *w : panel->findChildren<QWidget *>()) {
             const bool control = qobject_cast<QAbstractButton *>(w) ||
@@ -330,29 +331,29 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
         panel->hide();
     }
     QCOMPARE(f.form->symbolButton(5)->accessibleName(), u"Fracción"_qs);
-    QCOMPARE(f.form->centerButton->accessibleDescription(), u"Centrar"_qs);
-    QCOMPARE(f.form->openButton->toolTip(), u"Abrir"_qs);
+    QCOMPARE(f.form->button("centerButton")->accessibleDescription(), u"Centrar"_qs);
+    QCOMPARE(f.form->button("openButton")->toolTip(), u"Abrir"_qs);
 }
 
 void TestMainForm::screenReaderHearsWhatTheControlsShow()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     const ViewController &view = f.controller<ViewController>();
     // The caret position is a label whose name is the text shown, whatever moved the caret.
     QAccessibleInterface *position =
         QAccessible::queryAccessibleInterface(f.widget<StatusText>("caretStatus"));
     QVERIFY(position);
     QCOMPARE(position->role(), QAccessible::StaticText);
-    QTest::keyClicks(w.editor, "ab");
+    QTest::keyClicks(w.editor(), "ab");
     QCOMPARE(position->text(QAccessible::Name), u"Línea: 1  Columna: 3"_qs);
-    QTest::keyClick(w.editor, Qt::Key_Home);
+    QTest::keyClick(w.editor(), Qt::Key_Home);
     QCOMPARE(position->text(QAccessible::Name), view.statusText());
     QCOMPARE(position->text(QAccessible::Name), u"Línea: 1  Columna: 1"_qs);
     QCOMPARE(position->text(QAccessible::Description), u"Posición del cursor"_qs);
 
     // The program's "Salir" and the panels' are told apart.
-    QCOMPARE(spokenName(w.exitButton), u"Salir del programa"_qs);
+    QCOMPARE(spokenName(w.button("exitButton")), u"Salir del programa"_qs);
     for (QAbstractButton *closer : std::initializer_list<QAbstractButton *>{
              f.widget<QAbstractButton>("tableCloseButton"),
              &named<QAbstractButton>(w, "closeCommandsButton"),
@@ -401,30 +402,31 @@ void TestMainForm::insertionThroughIns()
     QFETCH(QString, text);
     QFETCH(QString, after);
     FormFixture f;
-    setWithCaret(f.form->editor, before);
-    f.form->InsClick(text);
-    QCOMPARE(withCaret(f.form->editor), after);
+    setWithCaret(f.form->editor(), before);
+    f.form->workspace().insertText(text);
+    QCOMPARE(withCaret(f.form->editor()), after);
     // One undo step takes the whole insertion back.
     f.controller<EditController>().undo();
-    QCOMPARE(f.form->editor->toPlainText(), QString(before).remove(u'|').remove(u'⟨').remove(u'⟩'));
+    QCOMPARE(f.form->editor()->toPlainText(),
+             QString(before).remove(u'|').remove(u'⟨').remove(u'⟩'));
 }
 
 void TestMainForm::typingAfterAnInsertionIsAnUndoStepOfItsOwn()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    QTest::keyClicks(w.editor, "ab ");
+    TestWindow &w = *f.form;
+    QTest::keyClicks(w.editor(), "ab ");
     QTest::mouseClick(w.symbolButton(13), Qt::LeftButton); // "\\times "
-    QTest::keyClicks(w.editor, "cd");
-    QTest::keyClick(w.editor, Qt::Key_Left); // a key that changes nothing
-    QTest::keyClicks(w.editor, "e");
-    QCOMPARE(w.editor->toPlainText(), u"ab \\times ced"_qs);
-    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.editor->toPlainText(), u"ab \\times cd"_qs);
-    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.editor->toPlainText(), u"ab \\times "_qs);
-    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.editor->toPlainText(), u"ab "_qs);
+    QTest::keyClicks(w.editor(), "cd");
+    QTest::keyClick(w.editor(), Qt::Key_Left); // a key that changes nothing
+    QTest::keyClicks(w.editor(), "e");
+    QCOMPARE(w.editor()->toPlainText(), u"ab \\times ced"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor()->toPlainText(), u"ab \\times cd"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor()->toPlainText(), u"ab \\times "_qs);
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor()->toPlainText(), u"ab "_qs);
 }
 
 void TestMainForm::insertionLeavesClipboardTextAndPicture()
@@ -432,64 +434,64 @@ void TestMainForm::insertionLeavesClipboardTextAndPicture()
     FormFixture f;
     QClipboard *clip = QGuiApplication::clipboard();
     clip->setText(u"texto del usuario"_qs);
-    f.form->InsClick(u"\\frac{}{}"_qs);
+    f.form->workspace().insertText(u"\\frac{}{}"_qs);
     QCOMPARE(clipboardText(), u"texto del usuario"_qs);
 
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     clip->setImage(picture);
-    f.form->InsClick(u"\\pi"_qs);
+    f.form->workspace().insertText(u"\\pi"_qs);
     QVERIFY(clip->mimeData()->hasImage());
     QCOMPARE(clip->image().pixelColor(0, 0), QColor(Qt::red));
-    QCOMPARE(f.form->editor->toPlainText(), u"\\frac{\\pi}{}"_qs);
+    QCOMPARE(f.form->editor()->toPlainText(), u"\\frac{\\pi}{}"_qs);
 }
 
 void TestMainForm::symbolButtonsInsertTheirText()
 {
     FormFixture f;
     QTest::mouseClick(f.form->symbolButton(5), Qt::LeftButton);
-    QCOMPARE(withCaret(f.form->editor), u"\\frac{|}{}"_qs);
-    QVERIFY(f.form->editor->hasFocus());
+    QCOMPARE(withCaret(f.form->editor()), u"\\frac{|}{}"_qs);
+    QVERIFY(f.form->editor()->hasFocus());
     QTest::mouseClick(f.form->symbolButton(7), Qt::LeftButton);
-    QCOMPARE(withCaret(f.form->editor), u"\\frac{\\sqrt[]{|}}{}"_qs);
+    QCOMPARE(withCaret(f.form->editor()), u"\\frac{\\sqrt[]{|}}{}"_qs);
     QTest::mouseClick(f.form->symbolButton(13), Qt::LeftButton);
-    QCOMPARE(withCaret(f.form->editor), u"\\frac{\\sqrt[]{\\times |}}{}"_qs);
+    QCOMPARE(withCaret(f.form->editor()), u"\\frac{\\sqrt[]{\\times |}}{}"_qs);
 }
 
 void TestMainForm::cutCopyPasteUseTheSavedText()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     EditController &edit = f.controller<EditController>();
-    setWithCaret(w.editor, u"⟨hola⟩ mundo"_qs);
-    QTest::mouseClick(w.copyButton, Qt::LeftButton); // Copy
+    setWithCaret(w.editor(), u"⟨hola⟩ mundo"_qs);
+    QTest::mouseClick(w.button("copyButton"), Qt::LeftButton); // Copy
     QCOMPARE(edit.savedClipboardText(), u"hola"_qs);
     QCOMPARE(clipboardText(), u"hola"_qs);
 
     // A scratch paste of the program's own leaves its text on the clipboard but is not
     // taken for the user's text: Paste still pastes "hola".
-    setWithCaret(w.editor, u"hola mundo|"_qs);
-    w.PasteViaClipboard(u"!"_qs);
+    setWithCaret(w.editor(), u"hola mundo|"_qs);
+    w.workspace().pasteText(u"!"_qs);
     QCOMPARE(clipboardText(), u"!"_qs);
     QCOMPARE(edit.savedClipboardText(), u"hola"_qs);
-    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"hola mundo!hola|"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"hola mundo!hola|"_qs);
 
     // Another program's clipboard text is captured when it appears.
     QGuiApplication::clipboard()->setText(u"de otro programa"_qs);
     QCOMPARE(edit.savedClipboardText(), u"de otro programa"_qs);
-    setWithCaret(w.editor, u"⟨x⟩"_qs);
-    QTest::mouseClick(w.pasteButton, Qt::LeftButton); // Paste
-    QCOMPARE(withCaret(w.editor), u"de otro programa|"_qs);
+    setWithCaret(w.editor(), u"⟨x⟩"_qs);
+    QTest::mouseClick(w.button("pasteButton"), Qt::LeftButton); // Paste
+    QCOMPARE(withCaret(w.editor()), u"de otro programa|"_qs);
 
     // Cut removes the selection and saves it.
-    setWithCaret(w.editor, u"de ⟨otro⟩ programa"_qs);
-    QTest::keyClick(w.editor, Qt::Key_X, Qt::ControlModifier);
-    QCOMPARE(w.editor->toPlainText(), u"de  programa"_qs);
+    setWithCaret(w.editor(), u"de ⟨otro⟩ programa"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(w.editor()->toPlainText(), u"de  programa"_qs);
     QCOMPARE(edit.savedClipboardText(), u"otro"_qs);
 
     // Copying nothing leaves the clipboard and the saved text.
-    setWithCaret(w.editor, u"a|b"_qs);
+    setWithCaret(w.editor(), u"a|b"_qs);
     edit.copy();
     QCOMPARE(clipboardText(), u"otro"_qs);
     QCOMPARE(edit.savedClipboardText(), u"otro"_qs);
@@ -513,19 +515,19 @@ void TestMainForm::cutAndCopyPutThePlainSelection()
     QFETCH(QString, how);
     QFETCH(QString, left);
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     EditController &edit = f.controller<EditController>();
     // Line breaks, a tab and a no-break space, as typed.
-    setWithCaret(w.editor, u"%⟨ línea uno\n\tdos\u00A0tres $x$\n⟩fin"_qs);
+    setWithCaret(w.editor(), u"%⟨ línea uno\n\tdos\u00A0tres $x$\n⟩fin"_qs);
     const QString selected = u" línea uno\n\tdos\u00A0tres $x$\n"_qs;
     if (how == u"copyButton")
-        QTest::mouseClick(w.copyButton, Qt::LeftButton);
+        QTest::mouseClick(w.button("copyButton"), Qt::LeftButton);
     else if (how == u"Ctrl+C")
-        QTest::keyClick(w.editor, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(w.editor(), Qt::Key_C, Qt::ControlModifier);
     else if (how == u"Ctrl+X")
-        QTest::keyClick(w.editor, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(w.editor(), Qt::Key_X, Qt::ControlModifier);
     else
-        w.editor->copy();
+        w.editor()->copy();
 
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);
@@ -533,26 +535,26 @@ void TestMainForm::cutAndCopyPutThePlainSelection()
     QCOMPARE(data->text(), selected);
     QCOMPARE(edit.savedClipboardText(), selected);
     // The raw text: toPlainText() would show the no-break space as a plain one.
-    QCOMPARE(Editor::plain(w.editor->document()->toRawText()), left);
+    QCOMPARE(Editor::plain(w.editor()->document()->toRawText()), left);
     QCOMPARE(f.dialogs.messages.size(), 1); // the welcome alone
 
     // Another program's text, put on the clipboard after the copy, is what Paste pastes.
     QGuiApplication::clipboard()->setText(u"de otro programa"_qs);
-    setWithCaret(w.editor, u"[|]"_qs);
-    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"[de otro programa|]"_qs);
+    setWithCaret(w.editor(), u"[|]"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"[de otro programa|]"_qs);
     QCOMPARE(f.dialogs.messages.size(), 1);
 }
 
 void TestMainForm::scratchCopyStaysMarkedWhenTheClipboardTakesItOver()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     EditController &edit = f.controller<EditController>();
-    setWithCaret(w.editor, u"⟨hola⟩"_qs);
+    setWithCaret(w.editor(), u"⟨hola⟩"_qs);
     edit.copy();
-    setWithCaret(w.editor, u"x|"_qs);
-    w.PasteViaClipboard(u"\\frac{}{}"_qs);
+    setWithCaret(w.editor(), u"x|"_qs);
+    w.workspace().pasteText(u"\\frac{}{}"_qs);
     QCOMPARE(edit.savedClipboardText(), u"hola"_qs);
 
     // A clipboard manager keeps the data alive by taking it over: the same formats, in data
@@ -564,16 +566,16 @@ void TestMainForm::scratchCopyStaysMarkedWhenTheClipboardTakesItOver()
     QGuiApplication::clipboard()->setMimeData(kept);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"\\frac{}{}"_qs);
     QCOMPARE(edit.savedClipboardText(), u"hola"_qs);
-    setWithCaret(w.editor, u"|"_qs);
-    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"hola|"_qs);
+    setWithCaret(w.editor(), u"|"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"hola|"_qs);
     QCOMPARE(f.dialogs.messages.size(), 1);
 }
 
 void TestMainForm::pasteGoesToFileBrowserWhileShown()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     EditController &edit = f.controller<EditController>();
     QGuiApplication::clipboard()->setText(u"ñandú"_qs);
     const MultiFileController &files = f.controller<MultiFileController>();
@@ -581,10 +583,10 @@ void TestMainForm::pasteGoesToFileBrowserWhileShown()
     f.widget("fileBrowser")->show();
     QPlainTextEdit *preview = files.shownPreview();
     QCOMPARE(preview, f.widget<QPlainTextEdit>("filePreview"));
-    setWithCaret(w.editor, u"doc|"_qs);
+    setWithCaret(w.editor(), u"doc|"_qs);
     edit.paste();
     QCOMPARE(preview->toPlainText(), u"ñandú"_qs);
-    QCOMPARE(w.editor->toPlainText(), u"doc"_qs);
+    QCOMPARE(w.editor()->toPlainText(), u"doc"_qs);
     preview->selectAll();
     edit.cut();
     QVERIFY(preview->toPlainText().isEmpty());
@@ -595,84 +597,84 @@ void TestMainForm::pasteViaClipboardWithEmptyText()
 {
     FormFixture f;
     QGuiApplication::clipboard()->setText(u"guardado"_qs);
-    setWithCaret(f.form->editor, u"a⟨bc⟩d"_qs);
-    f.form->PasteViaClipboard(QString());
-    QCOMPARE(withCaret(f.form->editor), u"a|d"_qs);
+    setWithCaret(f.form->editor(), u"a⟨bc⟩d"_qs);
+    f.form->workspace().pasteText(QString());
+    QCOMPARE(withCaret(f.form->editor()), u"a|d"_qs);
     QCOMPARE(clipboardText(), u"guardado"_qs);
-    f.form->PasteViaClipboard(QString());
-    QCOMPARE(withCaret(f.form->editor), u"a|d"_qs);
+    f.form->workspace().pasteText(QString());
+    QCOMPARE(withCaret(f.form->editor()), u"a|d"_qs);
 }
 
 void TestMainForm::shortcutsReachTheirEntries()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     QSignalSpy undo(w.action("Deshacer1"), &QAction::triggered);
     QSignalSpy convert(w.action("CambiarcaracteresdeespaolaTeX1"), &QAction::triggered);
     QSignalSpy header(w.action("EncabezadoTexto1"), &QAction::triggered);
     QSignalSpy personal(w.action("Usandocomandospersonales1"), &QAction::triggered);
     QSignalSpy selectAll(w.action("Seleccionartodo1"), &QAction::triggered);
 
-    QTest::keyClicks(w.editor, "ab");
-    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClicks(w.editor(), "ab");
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(undo.count(), 1);
     QCOMPARE(convert.count(), 0);
-    QVERIFY(w.editor->toPlainText().isEmpty());
+    QVERIFY(w.editor()->toPlainText().isEmpty());
 
     f.dialogs.answerOpenFile(std::nullopt); // "Encabezado/Texto" asks for its file
-    QTest::keyClick(w.editor, Qt::Key_E, Qt::AltModifier);
+    QTest::keyClick(w.editor(), Qt::Key_E, Qt::AltModifier);
     QCOMPARE(header.count(), 1);
-    QVERIFY(!QApplication::activePopupWidget()); // "&Editar" did not open
-    QVERIFY(w.editor->toPlainText().isEmpty());  // nor did the key type anything
+    QVERIFY(!QApplication::activePopupWidget());  // "&Editar" did not open
+    QVERIFY(w.editor()->toPlainText().isEmpty()); // nor did the key type anything
 
-    QTest::keyClick(w.editor, Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(w.editor(), Qt::Key_P, Qt::AltModifier);
     QCOMPARE(personal.count(), 1);
 
-    QTest::keyClicks(w.editor, "xyz");
-    QTest::keyClick(w.editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.editor(), "xyz");
+    QTest::keyClick(w.editor(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(selectAll.count(), 1);
-    QCOMPARE(w.selectedText(), u"xyz"_qs);
+    QCOMPARE(w.workspace().selectedText(), u"xyz"_qs);
 }
 
 void TestMainForm::statusFollowsTheCaret()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     const ViewController &view = f.controller<ViewController>();
     QCOMPARE(view.statusText(), u"Línea: 1  Columna: 1"_qs); // from the start
-    QTest::keyClicks(w.editor, "ab");
-    QTest::keyClick(w.editor, Qt::Key_Return);
-    QTest::keyClicks(w.editor, "cde");
+    QTest::keyClicks(w.editor(), "ab");
+    QTest::keyClick(w.editor(), Qt::Key_Return);
+    QTest::keyClicks(w.editor(), "cde");
     QCOMPARE(view.statusText(), u"Línea: 2  Columna: 4"_qs);
-    QTest::keyClick(w.editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(w.editor(), Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(view.statusText(), u"Línea: 1  Columna: 1"_qs);
     // A key held down: each press moves the caret and the text follows before the release.
-    QTest::keyPress(w.editor, Qt::Key_Right);
+    QTest::keyPress(w.editor(), Qt::Key_Right);
     QCOMPARE(view.statusText(), u"Línea: 1  Columna: 2"_qs);
-    QTest::keyRelease(w.editor, Qt::Key_Right);
+    QTest::keyRelease(w.editor(), Qt::Key_Right);
 
     // Whatever moves the caret shows at once: a command, a click, a generated table.
-    w.InsClick(u"\\frac{}{}"_qs);
-    QCOMPARE(withCaret(w.editor), u"a\\frac{|}{}b\ncde"_qs);
+    w.workspace().insertText(u"\\frac{}{}"_qs);
+    QCOMPARE(withCaret(w.editor()), u"a\\frac{|}{}b\ncde"_qs);
     QCOMPARE(view.statusText(), u"Línea: 1  Columna: 8"_qs);
-    const QRect lastLine = w.editor->cursorRect(QTextCursor(w.editor->document()->lastBlock()));
-    QTest::mouseClick(w.editor->viewport(), Qt::LeftButton, {}, lastLine.center());
+    const QRect lastLine = w.editor()->cursorRect(QTextCursor(w.editor()->document()->lastBlock()));
+    QTest::mouseClick(w.editor()->viewport(), Qt::LeftButton, {}, lastLine.center());
     QCOMPARE(view.statusText(), u"Línea: 2  Columna: 1"_qs);
     w.action("Matriz1")->trigger();
     QTest::mouseClick(f.widget("generateButton"), Qt::LeftButton); // "Generar": six more lines
     QCOMPARE(view.statusText(), u"Línea: 7  Columna: 1"_qs);
 
     // A long wrapped paragraph is one line; a selection shows its end.
-    setWithCaret(w.editor, QString(3000, u'x') + u"\n⟨ab⟩c"_qs);
+    setWithCaret(w.editor(), QString(3000, u'x') + u"\n⟨ab⟩c"_qs);
     QCOMPARE(view.statusText(), u"Línea: 2  Columna: 3"_qs);
 
     // Another document shown in the editor: the text still follows the caret.
-    auto *other = new QTextDocument(w.editor);
+    auto *other = new QTextDocument(w.editor());
     other->setDocumentLayout(new QPlainTextDocumentLayout(other));
     other->setPlainText(u"uno\ndos"_qs);
-    w.editor->setDocument(other);
+    w.editor()->setDocument(other);
     QCOMPARE(view.statusText(), u"Línea: 1  Columna: 1"_qs);
-    QTest::keyClick(w.editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w.editor(), Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(view.statusText(), u"Línea: 2  Columna: 4"_qs);
     QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
@@ -680,7 +682,7 @@ void TestMainForm::statusFollowsTheCaret()
 void TestMainForm::viewTogglesAndOptions()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     // The bar shown by another step: the entry hides it and checks itself.
     QWidget *documentsBar = f.widget("documentsBar");
     documentsBar->show();
@@ -689,18 +691,18 @@ void TestMainForm::viewTogglesAndOptions()
     QVERIFY(w.action("Barra31")->isChecked());
 
     w.action("Barrar11")->trigger();
-    QVERIFY(!w.fileToolbar->isVisible());
+    QVERIFY(!w.widget("fileToolbar")->isVisible());
     QVERIFY(!w.action("Barrar11")->isChecked());
     w.action("Barra21")->trigger();
     w.action("Barra21")->trigger();
-    QVERIFY(w.markupToolbar->isVisible());
+    QVERIFY(w.widget("markupToolbar")->isVisible());
     QVERIFY(w.action("Barra21")->isChecked());
 
     w.action("WordWrap1")->trigger();
-    QCOMPARE(w.editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(w.editor()->lineWrapMode(), QPlainTextEdit::NoWrap);
     QVERIFY(!w.action("WordWrap1")->isChecked());
     w.action("WordWrap1")->trigger();
-    QCOMPARE(w.editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(w.editor()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QVERIFY(w.action("WordWrap1")->isChecked());
 
     w.action("Backslashactivo1")->trigger();
@@ -708,23 +710,23 @@ void TestMainForm::viewTogglesAndOptions()
     w.action("Escribirvieneitemenlasvietas1")->trigger();
     QVERIFY(w.action("Escribirvieneitemenlasvietas1")->isChecked());
 
-    setWithCaret(w.editor, u"a|b"_qs);
+    setWithCaret(w.editor(), u"a|b"_qs);
     for (const char *name : {"Tile1", "Cascade1", "ArrangeAll1"})
         w.action(name)->trigger();
-    QCOMPARE(withCaret(w.editor), u"a|b"_qs);
+    QCOMPARE(withCaret(w.editor()), u"a|b"_qs);
 }
 
 void TestMainForm::theViewFollowsTheOptionsModel()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     app::Options &options = *w.findChild<app::Options *>();
     EditorWorkspace &workspace = *w.findChild<EditorWorkspace *>();
     Editor *second = workspace.createEditor();
     // Whatever sets an option, the entries' marks, every editor and the bars follow.
     QVERIFY(options.set(app::Option::WordWrap, false));
     QVERIFY(!w.action("WordWrap1")->isChecked());
-    QCOMPARE(w.editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(w.editor()->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(second->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(workspace.createEditor()->lineWrapMode(), QPlainTextEdit::NoWrap);
     w.action("WordWrap1")->trigger();
@@ -732,9 +734,9 @@ void TestMainForm::theViewFollowsTheOptionsModel()
     QCOMPARE(second->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 
     QVERIFY(options.set(app::Option::Toolbar2, false));
-    QVERIFY(!w.markupToolbar->isVisible());
+    QVERIFY(!w.widget("markupToolbar")->isVisible());
     QVERIFY(!w.action("Barra21")->isChecked());
-    QVERIFY(w.fileToolbar->isVisible());
+    QVERIFY(w.widget("fileToolbar")->isVisible());
     w.action("Barra31")->trigger();
     QVERIFY(options.value(app::Option::Toolbar3));
     QVERIFY(f.widget("documentsBar")->isVisible());
@@ -745,7 +747,7 @@ void TestMainForm::theViewFollowsTheOptionsModel()
 void TestMainForm::activatingTheWindowTakesTheClipboardText()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     const EditController &edit = f.controller<EditController>();
     QGuiApplication::clipboard()->setText(u"antes"_qs);
     QCOMPARE(edit.savedClipboardText(), u"antes"_qs);
@@ -764,9 +766,9 @@ void TestMainForm::activatingTheWindowTakesTheClipboardText()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(edit.savedClipboardText(), u"de otro programa"_qs);
-    setWithCaret(w.editor, u"[|]"_qs);
-    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"[de otro programa|]"_qs);
+    setWithCaret(w.editor(), u"[|]"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"[de otro programa|]"_qs);
 }
 
 void TestMainForm::personalListMissingOrUnreadable()
@@ -795,7 +797,7 @@ void TestMainForm::personalListMissingOrUnreadable()
         dialogs.expectMessage(welcomeMessage);
         MainWindowSetup setup;
         setup.dialogs = &dialogs;
-        MainFormAccess w(setup);
+        TestWindow w(setup);
         QCOMPARE(named<completion::CommandPopup>(w, "commandPopup").model()->rowCount(), 2);
         QCOMPARE(named<completion::CommandPopup>(w, "commandPopup")
                      .model()
@@ -816,7 +818,7 @@ void TestMainForm::personalListMissingOrUnreadable()
         MainWindowSetup setup;
         setup.dialogs = &dialogs;
         setup.screen = QSize(1024, 768);
-        MainFormAccess w(setup);
+        TestWindow w(setup);
         QCOMPARE(dialogs.messages.size(), 2);
         QVERIFY(dialogs.messages[1].contains("cmd.txt"));
         QCOMPARE(named<completion::CommandPopup>(w, "commandPopup").model()->rowCount(), 0);
@@ -836,7 +838,7 @@ void TestMainForm::personalListMissingOrUnreadable()
                               home.dataFolder() + "/cmd.txt».");
         MainWindowSetup setup;
         setup.dialogs = &dialogs;
-        MainFormAccess w(setup);
+        TestWindow w(setup);
         QCOMPARE(dialogs.messages.size(), 3);
         QVERIFY(dialogs.messages[1].contains("carpeta de datos"));
         QCOMPARE(named<completion::CommandPopup>(w, "commandPopup").model()->rowCount(), 0);
@@ -858,7 +860,7 @@ void TestMainForm::helpOpensTheHelpPage()
 void TestMainForm::helpBelongsToTheMainWindow()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     w.action("Ayuda1")->trigger();
     QTextBrowser *help = shownHelp();
     QVERIFY(help);
@@ -882,7 +884,7 @@ void TestMainForm::exitClosesTheWindow()
 {
     FormFixture f;
     QVERIFY(f.form->isVisible());
-    QTest::mouseClick(f.form->exitButton, Qt::LeftButton);
+    QTest::mouseClick(f.form->button("exitButton"), Qt::LeftButton);
     QVERIFY(!f.form->isVisible());
 }
 

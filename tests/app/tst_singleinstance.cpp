@@ -112,7 +112,7 @@ struct RunningCopy
         return names;
     }
     FormFixture f;
-    SingleInstance instance{f.form->DataFolder};
+    SingleInstance instance{f.form->dataFolder()};
 };
 
 } // namespace
@@ -166,7 +166,7 @@ void TestSingleInstance::secondStartHandsItsFilesOver()
     Zembra second(args, copy.path(workDir));
     QVERIFY(second.exitsWithZero());
     QTRY_COMPARE(copy.documents(), opened);
-    QCOMPARE(copy.f.form->editor->toPlainText(), text);
+    QCOMPARE(copy.f.form->editor()->toPlainText(), text);
     QVERIFY(!copy.f.form->isMinimized());
     QVERIFY(copy.f.dialogs.messages.isEmpty());
 }
@@ -184,17 +184,17 @@ void TestSingleInstance::handedFilesWaitForTheModalDialog()
     QVERIFY(second.exitsWithZero()); // taken, though not opened yet
     QTest::qWait(500);
     QVERIFY(copy.documents().isEmpty());
-    QVERIFY(copy.f.form->editor->toPlainText().isEmpty());
+    QVERIFY(copy.f.form->editor()->toPlainText().isEmpty());
 
     other.close();
     QTRY_COMPARE(copy.documents(), QStringList{copy.path("a.tex")});
-    QCOMPARE(copy.f.form->editor->toPlainText(), u"primero"_qs);
+    QCOMPARE(copy.f.form->editor()->toPlainText(), u"primero"_qs);
 }
 
 void TestSingleInstance::copyKilledLeavesNoObstacle()
 {
     RunningCopy copy(false);
-    const QString dataFolder = copy.f.form->DataFolder;
+    const QString dataFolder = copy.f.form->dataFolder();
     {
         Zembra first({}, copy.path(""));
         QVERIFY2(listensWithin(dataFolder, 15000), "the first copy never listened");

@@ -265,7 +265,7 @@ void TestCommandLists::addCommand()
     QFETCH(QStringList, entries);
     QFETCH(QString, message);
     FormFixture f(true, personalList(smallList));
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     f.dialogs.answerInputBox(answer);
     if (!message.isEmpty())
         f.dialogs.expectMessage(message);
@@ -278,15 +278,15 @@ void TestCommandLists::addCommand()
     QCOMPARE(f.dialogs.messages.mid(1), message.isEmpty() ? QStringList() : QStringList{message});
     // The file follows the list only when something was added.
     const bool added = entries.size() == 5;
-    QCOMPARE(fileBytes(w.DataFolder + "/cmd.txt"),
+    QCOMPARE(fileBytes(w.dataFolder() + "/cmd.txt"),
              added ? commandFileText(entries).replace("\n", "\r\n").toLatin1() : smallList);
 }
 
 void TestCommandLists::addingWhileLaTeXListIsActiveReplacesThePersonalList()
 {
     FormFixture f(true, personalList(smallList));
-    MainFormAccess &w = *f.form;
-    QTest::keyClick(w.editor, Qt::Key_L, Qt::AltModifier); // "Usando comandos LaTeX"
+    TestWindow &w = *f.form;
+    QTest::keyClick(w.editor(), Qt::Key_L, Qt::AltModifier); // "Usando comandos LaTeX"
     QStringList latex = installedList(ListKind::LaTeX);
     QCOMPARE(entriesOf(w), latex);
 
@@ -294,32 +294,32 @@ void TestCommandLists::addingWhileLaTeXListIsActiveReplacesThePersonalList()
     w.action("Agregarcomando1")->trigger();
     latex.insert(CommandList::fromEntries(latex).insertionRow(u"micomando{}"), "micomando{}");
     QCOMPARE(entriesOf(w), latex);
-    QCOMPARE(loadCommandFile(w.DataFolder + "/cmd.txt").commands.entries(), latex);
-    QCOMPARE(loadCommandFile(w.DataFolder + "/clatex.txt").commands.entries(),
+    QCOMPARE(loadCommandFile(w.dataFolder() + "/cmd.txt").commands.entries(), latex);
+    QCOMPARE(loadCommandFile(w.dataFolder() + "/clatex.txt").commands.entries(),
              installedList(ListKind::LaTeX)); // never written
 
     // The TeX list, then the personal one as last written.
-    QTest::keyClick(w.editor, Qt::Key_T, Qt::AltModifier);
+    QTest::keyClick(w.editor(), Qt::Key_T, Qt::AltModifier);
     QCOMPARE(entriesOf(w), installedList(ListKind::TeX));
-    QTest::keyClick(w.editor, Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(w.editor(), Qt::Key_P, Qt::AltModifier);
     QCOMPARE(entriesOf(w), latex);
 }
 
 void TestCommandLists::lfOnlyFileIsWrittenBackWithCrLf()
 {
     FormFixture f(true, personalList("zeta\nbeta\n\nalpha"));
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     QCOMPARE(entriesOf(w), QStringList({"", "alpha", "beta", "zeta"}));
     f.dialogs.answerInputBox(QStringLiteral("gamma"));
     w.action("Agregarcomando1")->trigger();
-    QCOMPARE(fileBytes(w.DataFolder + "/cmd.txt"),
+    QCOMPARE(fileBytes(w.dataFolder() + "/cmd.txt"),
              QByteArray("\r\nalpha\r\nbeta\r\ngamma\r\nzeta\r\n"));
 }
 
 void TestCommandLists::editPanelSavesTheMemoLines()
 {
     FormFixture f(true, personalList(smallList));
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     auto *panel = f.widget<QFrame>("commandListPanel");
     auto *memo = f.widget<QPlainTextEdit>("commandsMemo");
     auto *saveButton = f.widget<QPushButton>("saveCommandsButton");
@@ -348,7 +348,7 @@ void TestCommandLists::editPanelSavesTheMemoLines()
 
     const QStringList saved{"", "alpha", "beta", "cdot", "frac{}{}", "large", "Omega"};
     QCOMPARE(entriesOf(w), saved);
-    QCOMPARE(fileBytes(w.DataFolder + "/cmd.txt"),
+    QCOMPARE(fileBytes(w.dataFolder() + "/cmd.txt"),
              QByteArray("\r\nalpha\r\nbeta\r\ncdot\r\nfrac{}{}\r\nlarge\r\nOmega\r\n"));
     QVERIFY(panel->isVisible());
     QCOMPARE(memo->toPlainText(), typed); // not re-sorted
@@ -373,7 +373,7 @@ void TestCommandLists::deleteAsksFirst()
 {
     QFETCH(bool, yes);
     FormFixture f(true, personalList(smallList));
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     keys::type("\\");
     // Nothing chosen yet: Delete asks nothing (an unscripted question would fail here).
     keys::press(Qt::Key_Delete);
@@ -388,34 +388,34 @@ void TestCommandLists::deleteAsksFirst()
     const QStringList left = yes ? QStringList{"alpha", "frac{}{}", "large"}
                                  : QStringList{"alpha", "beta", "frac{}{}", "large"};
     QCOMPARE(entriesOf(w), left);
-    QCOMPARE(fileBytes(w.DataFolder + "/cmd.txt"),
+    QCOMPARE(fileBytes(w.dataFolder() + "/cmd.txt"),
              yes ? QByteArray("alpha\r\nfrac{}{}\r\nlarge\r\n") : smallList);
-    QCOMPARE(w.editor->toPlainText(), u"\\"_qs);
+    QCOMPARE(w.editor()->toPlainText(), u"\\"_qs);
 }
 
 void TestCommandLists::missingListIsReportedAndTheListStays()
 {
     FormFixture f(true, personalList(smallList));
-    MainFormAccess &w = *f.form;
-    QVERIFY(QFile::remove(w.DataFolder + "/clatex.txt"));
+    TestWindow &w = *f.form;
+    QVERIFY(QFile::remove(w.dataFolder() + "/clatex.txt"));
     keys::type("\\f");
     const qsizetype shown = f.dialogs.messages.size();
-    f.dialogs.expectMessage("No se encontró la lista de comandos LaTeX «" + w.DataFolder +
+    f.dialogs.expectMessage("No se encontró la lista de comandos LaTeX «" + w.dataFolder() +
                             "/clatex.txt».");
     QTest::keyClick(&commandPopupOf(w), Qt::Key_L, Qt::AltModifier);
     QCOMPARE(f.dialogs.messages.size(), shown + 1);
     QVERIFY(f.dialogs.messages.last().startsWith(u"No se encontró la lista de comandos LaTeX"));
-    QVERIFY(f.dialogs.messages.last().contains(w.DataFolder + "/clatex.txt"));
+    QVERIFY(f.dialogs.messages.last().contains(w.dataFolder() + "/clatex.txt"));
     QCOMPARE(entriesOf(w), QStringList({"alpha", "beta", "frac{}{}", "large"}));
     // The choice survives a failed load.
     keys::enter();
-    QCOMPARE(withCaret(w.editor), u"\\frac{|}{}"_qs);
+    QCOMPARE(withCaret(w.editor()), u"\\frac{|}{}"_qs);
 
     // Unreadable (a folder in its place): the system's reason.
-    QVERIFY(QFile::remove(w.DataFolder + "/ctex.txt"));
-    QVERIFY(QDir().mkpath(w.DataFolder + "/ctex.txt"));
+    QVERIFY(QFile::remove(w.dataFolder() + "/ctex.txt"));
+    QVERIFY(QDir().mkpath(w.dataFolder() + "/ctex.txt"));
     f.dialogs.expectMessageStartingWith("No se pudo leer la lista de comandos TeX «" +
-                                        w.DataFolder + "/ctex.txt»: ");
+                                        w.dataFolder() + "/ctex.txt»: ");
     w.action("UsandocomandosTeX1")->trigger();
     QCOMPARE(f.dialogs.messages.size(), shown + 2);
     QVERIFY(f.dialogs.messages.last().startsWith(u"No se pudo leer la lista de comandos TeX"));
@@ -425,21 +425,21 @@ void TestCommandLists::missingListIsReportedAndTheListStays()
 void TestCommandLists::unwritableDataFolderKeepsTheChangeInMemory()
 {
     FormFixture f(true, personalList(smallList));
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     // Permission bits do not stop every user (root), so a file stands where the folder was.
-    QVERIFY(QDir(w.DataFolder).removeRecursively());
-    QFile blocker(w.DataFolder);
+    QVERIFY(QDir(w.dataFolder()).removeRecursively());
+    QFile blocker(w.dataFolder());
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
     f.dialogs.answerInputBox(QStringLiteral("gamma"));
     f.dialogs.expectMessageStartingWith("No se pudo guardar la lista de comandos en «" +
-                                        w.DataFolder + "/cmd.txt»: ");
+                                        w.dataFolder() + "/cmd.txt»: ");
     w.action("Agregarcomando1")->trigger();
     // The welcome message, then the failure with the system's reason in Spanish.
     QCOMPARE(f.dialogs.messages.size(), 2);
     QCOMPARE(f.dialogs.messages[1],
-             "No se pudo guardar la lista de comandos en «" + w.DataFolder +
+             "No se pudo guardar la lista de comandos en «" + w.dataFolder() +
                  "/cmd.txt»: no es una carpeta.\n"
                  "El cambio sigue en la lista mientras el programa esté abierto.");
     QCOMPARE(entriesOf(w), QStringList({"alpha", "beta", "frac{}{}", "gamma", "large"}));
@@ -492,8 +492,8 @@ void TestCommandLists::originalWithANulIsKeptBeforeTheFirstRewrite()
     QFETCH(bool, latex);
     QFETCH(QString, copy);
     FormFixture f(true, personalList(listWithNul));
-    MainFormAccess &w = *f.form;
-    const QString folder = w.DataFolder + u'/';
+    TestWindow &w = *f.form;
+    const QString folder = w.dataFolder() + u'/';
     const QStringList shown = f.dialogs.messages; // those of the start-up
     for (const QString &name : taken) {
         QFile other(folder + name);
@@ -502,7 +502,7 @@ void TestCommandLists::originalWithANulIsKeptBeforeTheFirstRewrite()
     }
     QStringList entries{"alpha", "zeta"};
     if (latex) {
-        QTest::keyClick(w.editor, Qt::Key_L, Qt::AltModifier);
+        QTest::keyClick(w.editor(), Qt::Key_L, Qt::AltModifier);
         entries = installedList(ListKind::LaTeX);
     }
 
@@ -526,7 +526,7 @@ void TestCommandLists::originalWithANulIsKeptBeforeTheFirstRewrite()
     QCOMPARE(f.dialogs.messages, told);
     QStringList copies = taken + QStringList{copy};
     copies.sort();
-    QCOMPARE(copiesBeside(w.DataFolder), copies);
+    QCOMPARE(copiesBeside(w.dataFolder()), copies);
     QCOMPARE(fileBytes(folder + copy), listWithNul);
 }
 
@@ -537,8 +537,8 @@ void TestCommandLists::originalThatCannotBeKeptLeavesTheFileAlone()
     for (int i = 0; i < 500; ++i)
         bytes += "perdido" + QByteArray::number(i) + "\r\n";
     FormFixture f(true, personalList(bytes));
-    MainFormAccess &w = *f.form;
-    const QString path = w.DataFolder + "/cmd.txt";
+    TestWindow &w = *f.form;
+    const QString path = w.dataFolder() + "/cmd.txt";
     const QStringList shown = f.dialogs.messages;
     {
         const FileSizeLimit limit(1024);
@@ -550,7 +550,7 @@ void TestCommandLists::originalThatCannotBeKeptLeavesTheFileAlone()
         w.action("Agregarcomando1")->trigger();
     }
     QCOMPARE(fileBytes(path), bytes);
-    QCOMPARE(copiesBeside(w.DataFolder), QStringList());
+    QCOMPARE(copiesBeside(w.dataFolder()), QStringList());
     QCOMPARE(entriesOf(w), QStringList({"alpha", "beta"}));
     QCOMPARE(f.dialogs.messages.size(), shown.size() + 1);
     QCOMPARE(f.dialogs.messages.mid(0, shown.size()), shown);

@@ -2,9 +2,9 @@
 
 #include "app/options.h"
 #include "app/ui/editcontroller.h"
-#include "documents/ui/documentscontroller.h"
 #include "completion/ui/commandpopup.h"
 #include "completionkeys.h"
+#include "documents/ui/documentscontroller.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -14,8 +14,7 @@
 namespace {
 
 // Sets an option as a user does through its menu entry, or in the options model directly.
-void switchOption(MainFormAccess &w, const QString &by, const char *entry, app::Option option,
-                  bool on)
+void switchOption(TestWindow &w, const QString &by, const char *entry, app::Option option, bool on)
 {
     if (by == u"model") {
         w.findChild<app::Options *>()->set(option, on);
@@ -81,15 +80,15 @@ void TestCompletionPopup::keysAfterBackslash()
     QFETCH(QString, after);
     QFETCH(bool, open);
     FormFixture f(true, personalList(smallList));
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     completion::CommandPopup &popup = commandPopupOf(w);
-    setWithCaret(w.editor, before);
+    setWithCaret(w.editor(), before);
 
     keys::type("\\");
     QVERIFY(popup.isVisible());
     QVERIFY(popup.hasFocus());
     QCOMPARE(popup.geometry(), QRect(410, 192, 204, 384)); // where it always opens
-    const QString withBackslash = w.editor->toPlainText();
+    const QString withBackslash = w.editor()->toPlainText();
     for (const QString &k : keys) {
         if (k == u"<Enter>")
             keys::enter();
@@ -100,28 +99,28 @@ void TestCompletionPopup::keysAfterBackslash()
         else
             keys::type(k);
     }
-    QCOMPARE(withCaret(w.editor), after);
+    QCOMPARE(withCaret(w.editor()), after);
     QCOMPARE(popup.isVisible(), open);
-    QCOMPARE(w.editor->hasFocus(), !open);
+    QCOMPARE(w.editor()->hasFocus(), !open);
     if (keys.last() == u"<Enter>" && !open) {
         // The command is one undo step, apart from the backslash typed before it.
         controllerOf<EditController>(w).undo();
-        QCOMPARE(w.editor->toPlainText(), withBackslash);
+        QCOMPARE(w.editor()->toPlainText(), withBackslash);
     }
 }
 
 void TestCompletionPopup::typingAfterACompletionIsAnUndoStepOfItsOwn()
 {
     FormFixture f(true, personalList(smallList));
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     keys::type("x = \\b");
     keys::enter();
-    QCOMPARE(withCaret(w.editor), u"x = \\beta|"_qs);
-    QTest::keyClick(w.editor, '^', Qt::ShiftModifier); // Shift goes down first, as on a keyboard
+    QCOMPARE(withCaret(w.editor()), u"x = \\beta|"_qs);
+    QTest::keyClick(w.editor(), '^', Qt::ShiftModifier); // Shift goes down first, as on a keyboard
     keys::type("2");
-    QCOMPARE(withCaret(w.editor), u"x = \\beta^2|"_qs);
-    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"x = \\beta|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"x = \\beta^2|"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"x = \\beta|"_qs);
     QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
@@ -131,7 +130,7 @@ void TestCompletionPopup::chosenCommandStaysOnTheClipboard()
     QGuiApplication::clipboard()->setText(QStringLiteral("del usuario"));
     keys::type("\\g");
     keys::enter();
-    QCOMPARE(withCaret(f.form->editor), u"\\gamma|"_qs);
+    QCOMPARE(withCaret(f.form->editor()), u"\\gamma|"_qs);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"gamma"_qs);
     // The user's own text is still what Paste pastes.
     QCOMPARE(f.controller<EditController>().savedClipboardText(), u"del usuario"_qs);
@@ -140,7 +139,7 @@ void TestCompletionPopup::chosenCommandStaysOnTheClipboard()
 void TestCompletionPopup::reopeningKeepsTheLastChoice()
 {
     FormFixture f(true, personalList(smallList));
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     completion::CommandPopup &popup = commandPopupOf(w);
     keys::type("\\f");
     keys::enter();
@@ -148,23 +147,23 @@ void TestCompletionPopup::reopeningKeepsTheLastChoice()
     keys::press(Qt::Key_Right);
     keys::type("\\");
     keys::enter(); // at once: the choice of last time
-    QCOMPARE(withCaret(w.editor), u"\\frac{}{\\frac{|}{}}"_qs);
+    QCOMPARE(withCaret(w.editor()), u"\\frac{}{\\frac{|}{}}"_qs);
 
     // A list load leaves nothing chosen: Enter does nothing and the list stays open.
-    QTest::keyClick(w.editor, Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(w.editor(), Qt::Key_P, Qt::AltModifier);
     QCOMPARE(popup.model()->rowCount(), 6);
     QVERIFY(!popup.selectionModel()->hasSelection());
-    w.editor->clear();
+    w.editor()->clear();
     keys::type("\\");
     keys::enter();
-    QCOMPARE(withCaret(w.editor), u"\\|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"\\|"_qs);
     QVERIFY(popup.isVisible());
 }
 
 void TestCompletionPopup::slowlyTypedLettersSearchOnFromTheChoice()
 {
     FormFixture f(true, personalList(smallList));
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     completion::CommandPopup &popup = commandPopupOf(w);
     // Letters typed further apart than the input interval each start a search of their own,
     // from the entry after the chosen one and round past the end to the first.
@@ -180,13 +179,13 @@ void TestCompletionPopup::slowlyTypedLettersSearchOnFromTheChoice()
     QApplication::setKeyboardInputInterval(interval);
     QCOMPARE(chosen, QStringList({"abs", "alpha", "abs", "sqrt[]{}", "gamma", "beta"}));
     keys::enter();
-    QCOMPARE(withCaret(w.editor), u"\\beta|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"\\beta|"_qs);
 }
 
 void TestCompletionPopup::doubleClickInsertsAndLeavingTheListHidesIt()
 {
     FormFixture f(true, personalList(smallList));
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     completion::CommandPopup &popup = commandPopupOf(w);
     keys::type("\\");
     const QPoint at = popup.visualRect(popup.model()->index(2, 0)).center();
@@ -194,7 +193,7 @@ void TestCompletionPopup::doubleClickInsertsAndLeavingTheListHidesIt()
     QTest::mouseClick(popup.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QVERIFY(popup.isVisible());
     QTest::mouseDClick(popup.viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QCOMPARE(withCaret(w.editor), u"\\beta|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"\\beta|"_qs);
     QVERIFY(!popup.isVisible());
 
     // Rows are 19 pixels high.
@@ -208,7 +207,7 @@ void TestCompletionPopup::doubleClickInsertsAndLeavingTheListHidesIt()
     w.action("Comandos1")->trigger(); // the list editor's memo takes the focus
     QVERIFY(f.widget<QPlainTextEdit>("commandsMemo")->hasFocus());
     QVERIFY(!popup.isVisible());
-    QCOMPARE(w.editor->toPlainText(), u"\\beta\\"_qs);
+    QCOMPARE(w.editor()->toPlainText(), u"\\beta\\"_qs);
 }
 
 void TestCompletionPopup::backslashOption_data()
@@ -232,23 +231,23 @@ void TestCompletionPopup::backslashOption()
     QFETCH(bool, opens);
     QFETCH(QString, by);
     FormFixture f(true, personalList(smallList));
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     completion::CommandPopup &popup = commandPopupOf(w);
     QAction *option = w.action("Backslashactivo1");
     switchOption(w, by, "Backslashactivo1", app::Option::ActiveBackslash, active);
     QCOMPARE(option->isChecked(), active); // the check mark follows the model
-    setWithCaret(w.editor, u"a|b"_qs);
+    setWithCaret(w.editor(), u"a|b"_qs);
     if (button)
-        QTest::mouseClick(w.commandListButton, Qt::LeftButton);
+        QTest::mouseClick(w.button("commandListButton"), Qt::LeftButton);
     else
         keys::type("\\");
-    QCOMPARE(withCaret(w.editor), u"a\\|b"_qs);
+    QCOMPARE(withCaret(w.editor()), u"a\\|b"_qs);
     QCOMPARE(popup.isVisible(), opens);
     QCOMPARE(popup.hasFocus(), opens);
     if (opens) {
         keys::type("b");
         keys::enter();
-        QCOMPARE(withCaret(w.editor), u"a\\beta|b"_qs);
+        QCOMPARE(withCaret(w.editor()), u"a\\beta|b"_qs);
     }
 }
 
@@ -306,17 +305,17 @@ void TestCompletionPopup::bracketsCloseThemselves()
     QFETCH(QString, after);
     QFETCH(QString, by);
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     switchOption(w, by, "Cerrasllavesautomticamente1", app::Option::AutoCloseBrackets, closing);
     QCOMPARE(w.action("Cerrasllavesautomticamente1")->isChecked(), closing);
-    setWithCaret(w.editor, before);
+    setWithCaret(w.editor(), before);
     for (int i = 0; i < times; ++i)
         keys::press(Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(withCaret(w.editor), after);
+    QCOMPARE(withCaret(w.editor()), after);
     if (closing && times == 1) {
         // The pair is one undo step.
-        QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w.editor->toPlainText(), QString(before).remove(u'|').remove(u'⟨').remove(u'⟩'));
+        QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.editor()->toPlainText(), QString(before).remove(u'|').remove(u'⟨').remove(u'⟩'));
     }
 }
 
@@ -337,25 +336,25 @@ void TestCompletionPopup::functionKeysInsertAccents()
     QFETCH(int, key);
     QFETCH(QString, after);
     FormFixture f;
-    setWithCaret(f.form->editor, u"x|"_qs);
-    QTest::keyClick(f.form->editor, Qt::Key(key));
-    QCOMPARE(withCaret(f.form->editor), after);
+    setWithCaret(f.form->editor(), u"x|"_qs);
+    QTest::keyClick(f.form->editor(), Qt::Key(key));
+    QCOMPARE(withCaret(f.form->editor()), after);
 }
 
 void TestCompletionPopup::otherCharactersPassStraightThrough()
 {
     FormFixture f(true, personalList(smallList));
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     completion::CommandPopup &popup = commandPopupOf(w);
-    setWithCaret(w.editor, u"a|"_qs);
+    setWithCaret(w.editor(), u"a|"_qs);
     keys::press(Qt::Key_Ntilde, QStringLiteral("ñ"));
     keys::press(Qt::Key_BraceRight, QStringLiteral("}"), Qt::ShiftModifier);
     keys::press(Qt::Key_QuoteDbl, QStringLiteral("\""), Qt::ShiftModifier);
-    QCOMPARE(withCaret(w.editor), u"añ}\"|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"añ}\"|"_qs);
     QVERIFY(!popup.isVisible());
     // A backslash typed by another key of another layout (AltGr+º) opens the list too.
     keys::press(Qt::Key_masculine, QStringLiteral("\\"), Qt::GroupSwitchModifier);
-    QCOMPARE(withCaret(w.editor), u"añ}\"\\|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"añ}\"\\|"_qs);
     QVERIFY(popup.hasFocus());
 }
 
@@ -364,20 +363,20 @@ void TestCompletionPopup::otherCharactersPassStraightThrough()
 void TestCompletionPopup::everyEditorHasTheTypingAids()
 {
     FormFixture f(true, personalList(smallList));
-    MainFormAccess &w = *f.form;
-    Editor *first = w.editor;
+    TestWindow &w = *f.form;
+    Editor *first = w.editor();
     f.dialogs.answerMessageDlg(false); // no initial commands in the new document
     f.controller<DocumentsController>().newDocument();
-    QVERIFY(w.editor != first);
-    w.editor->setFocus();
+    QVERIFY(w.editor() != first);
+    w.editor()->setFocus();
     keys::press(Qt::Key_ParenLeft, QStringLiteral("("), Qt::ShiftModifier);
-    QCOMPARE(withCaret(w.editor), u"(|)"_qs);
+    QCOMPARE(withCaret(w.editor()), u"(|)"_qs);
     keys::type("\\");
     QVERIFY(commandPopupOf(w).hasFocus());
     keys::type("b");
     keys::enter();
-    QCOMPARE(withCaret(w.editor), u"(\\beta|)"_qs);
-    QVERIFY(w.editor->hasFocus());
+    QCOMPARE(withCaret(w.editor()), u"(\\beta|)"_qs);
+    QVERIFY(w.editor()->hasFocus());
     QVERIFY(first->toPlainText().isEmpty());
 }
 

@@ -3,9 +3,9 @@
 
 #include "app/ui/editcontroller.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
 #include "documents/ui/documentscontroller.h"
 #include "support/formfixture.h"
+#include "support/testwindow.h"
 
 #include "app/options.h"
 
@@ -62,89 +62,89 @@ void TestConvertWindow::wholeTextCommands()
     QFETCH(QString, before);
     QFETCH(QString, after);
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, before);
-    const QString text = w.editor->toPlainText();
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), before);
+    const QString text = w.editor()->toPlainText();
     w.action(entry)->trigger();
-    QCOMPARE(withCaret(w.editor), after);
+    QCOMPARE(withCaret(w.editor()), after);
     QVERIFY(f.controller<DocumentsController>().isModified());
-    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier); // "Deshacer" takes it back whole
-    QCOMPARE(w.editor->toPlainText(), text);
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier); // "Deshacer" takes it back whole
+    QCOMPARE(w.editor()->toPlainText(), text);
 }
 
 void TestConvertWindow::texToPlainAsksFirst()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"\\textbf{hola} 50\\%|"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"\\textbf{hola} 50\\%|"_qs);
     f.dialogs.answerMessageDlg(false);
-    QTest::keyClick(w.editor, Qt::Key_W, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"\\textbf{hola} 50\\%|"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"\\textbf{hola} 50\\%|"_qs);
     QCOMPARE(f.dialogs.questions, QStringList{texQuestion});
     QCOMPARE(f.dialogs.questionDefaults.value(0), Dialogs::Answer::No);
     f.dialogs.answerMessageDlg(true);
-    QTest::keyClick(w.editor, Qt::Key_W, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u" hola  50%|"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u" hola  50%|"_qs);
 }
 
 void TestConvertWindow::viewAndEarlierUndoStepsKept()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     QString text;
     for (int i = 0; i < 400; ++i)
         text += QStringLiteral("línea %1 con 3.5 acentos en más sitios\n").arg(i);
-    w.editor->setPlainText(text);
-    QTextCursor c = w.editor->textCursor();
-    c.setPosition(w.editor->document()->findBlockByNumber(200).position());
-    w.editor->setTextCursor(c);
-    QTest::keyClicks(w.editor, "ya ");
-    const int top = w.editor->verticalScrollBar()->value();
+    w.editor()->setPlainText(text);
+    QTextCursor c = w.editor()->textCursor();
+    c.setPosition(w.editor()->document()->findBlockByNumber(200).position());
+    w.editor()->setTextCursor(c);
+    QTest::keyClicks(w.editor(), "ya ");
+    const int top = w.editor()->verticalScrollBar()->value();
     QVERIFY(top > 0);
     // A mark in a line is not swept away: the lines are edited where they change, not
     // replaced whole.
-    QTextCursor mark(w.editor->document()->findBlockByNumber(300));
+    QTextCursor mark(w.editor()->document()->findBlockByNumber(300));
     mark.movePosition(QTextCursor::EndOfBlock);
     const int marked = mark.position();
     w.action("Cambiarelpuntoporcomasenlosnmeros1")->trigger();
-    QCOMPARE(w.editor->verticalScrollBar()->value(), top);
-    QVERIFY(w.editor->toPlainText().startsWith(u"línea 0 con 3,5 acentos"_qs));
+    QCOMPARE(w.editor()->verticalScrollBar()->value(), top);
+    QVERIFY(w.editor()->toPlainText().startsWith(u"línea 0 con 3,5 acentos"_qs));
     QCOMPARE(mark.position(), marked);
     // Undo takes back the conversion, then the typing before it.
-    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.editor->toPlainText(), text);
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor()->toPlainText(), text);
 }
 
 void TestConvertWindow::pasteConvertsUnlessTheOptionIsOff()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     QAction *option = w.action("Convertiracentosalpegar1");
     QVERIFY(option->isChecked());
-    setWithCaret(w.editor, u"ya |fin"_qs);
+    setWithCaret(w.editor(), u"ya |fin"_qs);
     QGuiApplication::clipboard()->setText(u"¿está?"_qs);
-    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
     // The caret after the pasted text, as converted.
-    QCOMPARE(withCaret(w.editor), u"ya ?`est\\'a?|fin"_qs);
-    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier); // paste and conversion at once
-    QCOMPARE(withCaret(w.editor), u"ya |fin"_qs);
+    QCOMPARE(withCaret(w.editor()), u"ya ?`est\\'a?|fin"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier); // paste and conversion at once
+    QCOMPARE(withCaret(w.editor()), u"ya |fin"_qs);
     option->trigger();
     QVERIFY(!option->isChecked());
-    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"ya ¿está?|fin"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"ya ¿está?|fin"_qs);
     // The next window on the same data folder starts with the option as it was left.
     f.form.reset(); // as if it ended abruptly: its backup copy is offered back
     f.dialogs.expectMessage(welcomeMessage);
     f.dialogs.answerMessageDlg(false);
-    f.form = std::make_unique<MainFormAccess>(f.setup);
+    f.form = std::make_unique<TestWindow>(f.setup);
     QVERIFY(!f.form->action("Convertiracentosalpegar1")->isChecked());
 }
 
 void TestConvertWindow::pasteOptionThatCannotBeKept()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     // A folder where the options file should be: it cannot be written.
     const QString ini = f.home.dataFolder() + u"/vista.ini"_qs;
     QFile::remove(ini);
@@ -155,32 +155,32 @@ void TestConvertWindow::pasteOptionThatCannotBeKept()
     // Off until the program ends: the mark, the model and Paste agree.
     QVERIFY(!w.action("Convertiracentosalpegar1")->isChecked());
     QVERIFY(!w.findChild<app::Options *>()->value(app::Option::PasteConversion));
-    setWithCaret(w.editor, u"|"_qs);
+    setWithCaret(w.editor(), u"|"_qs);
     QGuiApplication::clipboard()->setText(u"más"_qs);
-    QTest::keyClick(w.editor, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"más|"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"más|"_qs);
     QVERIFY(QDir().rmdir(ini));
 }
 
 void TestConvertWindow::caseToggleAndCopyAsOneLine()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"a ⟨Hola⟩ b"_qs);
-    QTest::keyClick(w.editor, Qt::Key_M, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"a HOLA| b"_qs);
-    setWithCaret(w.editor, u"⟨ÁRBOL⟩"_qs);
-    QTest::keyClick(w.editor, Qt::Key_M, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"Árbol|"_qs);
-    QTest::keyClick(w.editor, Qt::Key_M, Qt::ControlModifier); // nothing selected: nothing
-    QCOMPARE(withCaret(w.editor), u"Árbol|"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"a ⟨Hola⟩ b"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"a HOLA| b"_qs);
+    setWithCaret(w.editor(), u"⟨ÁRBOL⟩"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"Árbol|"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_M, Qt::ControlModifier); // nothing selected: nothing
+    QCOMPARE(withCaret(w.editor()), u"Árbol|"_qs);
 
     f.dialogs.expectMessage(u"Debe marcar el texto primero"_qs);
     w.action("Copiarcomounalnea1")->trigger();
-    setWithCaret(w.editor, u"⟨a\nb\n\nc⟩"_qs);
+    setWithCaret(w.editor(), u"⟨a\nb\n\nc⟩"_qs);
     w.action("Copiarcomounalnea1")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"a b  c"_qs);
-    QCOMPARE(withCaret(w.editor), u"⟨a\nb\n\nc⟩"_qs);
+    QCOMPARE(withCaret(w.editor()), u"⟨a\nb\n\nc⟩"_qs);
     QCOMPARE(controllerOf<EditController>(w).savedClipboardText(), u"a b  c"_qs); // Paste pastes it
 }
 

@@ -6,8 +6,8 @@
 
 #include "app/dialogs.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
 #include "documents/ui/documentscontroller.h"
+#include "support/testwindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
     MainWindowSetup setup;
     setup.dialogs = &dialogs;
     setup.screen = QSize(1024, 768);
-    MainFormAccess w(setup);
+    TestWindow w(setup);
     w.show();
     const QStringList steps = app.arguments().mid(1);
     for (const QString &step : steps) {

@@ -5,10 +5,10 @@
 #include "app/ui/controls.h"
 #include "app/ui/editcontroller.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
 #include "documents/session.h"
 #include "documents/ui/documentscontroller.h"
 #include "support/formfixture.h"
+#include "support/testwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,19 +53,19 @@ struct Docs
 {
     FormFixture f;
     ScriptedDialogs &dialogs = f.dialogs;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     QTemporaryDir dir;
 
     Docs() { dialogs.messages.clear(); } // the welcome message, which the fixture expected
     QString path(const QString &name) const { return dir.path() + u'/' + name; }
     QString name() const { return documentsOf(w).currentFileName(); }
-    QString text() const { return w.editor->toPlainText(); }
+    QString text() const { return w.editor()->toPlainText(); }
     // The session's state, which the save button must show.
     bool modified() const
     {
-        if (w.saveButton->isEnabled() != documentsOf(w).isModified())
+        if (w.button("saveButton")->isEnabled() != documentsOf(w).isModified())
             qWarning("the save button does not show the modified state");
-        return documentsOf(w).isModified() && w.saveButton->isEnabled();
+        return documentsOf(w).isModified() && w.button("saveButton")->isEnabled();
     }
     QStringList list() const
     {
@@ -74,7 +74,7 @@ struct Docs
             items += documentList(w)->itemText(i);
         return items;
     }
-    void type(const QString &keys) { QTest::keyClicks(w.editor, keys); }
+    void type(const QString &keys) { QTest::keyClicks(w.editor(), keys); }
     // Opens a file through "&Abrir..." with the dialog confirming it.
     void open(const QString &file)
     {
@@ -104,7 +104,7 @@ QByteArray readBytes(const QString &path)
 
 // Picks a list entry with the arrow keys, as a user would on the closed combo box; each
 // key picks the next entry. A pick that is refused leaves the selection where it was.
-void pick(MainFormAccess &w, int index)
+void pick(TestWindow &w, int index)
 {
     const int from = documentList(w)->currentIndex();
     for (int n = qAbs(index - from); n > 0; --n)
@@ -168,12 +168,12 @@ void TestDocumentsWindow::firstKeystrokeNamesTheDocument()
 {
     Docs d;
     QVERIFY(!d.modified());
-    QTest::keyClick(d.w.editor, 'a');
+    QTest::keyClick(d.w.editor(), 'a');
     QCOMPARE(d.name(), u"Sin nombre 01"_qs);
     QCOMPARE(d.w.windowTitle(), u"Zembra: Sin nombre 01"_qs);
     QCOMPARE(d.list(), QStringList{"Sin nombre 01"});
     QCOMPARE(documentList(d.w)->currentIndex(), 0);
-    QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo"), QByteArray("a"));
+    QCOMPARE(readBytes(d.w.dataFolder() + "/respaldo/Sin nombre 01.respaldo"), QByteArray("a"));
     QVERIFY(d.modified());
     QCOMPARE(documentFlags(d.w)->text(), u't' + QString(100, u's'));
     QCOMPARE(documentsOf(d.w).session().nextUnnamedNumber(), 2);
@@ -200,16 +200,16 @@ void TestDocumentsWindow::placeholderNumbers()
     Docs d;
     // Documents named and closed unsaved use up the numbers before.
     for (int i = 1; i < next; ++i) {
-        QTest::keyClick(d.w.editor, 'x');
+        QTest::keyClick(d.w.editor(), 'x');
         d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
         d.w.action("Cerrar1")->trigger();
     }
-    QTest::keyClick(d.w.editor, 'x');
+    QTest::keyClick(d.w.editor(), 'x');
     QCOMPARE(d.name(), name);
     // The next document gets the next number: numbers are not reused.
     d.dialogs.answerSaveFile(d.path("x.tex")); // New saves the modified document first
     d.newDocument();
-    QTest::keyClick(d.w.editor, 'y');
+    QTest::keyClick(d.w.editor(), 'y');
     QCOMPARE(d.list(), (QStringList{d.path("x.tex"), "Sin nombre " + QString::number(next + 1)}));
 }
 
@@ -219,8 +219,8 @@ void TestDocumentsWindow::deletingTheWholeTextIsNoEdit()
     writeBytes(d.path("a.tex"), "hola");
     d.open(d.path("a.tex"));
     QVERIFY(!d.modified());
-    d.w.editor->selectAll();
-    QTest::keyClick(d.w.editor, Qt::Key_Delete);
+    d.w.editor()->selectAll();
+    QTest::keyClick(d.w.editor(), Qt::Key_Delete);
     QCOMPARE(d.text(), QString());
     QVERIFY(!d.modified());
     QCOMPARE(d.w.windowTitle(), "Zembra " + d.path("a.tex"));
@@ -236,7 +236,7 @@ void TestDocumentsWindow::typingAfterCancelledOpenIsAnEdit()
     QCOMPARE(d.w.windowTitle(), "Zembra " + d.path("a.tex"));
     QVERIFY(!documentsOf(d.w).session().loadMark);
     // The key typed next is the user's: it counts, so closing will ask about it.
-    QTest::keyClick(d.w.editor, '!');
+    QTest::keyClick(d.w.editor(), '!');
     QVERIFY(d.modified());
     QCOMPARE(d.w.windowTitle(), "Zembra: " + d.path("a.tex"));
     QCOMPARE(documentFlags(d.w)->text().at(0), u't');
@@ -292,17 +292,17 @@ void TestDocumentsWindow::saveWritesLastUsedAndLastUsedOpensIt()
     writeBytes(d.path("a.tex"), "uno");
     d.open(d.path("a.tex"));
     d.type("X");
-    QTest::mouseClick(d.w.saveButton, Qt::LeftButton);
+    QTest::mouseClick(d.w.button("saveButton"), Qt::LeftButton);
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("Xuno"));
-    QCOMPARE(readBytes(d.w.DataFolder + "/ultimo.txt"), (d.path("a.tex") + "\r\n").toUtf8());
+    QCOMPARE(readBytes(d.w.dataFolder() + "/ultimo.txt"), (d.path("a.tex") + "\r\n").toUtf8());
     QVERIFY(!d.modified());
     QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("Xuno"));
 
     // A later run's Last used file shows the open dialog with that file chosen.
     Docs later;
-    QFile::copy(d.w.DataFolder + "/ultimo.txt", later.w.DataFolder + "/ultimo.txt");
+    QFile::copy(d.w.dataFolder() + "/ultimo.txt", later.w.dataFolder() + "/ultimo.txt");
     later.dialogs.answerOpenFile(d.path("a.tex"));
-    QTest::mouseClick(later.w.lastFileButton, Qt::LeftButton);
+    QTest::mouseClick(later.w.button("lastFileButton"), Qt::LeftButton);
     QCOMPARE(later.dialogs.fileDirs, QStringList{d.path("a.tex")});
     QCOMPARE(later.name(), d.path("a.tex"));
     QCOMPARE(later.text(), u"Xuno"_qs);
@@ -312,7 +312,7 @@ void TestDocumentsWindow::lastUsedWithoutFile()
 {
     Docs d;
     d.type("abc");
-    d.dialogs.expectMessageStartingWith("No se pudo leer «" + d.w.DataFolder + "/ultimo.txt»: ");
+    d.dialogs.expectMessageStartingWith("No se pudo leer «" + d.w.dataFolder() + "/ultimo.txt»: ");
     d.w.action("Ultimoarchivousado1")->trigger(); // no dialog may be asked for
     QCOMPARE(d.dialogs.messages.size(), 1);
     QVERIFY(d.dialogs.messages[0].contains("ultimo.txt"));
@@ -334,7 +334,7 @@ void TestDocumentsWindow::saveAndNewOnPlaceholderShowSaveDialog()
     QCOMPARE(d.w.windowTitle(), "Zembra " + d.path("notas.tex"));
     QVERIFY(!d.modified());
     // Save As saves the document, so "ultimo.txt" names it as after Save.
-    QCOMPARE(readBytes(d.w.DataFolder + "/ultimo.txt"), (d.path("notas.tex") + "\r\n").toUtf8());
+    QCOMPARE(readBytes(d.w.dataFolder() + "/ultimo.txt"), (d.path("notas.tex") + "\r\n").toUtf8());
 
     // New on a modified placeholder document shows the save dialog too; cancelled, New
     // stops and the document stays as it was.
@@ -366,7 +366,7 @@ void TestDocumentsWindow::newWithInitialCommands()
     d.type("b");
     // A named, modified document is saved without a question; then the commands are added.
     d.dialogs.answerMessageDlg(true);
-    QTest::mouseClick(d.w.newButton, Qt::LeftButton);
+    QTest::mouseClick(d.w.button("newButton"), Qt::LeftButton);
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("ba"));
     QCOMPARE(d.dialogs.questions, QStringList{"¿Desea que le incluya los comandos iniciales?"});
     QCOMPARE(d.text(), u"\\input{macro}\n%\\begin{document}\n\\end{document}"_qs);
@@ -391,7 +391,7 @@ void TestDocumentsWindow::saveAsOntoAnotherOpenDocument()
     d.type("1");
     // a.tex saved as c.tex: its entry goes, and c.tex is named once.
     d.dialogs.answerSaveFile(d.path("c.tex"));
-    QTest::mouseClick(d.w.saveAsButton, Qt::LeftButton);
+    QTest::mouseClick(d.w.button("saveAsButton"), Qt::LeftButton);
     QCOMPARE(d.list(), (QStringList{d.path("b.tex"), d.path("c.tex")}));
     QCOMPARE(readBytes(d.path("c.tex")), QByteArray("1A"));
     QCOMPARE(d.name(), d.path("c.tex"));
@@ -441,7 +441,7 @@ void TestDocumentsWindow::switchingThroughTheList()
     QCOMPARE(documentFlags(d.w)->text().left(2), u"st"_qs);
     QCOMPARE(d.text(), u"1texto a"_qs);
     // The keyboard is the editor's after a pick.
-    QCOMPARE(QApplication::focusWidget(), d.w.editor);
+    QCOMPARE(QApplication::focusWidget(), d.w.editor());
 }
 
 void TestDocumentsWindow::samePrefixDocumentsNeverShareText()
@@ -499,7 +499,7 @@ void TestDocumentsWindow::closingTheLastDocument()
     QCOMPARE(documentsOf(d.w).lastChosenFile(), QString());
     QCOMPARE(documentFlags(d.w)->text(), QString(100, u's'));
     // Its backup copy stays on disk as it was last written, at the first keystroke.
-    QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo"), QByteArray("s"));
+    QCOMPARE(readBytes(d.w.dataFolder() + "/respaldo/Sin nombre 01.respaldo"), QByteArray("s"));
 }
 
 void TestDocumentsWindow::closingAfterNewClosesOnlyTheNewDocument()
@@ -527,7 +527,7 @@ void TestDocumentsWindow::hundredAndOneCloses()
     documentsOf(d.w).closeCurrent();
     QCOMPARE(documentFlags(d.w)->text(), QString());
     // The flags are empty, yet the next document still gets its letter.
-    QTest::keyClick(d.w.editor, 'a');
+    QTest::keyClick(d.w.editor(), 'a');
     QCOMPARE(documentFlags(d.w)->text(), u"t"_qs);
     d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
     documentsOf(d.w).closeCurrent();
@@ -583,7 +583,7 @@ void TestDocumentsWindow::unansweredSaveKeepsTheWindowOpen()
     // "Sí" to saving, then the save dialog cancelled: the document stays, the window too.
     d.dialogs.answerYesNoCancel(Dialogs::Answer::Yes);
     d.dialogs.answerSaveFile(std::nullopt);
-    QTest::mouseClick(d.w.exitButton, Qt::LeftButton);
+    QTest::mouseClick(d.w.button("exitButton"), Qt::LeftButton);
     QVERIFY(d.w.isVisible());
     QCOMPARE(d.list(), QStringList{"Sin nombre 01"});
     QCOMPARE(d.text(), u"importante"_qs);
@@ -640,7 +640,7 @@ void TestDocumentsWindow::saveFailureKeepsDocumentModified()
     QCOMPARE(d.text(), u"nuevo original"_qs);
     QCOMPARE(readBytes(d.path("sub.aparte/a.tex")), QByteArray("original"));
     QCOMPARE(readBytes(d.path("sub")), QByteArray("estorbo"));
-    QVERIFY(!QFile::exists(d.w.DataFolder + "/ultimo.txt"));
+    QVERIFY(!QFile::exists(d.w.dataFolder() + "/ultimo.txt"));
 }
 
 void TestDocumentsWindow::saveAsFailureKeepsOldName()
@@ -751,7 +751,7 @@ void TestDocumentsWindow::savedBackByteForByte()
     d.open(d.path("a.tex"));
     // An edit taken back, a switch away and back through the backup copy, then Save.
     d.type("x");
-    QTest::keyClick(d.w.editor, Qt::Key_Backspace);
+    QTest::keyClick(d.w.editor(), Qt::Key_Backspace);
     QCOMPARE(readBytes(d.path("a.respaldo")), bytes);
     d.open(d.path("b.tex"));
     pick(d.w, 0);
@@ -786,10 +786,10 @@ void TestDocumentsWindow::windows1252DocumentChangesEncodingOnlyWhenAsked()
     Docs d;
     writeBytes(d.path("a.tex"), "a\xf1o\r\n");
     d.open(d.path("a.tex"));
-    QTest::keyClick(d.w.editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(d.w.editor(), Qt::Key_End, Qt::ControlModifier);
     // "≤" typed as a character, as a keyboard without that key's code sends it.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"≤"_qs);
-    QApplication::sendEvent(d.w.editor, &press);
+    QApplication::sendEvent(d.w.editor(), &press);
     // No: nothing is written and the document stays modified.
     d.dialogs.answerMessageDlg(false);
     QVERIFY(!documentsOf(d.w).save());
@@ -812,19 +812,19 @@ void TestDocumentsWindow::sizeAdviceOncePerDocument()
     writeBytes(d.path("a.tex"), (line + u'\n' + line).toUtf8());
     writeBytes(d.path("b.tex"), QByteArray(100 * 1024, 'b'));
     d.open(d.path("a.tex"));
-    QCOMPARE(d.w.noteText(), QString());
-    QTest::keyClick(d.w.editor, 'b');
-    QCOMPARE(d.w.noteText(), advice);
+    QCOMPARE(d.w.workspace().noteText(), QString());
+    QTest::keyClick(d.w.editor(), 'b');
+    QCOMPARE(d.w.workspace().noteText(), advice);
     // Typing goes on without a message box, and the note is not given again.
-    d.w.showNote({});
+    d.w.workspace().note({});
     d.type("cdefgh");
-    QTest::keyClick(d.w.editor, Qt::Key_Backspace);
-    QCOMPARE(d.w.noteText(), QString());
-    QCOMPARE(QApplication::focusWidget(), d.w.editor);
+    QTest::keyClick(d.w.editor(), Qt::Key_Backspace);
+    QCOMPARE(d.w.workspace().noteText(), QString());
+    QCOMPARE(QApplication::focusWidget(), d.w.editor());
     // A 100 KB document: typed into with no message, the note once.
     d.open(d.path("b.tex"));
     d.type("xyz");
-    QCOMPARE(d.w.noteText(), advice);
+    QCOMPARE(d.w.workspace().noteText(), advice);
     QVERIFY(d.dialogs.messages.isEmpty());
     QCOMPARE(d.text().size(), 100 * 1024 + 3);
 }
@@ -837,14 +837,14 @@ void TestDocumentsWindow::printsToPdf()
     const QString pdf = d.path("salida.pdf");
     documentsOf(d.w).printer().setOutputFileName(pdf);
     d.dialogs.answerPrint(false);
-    QTest::mouseClick(d.w.printButton, Qt::LeftButton);
+    QTest::mouseClick(d.w.button("printButton"), Qt::LeftButton);
     QVERIFY(!QFile::exists(pdf));
     d.dialogs.answerPrint(true);
-    QTest::mouseClick(d.w.printButton, Qt::LeftButton);
+    QTest::mouseClick(d.w.button("printButton"), Qt::LeftButton);
     QVERIFY(readBytes(pdf).startsWith("%PDF"));
     QCOMPARE(documentsOf(d.w).printer().docName(), d.path("a.tex"));
     d.dialogs.answerPrintSetup(true);
-    QTest::mouseClick(d.w.printSetupButton, Qt::LeftButton);
+    QTest::mouseClick(d.w.button("printSetupButton"), Qt::LeftButton);
     QCOMPARE(d.dialogs.pendingAnswers(), 0);
 }
 
@@ -878,27 +878,27 @@ void TestDocumentsWindow::switchingKeepsUndoCaretAndView()
     d.open(d.path("a.tex"));
     // Down to line 300 by keys, words typed there, the view scrolled with it.
     for (int i = 0; i < 299; ++i)
-        QTest::keyClick(d.w.editor, Qt::Key_Down);
-    QTest::keyClick(d.w.editor, Qt::Key_End);
+        QTest::keyClick(d.w.editor(), Qt::Key_Down);
+    QTest::keyClick(d.w.editor(), Qt::Key_End);
     d.type(" fin");
-    QTest::keyClick(d.w.editor, Qt::Key_Left, Qt::ShiftModifier);
-    const int anchor = d.w.editor->textCursor().anchor();
-    const int position = d.w.editor->textCursor().position();
-    const int scrolled = d.w.editor->verticalScrollBar()->value();
+    QTest::keyClick(d.w.editor(), Qt::Key_Left, Qt::ShiftModifier);
+    const int anchor = d.w.editor()->textCursor().anchor();
+    const int position = d.w.editor()->textCursor().position();
+    const int scrolled = d.w.editor()->verticalScrollBar()->value();
     QVERIFY(scrolled > 0);
     d.open(d.path("b.tex"));
     d.type("x");
     pick(d.w, 0);
-    QCOMPARE(d.w.editor->textCursor().anchor(), anchor);
-    QCOMPARE(d.w.editor->textCursor().position(), position);
-    QCOMPARE(d.w.editor->verticalScrollBar()->value(), scrolled);
-    QCOMPARE(d.w.editor->document()->findBlock(position).text(), u"línea 300 fin"_qs);
+    QCOMPARE(d.w.editor()->textCursor().anchor(), anchor);
+    QCOMPARE(d.w.editor()->textCursor().position(), position);
+    QCOMPARE(d.w.editor()->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(d.w.editor()->document()->findBlock(position).text(), u"línea 300 fin"_qs);
     // The words typed before the switch are taken back by Ctrl+Z after it.
-    QTest::keyClick(d.w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(d.w.editor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(d.text(), QString::fromUtf8(lines));
     pick(d.w, 1);
     QCOMPARE(d.text(), u"xb"_qs);
-    QTest::keyClick(d.w.editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(d.w.editor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(d.text(), u"b"_qs);
 }
 
@@ -906,22 +906,22 @@ void TestDocumentsWindow::twoWindowsNeverShareABackup()
 {
     Docs d;
     d.dialogs.expectMessage(welcomeMessage);
-    MainFormAccess other(d.f.setup); // the same data folder
+    TestWindow other(d.f.setup); // the same data folder
     d.dialogs.messages.clear();
     other.show();
-    QTest::keyClick(d.w.editor, 'a');
+    QTest::keyClick(d.w.editor(), 'a');
     QTest::keyClick(other.findChild<Editor *>("editor"), 'b');
     QCOMPARE(d.name(), u"Sin nombre 01"_qs);
     QCOMPARE(documentsOf(other).currentFileName(), u"Sin nombre 01"_qs);
-    QCOMPARE(readBytes(d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo"), QByteArray("a"));
-    QCOMPARE(readBytes(d.w.DataFolder + "/respaldo2/Sin nombre 01.respaldo"), QByteArray("b"));
+    QCOMPARE(readBytes(d.w.dataFolder() + "/respaldo/Sin nombre 01.respaldo"), QByteArray("a"));
+    QCOMPARE(readBytes(d.w.dataFolder() + "/respaldo2/Sin nombre 01.respaldo"), QByteArray("b"));
     // Each one's documents are its own.
     QCOMPARE(other.findChild<QComboBox *>("documentList")->count(), 1);
     QCOMPARE(d.text(), u"a"_qs);
     // One file open in both windows: two copies, each of its own window's text.
     writeBytes(d.path("c.tex"), "c");
     writeBytes(d.path("x.tex"), "x");
-    for (MainFormAccess *w : {&d.w, &other}) {
+    for (TestWindow *w : {&d.w, &other}) {
         d.dialogs.answerOpenFile(d.path("c.tex"));
         w->action("Abrir1")->trigger();
         QTest::keyClick(w->findChild<Editor *>("editor"), w == &other ? 'o' : 'd');
@@ -935,7 +935,7 @@ void TestDocumentsWindow::twoWindowsNeverShareABackup()
 void TestDocumentsWindow::twoWindowsKeepASessionRecordEach()
 {
     Docs d;
-    const QString data = d.w.DataFolder;
+    const QString data = d.w.dataFolder();
     auto record = [&](const QString &folder) {
         return readBytes(data + u'/' + folder + "/sesion.txt");
     };
@@ -943,13 +943,13 @@ void TestDocumentsWindow::twoWindowsKeepASessionRecordEach()
         return (name + u'\n' + backup + u'\n').toUtf8();
     };
     d.dialogs.expectMessage(welcomeMessage);
-    auto other = std::make_unique<MainFormAccess>(d.f.setup); // the same data folder
+    auto other = std::make_unique<TestWindow>(d.f.setup); // the same data folder
     d.dialogs.messages.clear();
     other->show();
     // No documents yet: no records.
     QCOMPARE(record("respaldo"), QByteArray("<falta>"));
     QCOMPARE(record("respaldo2"), QByteArray("<falta>"));
-    QTest::keyClick(d.w.editor, 'a');
+    QTest::keyClick(d.w.editor(), 'a');
     QTest::keyClick(other->findChild<Editor *>("editor"), 'b');
     const QByteArray first = entry("Sin nombre 01", data + "/respaldo/Sin nombre 01.respaldo");
     QCOMPARE(record("respaldo"), first);
@@ -974,7 +974,7 @@ void TestDocumentsWindow::twoWindowsKeepASessionRecordEach()
     // recover there (no question is expected).
     const qsizetype asked = d.dialogs.questions.size();
     d.dialogs.expectMessage(welcomeMessage);
-    MainFormAccess third(d.f.setup);
+    TestWindow third(d.f.setup);
     d.dialogs.messages.clear();
     third.show();
     QCOMPARE(d.dialogs.questions.size(), asked);
@@ -1014,9 +1014,9 @@ void TestDocumentsWindow::crashLeavesBackupsToRecover()
             ff.dialogs.answerMessageDlg(recover);
         }};
     ScriptedDialogs &dialogs = f.dialogs;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     QCOMPARE(dialogs.questions, QStringList{question});
-    const QString unnamedCopy = w.DataFolder + "/respaldo/Sin nombre 01.respaldo";
+    const QString unnamedCopy = w.dataFolder() + "/respaldo/Sin nombre 01.respaldo";
     QCOMPARE(readBytes(unnamedCopy), u"borrador ñ"_qs.toUtf8());
     QCOMPARE(readBytes(files.filePath("a.respaldo")), QByteArray("cambio uno\r\n"));
     QCOMPARE(readBytes(a), QByteArray("uno\r\n"));
@@ -1029,34 +1029,34 @@ void TestDocumentsWindow::crashLeavesBackupsToRecover()
     if (recover) {
         QCOMPARE(list(), (QStringList{"Sin nombre 01", a}));
         QCOMPARE(documentsOf(w).currentFileName(), u"Sin nombre 01"_qs);
-        QCOMPARE(w.editor->toPlainText(), u"borrador ñ"_qs);
+        QCOMPARE(w.editor()->toPlainText(), u"borrador ñ"_qs);
         QVERIFY(documentsOf(w).isModified());
         QCOMPARE(documentFlags(w)->text().left(2), u"tt"_qs);
         pick(w, 1);
-        QCOMPARE(w.editor->toPlainText(), u"cambio uno\n"_qs);
+        QCOMPARE(w.editor()->toPlainText(), u"cambio uno\n"_qs);
         // Saved, the file gets the text byte for byte, in its own line ends.
         w.action("Salvar1")->trigger();
         QCOMPARE(readBytes(a), QByteArray("cambio uno\r\n"));
         // The next unnamed document does not take the recovered one's name.
         dialogs.answerMessageDlg(false);
         w.action("Nuevo1")->trigger();
-        QTest::keyClick(w.editor, 'n');
+        QTest::keyClick(w.editor(), 'n');
         QCOMPARE(documentsOf(w).currentFileName(), u"Sin nombre 02"_qs);
         dialogs.answerYesNoCancel(Dialogs::Answer::No);
     } else {
         QVERIFY(list().isEmpty());
         // The copies stay, and this run's first document writes beside them.
-        QTest::keyClick(w.editor, 'z');
+        QTest::keyClick(w.editor(), 'z');
         QCOMPARE(documentsOf(w).currentFileName(), u"Sin nombre 01"_qs);
         QCOMPARE(readBytes(unnamedCopy), u"borrador ñ"_qs.toUtf8());
         QCOMPARE(readBytes(files.filePath("a.respaldo")), QByteArray("cambio uno\r\n"));
-        QVERIFY(QFile::exists(w.DataFolder + "/respaldo/Sin nombre 01.2.respaldo"));
+        QVERIFY(QFile::exists(w.dataFolder() + "/respaldo/Sin nombre 01.2.respaldo"));
     }
     // A normal exit leaves nothing to recover.
     dialogs.answerYesNoCancel(Dialogs::Answer::No);
     w.action("Salir1")->trigger();
     QVERIFY(!w.isVisible());
-    QVERIFY(!QFile::exists(w.DataFolder + "/respaldo/sesion.txt"));
+    QVERIFY(!QFile::exists(w.dataFolder() + "/respaldo/sesion.txt"));
 }
 
 void TestDocumentsWindow::backupThatCannotLieBesideItsDocument_data()
@@ -1084,9 +1084,9 @@ void TestDocumentsWindow::backupThatCannotLieBesideItsDocument()
     }
     d.open(d.path("ro/a.tex"));
     QVERIFY(d.dialogs.messages.isEmpty());
-    const QString moved = d.w.DataFolder + "/respaldo/a.tex.respaldo";
+    const QString moved = d.w.dataFolder() + "/respaldo/a.tex.respaldo";
     QCOMPARE(readBytes(moved), QByteArray("a"));
-    QVERIFY(d.w.noteText().contains(moved));
+    QVERIFY(d.w.workspace().noteText().contains(moved));
     // It keeps the document's permissions.
     QCOMPARE(QFile(moved).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::ReadGroup);
     // Open, typing, switching and New all go on.
@@ -1106,14 +1106,14 @@ void TestDocumentsWindow::unwritableDataFolderBlocksNothing()
 {
     Docs d;
     // Nothing can be made in the data folder: a file stands where the backup folder goes.
-    writeBytes(d.w.DataFolder + "/respaldo", "estorbo");
+    writeBytes(d.w.dataFolder() + "/respaldo", "estorbo");
     writeBytes(d.path("a.tex"), "a");
     d.dialogs.expectMessageStartingWith("No se pudo escribir la copia de respaldo «" +
-                                        d.w.DataFolder + "/respaldo/Sin nombre 01.respaldo»");
+                                        d.w.dataFolder() + "/respaldo/Sin nombre 01.respaldo»");
     d.type("sin nombre");
     QCOMPARE(d.dialogs.messages.size(), 1);
     QVERIFY(d.dialogs.messages[0].startsWith("No se pudo escribir la copia de respaldo «" +
-                                             d.w.DataFolder + "/respaldo"));
+                                             d.w.dataFolder() + "/respaldo"));
     d.open(d.path("a.tex"));
     QCOMPARE(d.name(), d.path("a.tex"));
     QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("a"));
@@ -1137,7 +1137,7 @@ void TestDocumentsWindow::cancelAtExitKeepsEverything()
     pick(d.w, 0);
     // Escape at the first question.
     d.dialogs.answerYesNoCancel(Dialogs::Answer::Cancel);
-    QTest::mouseClick(d.w.exitButton, Qt::LeftButton);
+    QTest::mouseClick(d.w.button("exitButton"), Qt::LeftButton);
     // "No" for the first, then "Cancelar": nothing has closed either.
     d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
     d.dialogs.answerYesNoCancel(Dialogs::Answer::Cancel);
@@ -1180,7 +1180,8 @@ void TestDocumentsWindow::fileChangedOnDiskIsAskedAbout()
     // Switched to while changed on disk: a note says so.
     d.open(d.path("b.tex"));
     pick(d.w, 0);
-    QCOMPARE(d.w.noteText(), "«" + d.path("a.tex") + "» cambió en el disco desde que se abrió.");
+    QCOMPARE(d.w.workspace().noteText(),
+             "«" + d.path("a.tex") + "» cambió en el disco desde que se abrió.");
     d.dialogs.answerMessageDlg(true);
     QVERIFY(documentsOf(d.w).save());
     QCOMPARE(readBytes(d.path("a.tex")), QByteArray("mio a"));

@@ -222,7 +222,7 @@ void TestExam::answerSheetText()
 void TestExam::entriesAreHiddenButWork()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     for (const char *name : {"Barajar1", "Cambiar1", "AR1"}) {
         QAction *a = w.action(name);
         QVERIFY2(a && !a->isVisible(), name);
@@ -234,23 +234,23 @@ void TestExam::entriesAreHiddenButWork()
     QCOMPARE(ui::hint(variant), "tp = 1");
     QCOMPARE(f.controller<ExamController>().variantScheme(), 1);
 
-    setWithCaret(w.editor, "1. ⟨\\sm{uno}{dos}{tres}{cuatro}{cinco}{a}⟩");
+    setWithCaret(w.editor(), "1. ⟨\\sm{uno}{dos}{tres}{cuatro}{cinco}{a}⟩");
     w.action("Barajar1")->trigger();
-    QCOMPARE(withCaret(w.editor), "1. \\sm{cinco}{dos}{uno}{tres}{cuatro}{c}|");
-    setWithCaret(w.editor, "⟨y = mx + b⟩");
+    QCOMPARE(withCaret(w.editor()), "1. \\sm{cinco}{dos}{uno}{tres}{cuatro}{c}|");
+    setWithCaret(w.editor(), "⟨y = mx + b⟩");
     w.action("Cambiar1")->trigger(); // scheme 1 at start
-    QCOMPARE(withCaret(w.editor), "b = na + y|");
+    QCOMPARE(withCaret(w.editor()), "b = na + y|");
     // Nothing selected: nothing changes.
-    setWithCaret(w.editor, "x|");
+    setWithCaret(w.editor(), "x|");
     w.action("Cambiar1")->trigger();
     w.action("Barajar1")->trigger();
-    QCOMPARE(withCaret(w.editor), "x|");
+    QCOMPARE(withCaret(w.editor()), "x|");
 }
 
 void TestExam::rightPressCyclesTheScheme()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     QToolButton *variant = f.widget<QToolButton>("variantButton");
     QVERIFY(variant);
     const ExamController &exam = f.controller<ExamController>();
@@ -267,9 +267,9 @@ void TestExam::rightPressCyclesTheScheme()
     QCOMPARE(hints, QStringList({"tp = 2", "tp = 3", "tp = 4", "tp = 5", "tp = 1"}));
     QTest::mousePress(variant, Qt::RightButton);
     QTest::mouseRelease(variant, Qt::RightButton);
-    setWithCaret(w.editor, "⟨\\int_a^b x\\,dx⟩");
+    setWithCaret(w.editor(), "⟨\\int_a^b x\\,dx⟩");
     QTest::mouseClick(variant, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), "\\inx_a^y t\\,ut|");
+    QCOMPARE(withCaret(w.editor()), "\\inx_a^y t\\,ut|");
 }
 
 void TestExam::schemeLivesInTheControllerWithoutAWindow()
@@ -315,7 +315,7 @@ void TestExam::answerSheetIsWrittenBesideTheExam()
     QFETCH(QByteArray, glossary);
     QFETCH(QByteArray, sheet);
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     QTemporaryDir dir;
     writeBytes(dir.path() + "/Parcial1.tex", "examen");
     writeBytes(dir.path() + "/Parcial1.glo", glossary);
@@ -323,13 +323,13 @@ void TestExam::answerSheetIsWrittenBesideTheExam()
     w.action("Abrir1")->trigger();
     w.action("AR1")->trigger();
     QCOMPARE(readBytes(dir.path() + "/I-parcia.tex"), sheet);
-    QCOMPARE(w.editor->toPlainText(), "examen");
+    QCOMPARE(w.editor()->toPlainText(), "examen");
 }
 
 void TestExam::missingGlossaryIsTold()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     QTemporaryDir dir;
     writeBytes(dir.path() + "/Parcial1.tex", "examen");
     f.dialogs.answerOpenFile(dir.path() + "/Parcial1.tex");

@@ -4,9 +4,9 @@
 
 #include "app/ui/editcontroller.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
 #include "graphics/ui/graphicscontroller.h"
 #include "support/formfixture.h"
+#include "support/testwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -166,7 +166,7 @@ void TestGraphicsWindow::pictureFromFile()
         writeBitmap(path, 100, 50);
 
     FormFixture f;
-    setWithCaret(f.form->editor, QStringLiteral("Título\n|"));
+    setWithCaret(f.form->editor(), QStringLiteral("Título\n|"));
     f.dialogs.answerOpenFile(path);
     f.dialogs.answerInputBox(std::nullopt); // the suggestions, as cancelled prompts give them
     f.dialogs.answerInputBox(std::nullopt);
@@ -177,7 +177,7 @@ void TestGraphicsWindow::pictureFromFile()
     QCOMPARE(f.dialogs.questions, QStringList{QStringLiteral("¿Desea centrar la gráfica?")});
     QCOMPARE(f.dialogs.inputs.first().caption, QStringLiteral("Ancho de la gráfica"));
     QCOMPARE(f.dialogs.inputs.last().prompt, QStringLiteral("Largo en centímetros"));
-    QCOMPARE(withCaret(f.form->editor), expected.arg(path));
+    QCOMPARE(withCaret(f.form->editor()), expected.arg(path));
     // The code stays on the clipboard; the whole insertion is one undo step.
     QVERIFY(expected.arg(path).contains(clipboardText()));
     QVERIFY(clipboardText().contains(path));
@@ -194,7 +194,7 @@ void TestGraphicsWindow::pictureFromFile()
         QVERIFY(!f.widget("picturePanel")->isVisible());
     }
     f.controller<EditController>().undo();
-    QCOMPARE(withCaret(f.form->editor), QStringLiteral("Título\n|"));
+    QCOMPARE(withCaret(f.form->editor()), QStringLiteral("Título\n|"));
 }
 
 void TestGraphicsWindow::widthKeepsTheProportion()
@@ -208,7 +208,7 @@ void TestGraphicsWindow::widthKeepsTheProportion()
     f.dialogs.answerMessageDlg(true);
     f.form->action(QStringLiteral("Dibujo1"))->trigger();
     QCOMPARE(defaults(f.dialogs), QStringLiteral("2.5 2.5"));
-    QCOMPARE(withCaret(f.form->editor),
+    QCOMPARE(withCaret(f.form->editor()),
              QStringLiteral("\\centerbmp{5cm}{2.25cm}{%1}| \\input{setbmp}").arg(path));
 }
 
@@ -219,20 +219,21 @@ void TestGraphicsWindow::setupLineOncePerKind()
     writeBitmap(bmp, 100, 50);
     writeMetafile(wmf, 100, 50);
     FormFixture f;
-    setWithCaret(f.form->editor, QStringLiteral("\\documentclass{article}\n|"));
+    setWithCaret(f.form->editor(), QStringLiteral("\\documentclass{article}\n|"));
     auto insert = [&f](const QString &path) {
         f.dialogs.answerOpenFile(path);
         f.dialogs.answerInputBox(std::nullopt);
         f.dialogs.answerInputBox(std::nullopt);
         f.dialogs.answerMessageDlg(true);
-        QTest::keyClick(f.form->editor, Qt::Key_H, Qt::ControlModifier); // "Gráfica desde archivo"
-        QTest::keyClick(f.form->editor, Qt::Key_Return);
+        QTest::keyClick(f.form->editor(), Qt::Key_H,
+                        Qt::ControlModifier); // "Gráfica desde archivo"
+        QTest::keyClick(f.form->editor(), Qt::Key_Return);
     };
     insert(bmp);
     insert(bmp);
     insert(wmf);
-    const QString text = f.form->editor->toPlainText();
-    QCOMPARE(f.form->editor->document()->firstBlock().text(),
+    const QString text = f.form->editor()->toPlainText();
+    QCOMPARE(f.form->editor()->document()->firstBlock().text(),
              QStringLiteral("\\documentclass{article} \\input{setbmp} \\input{setwmf}"));
     QCOMPARE(text.count(QStringLiteral("\\input{setbmp}")), 1);
     QCOMPARE(text.count(QStringLiteral("\\centerbmp")), 2);
@@ -244,7 +245,7 @@ void TestGraphicsWindow::answersThatAreNoNumber()
     const QString path = file(QStringLiteral("casa.bmp"));
     writeBitmap(path, 100, 50);
     FormFixture f;
-    setWithCaret(f.form->editor, QStringLiteral("a|b"));
+    setWithCaret(f.form->editor(), QStringLiteral("a|b"));
     for (const bool atWidth : {true, false}) {
         f.dialogs.answerOpenFile(path);
         if (!atWidth)
@@ -253,7 +254,7 @@ void TestGraphicsWindow::answersThatAreNoNumber()
         f.dialogs.expectMessage(QStringLiteral(
             "«dos» no es un número: escriba la medida en centímetros, como 2.5 o 2,5."));
         f.form->action(QStringLiteral("Dibujo1"))->trigger();
-        QCOMPARE(withCaret(f.form->editor), QStringLiteral("a|b"));
+        QCOMPARE(withCaret(f.form->editor()), QStringLiteral("a|b"));
         QCOMPARE(clipboardText(), QStringLiteral("texto del usuario"));
     }
 }
@@ -261,7 +262,7 @@ void TestGraphicsWindow::answersThatAreNoNumber()
 void TestGraphicsWindow::unreadablePicture()
 {
     FormFixture f;
-    setWithCaret(f.form->editor, QStringLiteral("a|b"));
+    setWithCaret(f.form->editor(), QStringLiteral("a|b"));
     const QString garbage = file(QStringLiteral("roto.wmf"));
     const QString truncated = file(QStringLiteral("corto.wmf"));
     {
@@ -275,7 +276,7 @@ void TestGraphicsWindow::unreadablePicture()
         f.dialogs.answerOpenFile(path);
         f.dialogs.expectMessage(QStringLiteral("No se pudo leer la gráfica «%1».").arg(path));
         f.form->action(QStringLiteral("Dibujo1"))->trigger();
-        QCOMPARE(withCaret(f.form->editor), QStringLiteral("a|b"));
+        QCOMPARE(withCaret(f.form->editor()), QStringLiteral("a|b"));
     }
 }
 
@@ -310,7 +311,7 @@ void TestGraphicsWindow::clipboardPictureSaved()
     QVERIFY(out.open(QIODevice::ReadOnly));
     QVERIFY(out.read(2) == "BM");
     QCOMPARE(QImage(file(saved)).size(), QSize(100, 50));
-    QCOMPARE(f.form->editor->toPlainText(), QString());
+    QCOMPARE(f.form->editor()->toPlainText(), QString());
 }
 
 void TestGraphicsWindow::clipboardWithoutPicture()
@@ -353,7 +354,7 @@ void TestGraphicsWindow::viewerFollowsTheCaretLine()
     else
         writeBitmap(path, 400, 300);
     FormFixture f;
-    Editor *editor = f.form->editor;
+    Editor *editor = f.form->editor();
     editor->setPlainText(QStringLiteral("Sea 1/2 la mitad.\n") + line.arg(folder) +
                          QStringLiteral("\nfin"));
     caretToLine(editor, 1);
@@ -381,8 +382,8 @@ void TestGraphicsWindow::viewerPanelPlaceAndButtons()
     const QString path = file(QStringLiteral("vista.bmp"));
     writeBitmap(path, 400, 300);
     FormFixture f;
-    f.form->editor->setPlainText(QStringLiteral("\\centerbmp{2cm}{1cm}{%1}").arg(path));
-    QTest::keyClick(f.form->editor, Qt::Key_Home);
+    f.form->editor()->setPlainText(QStringLiteral("\\centerbmp{2cm}{1cm}{%1}").arg(path));
+    QTest::keyClick(f.form->editor(), Qt::Key_Home);
     QWidget *panel = f.widget("picturePanel");
     QCOMPARE(panel->geometry(), QRect(1024 - 220, (768 * 2) / 3 - 75, 200, 150));
     QCOMPARE(f.widget<QPushButton>("enlargePictureButton")->geometry().bottomRight(),
@@ -420,14 +421,14 @@ void TestGraphicsWindow::viewerReadsAFileOnlyWhenItChanged()
     const QString path = file(QStringLiteral("cambia.bmp"));
     writeBitmap(path, 400, 300);
     FormFixture f;
-    f.form->editor->setPlainText(QStringLiteral("\\centerbmp{2cm}{1cm}{%1}").arg(path));
-    QTest::keyClick(f.form->editor, Qt::Key_Home);
+    f.form->editor()->setPlainText(QStringLiteral("\\centerbmp{2cm}{1cm}{%1}").arg(path));
+    QTest::keyClick(f.form->editor(), Qt::Key_Home);
     const qint64 first = f.widget<QLabel>("pictureView")->pixmap().cacheKey();
-    QTest::keyClick(f.form->editor, Qt::Key_End);
-    QTest::keyClick(f.form->editor, Qt::Key_Home);
+    QTest::keyClick(f.form->editor(), Qt::Key_End);
+    QTest::keyClick(f.form->editor(), Qt::Key_Home);
     QCOMPARE(f.widget<QLabel>("pictureView")->pixmap().cacheKey(), first); // not read again
     writeBitmap(path, 200, 300);
-    QTest::keyClick(f.form->editor, Qt::Key_End);
+    QTest::keyClick(f.form->editor(), Qt::Key_End);
     QVERIFY(f.widget<QLabel>("pictureView")->pixmap().cacheKey() != first);
     QCOMPARE(f.widget<QLabel>("pictureView")->pixmap().size(), QSize(200, 300));
     QCOMPARE(f.widget("picturePanel")->size(), QSize(200, 300));
@@ -442,7 +443,7 @@ void TestGraphicsWindow::bitmapAndMetafileOfTheSameName()
     writeBitmap(bmp, 400, 300);
     writeMetafile(wmf, 200, 100);
     FormFixture f;
-    Editor *editor = f.form->editor;
+    Editor *editor = f.form->editor();
     editor->setPlainText(
         QStringLiteral("\\centerbmp{2cm}{1cm}{%1}\n\\centerwmf{2cm}{1cm}{%2}").arg(bmp, wmf));
     caretToLine(editor, 0);
@@ -474,7 +475,7 @@ void TestGraphicsWindow::bitmapAndMetafileOfTheSameName()
 void TestGraphicsWindow::missingPictureToldOnce()
 {
     FormFixture f;
-    Editor *editor = f.form->editor;
+    Editor *editor = f.form->editor();
     editor->setPlainText(QStringLiteral("\\centerbmp{2cm}{1cm}{%1}\notra línea")
                              .arg(file(QStringLiteral("nada.bmp"))));
     caretToLine(editor, 0);
@@ -496,14 +497,15 @@ void TestGraphicsWindow::selectedPicture()
     const QString path = file(QStringLiteral("elegida.bmp"));
     writeBitmap(path, 400, 300);
     FormFixture f;
-    setWithCaret(f.form->editor, QStringLiteral("ver ⟨\\centerbmp{2cm}{1cm}{%1}⟩ aquí").arg(path));
+    setWithCaret(f.form->editor(),
+                 QStringLiteral("ver ⟨\\centerbmp{2cm}{1cm}{%1}⟩ aquí").arg(path));
     f.form->action(QStringLiteral("Grficaseleccionadasiesbmp1"))->trigger();
     QVERIFY(f.widget("picturePanel")->isVisible());
     QCOMPARE(f.widget<QLabel>("pictureView")->pixmap().size(), QSize(400, 300));
     QCOMPARE(f.controller<GraphicsController>().panel().viewedName(), QString());
     QCOMPARE(clipboardText(), QStringLiteral("texto del usuario"));
 
-    setWithCaret(f.form->editor, QStringLiteral("⟨/no/existe.bmp⟩"));
+    setWithCaret(f.form->editor(), QStringLiteral("⟨/no/existe.bmp⟩"));
     f.dialogs.expectMessage(QStringLiteral("No encontré el archivo"));
     f.form->action(QStringLiteral("Grficaseleccionadasiesbmp1"))->trigger();
     QVERIFY(f.widget("picturePanel")->isVisible());
@@ -530,15 +532,15 @@ void TestGraphicsWindow::editWritesTheBatchFileAndStartsThePaintProgram()
             return true;
         };
     });
-    f.form->editor->setPlainText(QStringLiteral("\\centerbmp{1cm}{1cm}{%1}").arg(path));
-    QTest::keyClick(f.form->editor, Qt::Key_End);
+    f.form->editor()->setPlainText(QStringLiteral("\\centerbmp{1cm}{1cm}{%1}").arg(path));
+    QTest::keyClick(f.form->editor(), Qt::Key_End);
     QTest::mouseClick(f.widget<QPushButton>("editPictureButton"), Qt::LeftButton);
     qputenv("PATH", oldPath);
 
-    QFile batch(f.form->DataFolder + QStringLiteral("/msp.bat"));
+    QFile batch(f.form->dataFolder() + QStringLiteral("/msp.bat"));
     QVERIFY(batch.open(QIODevice::ReadOnly));
     QCOMPARE(batch.readAll(),
-             (u'"' + f.form->DataFolder + QStringLiteral("/mspaint.exe\" \"") + m_dir.path() +
+             (u'"' + f.form->dataFolder() + QStringLiteral("/mspaint.exe\" \"") + m_dir.path() +
               QStringLiteral("/mi 50%%.bmp\"\r\nREM Debe copiar mspaint.exe en "
                              "el directorio de Zembra\r\n"))
                  .toUtf8());

@@ -3,10 +3,10 @@
 
 #include "app/ui/controls.h"
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
 #include "markup/ui/markupcontroller.h"
 #include "palette/ui/palettecontroller.h"
 #include "support/formfixture.h"
+#include "support/testwindow.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -98,110 +98,111 @@ private slots:
 void TestMarkupWindow::displayMathStampsEachLine()
 {
     FormFixture f(true, tickingClock);
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     resetClock(f);
-    setWithCaret(w.editor, u"antes ⟨x^2⟩ después"_qs);
-    QTest::mouseClick(w.displayMathButton, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor),
+    setWithCaret(w.editor(), u"antes ⟨x^2⟩ después"_qs);
+    QTest::mouseClick(w.button("displayMathButton"), Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor()),
              u"antes $$% Inicio 10:15:31\nx^2\n$$% Fin    10:15:32| después"_qs);
     QCOMPARE(clipboardText(), userClip);
 
-    setWithCaret(w.editor, u"a|b"_qs);
-    QTest::mouseClick(w.displayMathButton, Qt::LeftButton);
-    QTest::keyClick(w.editor, 'z'); // typed at the start of the middle line
-    QCOMPARE(withCaret(w.editor), u"a$$% Inicio 10:15:33\nz| \n$$% Fin    10:15:34\nb"_qs);
+    setWithCaret(w.editor(), u"a|b"_qs);
+    QTest::mouseClick(w.button("displayMathButton"), Qt::LeftButton);
+    QTest::keyClick(w.editor(), 'z'); // typed at the start of the middle line
+    QCOMPARE(withCaret(w.editor()), u"a$$% Inicio 10:15:33\nz| \n$$% Fin    10:15:34\nb"_qs);
     QCOMPARE(clipboardText(), userClip);
 }
 
 void TestMarkupWindow::mateAndMbox()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"⟨x+y⟩"_qs);
-    QTest::mouseClick(w.inlineMathButton, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"\\mate{x+y}|"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"⟨x+y⟩"_qs);
+    QTest::mouseClick(w.button("inlineMathButton"), Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor()), u"\\mate{x+y}|"_qs);
     QCOMPARE(clipboardText(), u"\\mate{x+y}"_qs);
 
     QGuiApplication::clipboard()->setText(userClip);
-    setWithCaret(w.editor, u"|"_qs);
-    QTest::keyClick(w.editor, Qt::Key_F10);
-    QCOMPARE(withCaret(w.editor), u"\\mate{|}"_qs);
+    setWithCaret(w.editor(), u"|"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_F10);
+    QCOMPARE(withCaret(w.editor()), u"\\mate{|}"_qs);
     QCOMPARE(clipboardText(), userClip);
 
     // The right button inserts the definition and does not click the button.
-    setWithCaret(w.editor, u"|"_qs);
-    QTest::mouseClick(w.inlineMathButton, Qt::RightButton);
-    QCOMPARE(withCaret(w.editor), u"\\newcommand{\\mate}[1]{$\\displaystyle #1 $}|"_qs);
-    QVERIFY(ui::hint(w.inlineMathButton).startsWith(u"\\newcommand{\\mate}"_qs));
+    setWithCaret(w.editor(), u"|"_qs);
+    QTest::mouseClick(w.button("inlineMathButton"), Qt::RightButton);
+    QCOMPARE(withCaret(w.editor()), u"\\newcommand{\\mate}[1]{$\\displaystyle #1 $}|"_qs);
+    QVERIFY(ui::hint(w.button("inlineMathButton")).startsWith(u"\\newcommand{\\mate}"_qs));
 
-    setWithCaret(w.editor, u"⟨si y solo si⟩"_qs);
-    QTest::mouseClick(w.mboxButton, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"\\mbox{si y solo si}|"_qs);
+    setWithCaret(w.editor(), u"⟨si y solo si⟩"_qs);
+    QTest::mouseClick(w.button("mboxButton"), Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor()), u"\\mbox{si y solo si}|"_qs);
     QCOMPARE(clipboardText(), u"\\mbox{si y solo si}"_qs);
-    setWithCaret(w.editor, u"⟨a\nb⟩"_qs);
-    QTest::keyClick(w.editor, Qt::Key_F9);
-    QCOMPARE(withCaret(w.editor), u"\\mbox{a\nb}|"_qs);
-    setWithCaret(w.editor, u"x|"_qs);
-    QTest::keyClick(w.editor, Qt::Key_D, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"x\\mbox{|}"_qs);
+    setWithCaret(w.editor(), u"⟨a\nb⟩"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_F9);
+    QCOMPARE(withCaret(w.editor()), u"\\mbox{a\nb}|"_qs);
+    setWithCaret(w.editor(), u"x|"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"x\\mbox{|}"_qs);
 }
 
 void TestMarkupWindow::bracesDelimitersQuotesAndPageBreak()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"⟨abc⟩"_qs);
-    QTest::mouseClick(w.bracesButton, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"{abc|}"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"⟨abc⟩"_qs);
+    QTest::mouseClick(w.button("bracesButton"), Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor()), u"{abc|}"_qs);
 
-    setWithCaret(w.editor, u"⟨(a)+(b)⟩"_qs);
-    QTest::mouseClick(w.sizedParenthesesButton, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"\\left(a)+(b\\right)|"_qs);
-    setWithCaret(w.editor, u"⟨[0,1]⟩"_qs);
-    QTest::mouseClick(w.sizedBracketsButton, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"\\left[0,1\\right]|"_qs);
-    setWithCaret(w.editor, u"|"_qs);
-    QTest::mouseClick(w.sizedBracesButton, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"\\left\\{ \\right\\}|"_qs);
+    setWithCaret(w.editor(), u"⟨(a)+(b)⟩"_qs);
+    QTest::mouseClick(w.button("sizedParenthesesButton"), Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor()), u"\\left(a)+(b\\right)|"_qs);
+    setWithCaret(w.editor(), u"⟨[0,1]⟩"_qs);
+    QTest::mouseClick(w.button("sizedBracketsButton"), Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor()), u"\\left[0,1\\right]|"_qs);
+    setWithCaret(w.editor(), u"|"_qs);
+    QTest::mouseClick(w.button("sizedBracesButton"), Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor()), u"\\left\\{ \\right\\}|"_qs);
 
-    setWithCaret(w.editor, u"⟨\"hola\"⟩"_qs);
-    QTest::keyClick(w.editor, Qt::Key_E, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"``hola''|"_qs);
-    setWithCaret(w.editor, u"ab|"_qs);
+    setWithCaret(w.editor(), u"⟨\"hola\"⟩"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"``hola''|"_qs);
+    setWithCaret(w.editor(), u"ab|"_qs);
     w.action("Entrecomillar1")->trigger();
-    QCOMPARE(withCaret(w.editor), u"ab|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"ab|"_qs);
 
     w.action("Saltodepgina1")->trigger();
-    QCOMPARE(withCaret(w.editor), u"ab\\newpage |"_qs);
+    QCOMPARE(withCaret(w.editor()), u"ab\\newpage |"_qs);
     QCOMPARE(clipboardText(), userClip); // every one of these leaves the clipboard alone
 }
 
 void TestMarkupWindow::centreThenRealignFlushLeft()
 {
     FormFixture f(true, tickingClock);
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     resetClock(f);
-    setWithCaret(w.editor, u"⟨Título\n  sub\\\\⟩\nresto"_qs);
-    QTest::mouseClick(w.centerButton, Qt::LeftButton);
+    setWithCaret(w.editor(), u"⟨Título\n  sub\\\\⟩\nresto"_qs);
+    QTest::mouseClick(w.button("centerButton"), Qt::LeftButton);
     const QString centred = u"\\begin{center}%_ 10:15:31\nTítulo\\\\\n  sub\\\\\n"
                             "\\end{center}%_ 10:15:32"_qs;
-    QCOMPARE(withCaret(w.editor), centred + u"|\nresto"_qs);
+    QCOMPARE(withCaret(w.editor()), centred + u"|\nresto"_qs);
     QCOMPARE(f.controller<MarkupController>().lastAlignment(), 2);
     QCOMPARE(clipboardText(), centred);
 
     // The same block selected whole: its environment lines are replaced, not nested.
-    QTextCursor c = w.editor->textCursor();
+    QTextCursor c = w.editor()->textCursor();
     c.setPosition(0);
     c.setPosition(int(centred.size()), QTextCursor::KeepAnchor);
-    w.editor->setTextCursor(c);
-    QTest::mouseClick(w.alignLeftButton, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"\\begin{flushleft}%_ 10:15:33\nTítulo\\\\\n"
-                                  "\\hspace{2ex} sub\\\\\n\\end{flushleft}%_ 10:15:34|\nresto"_qs);
+    w.editor()->setTextCursor(c);
+    QTest::mouseClick(w.button("alignLeftButton"), Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor()),
+             u"\\begin{flushleft}%_ 10:15:33\nTítulo\\\\\n"
+             "\\hspace{2ex} sub\\\\\n\\end{flushleft}%_ 10:15:34|\nresto"_qs);
     QCOMPARE(f.controller<MarkupController>().lastAlignment(), 1);
 
-    setWithCaret(w.editor, u"sin |selección"_qs);
-    QTest::mouseClick(w.alignRightButton, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"sin |selección"_qs);
+    setWithCaret(w.editor(), u"sin |selección"_qs);
+    QTest::mouseClick(w.button("alignRightButton"), Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor()), u"sin |selección"_qs);
 }
 
 void TestMarkupWindow::listsCountAndPlaceTheCaret_data()
@@ -225,26 +226,26 @@ void TestMarkupWindow::listsCountAndPlaceTheCaret()
     QFETCH(QString, first);
     QFETCH(QString, second);
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     QAction *notes = w.action("Escribirvieneitemenlasvietas1");
     QVERIFY(!notes->isChecked());
     if (option)
         notes->trigger();
     QCOMPARE(notes->isChecked(), option);
 
-    setWithCaret(w.editor, u"x⟨borrar⟩y"_qs);
+    setWithCaret(w.editor(), u"x⟨borrar⟩y"_qs);
     f.dialogs.answerInputBox(u"3"_qs);
-    QTest::mouseClick(w.bulletsButton, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), first);
+    QTest::mouseClick(w.button("bulletsButton"), Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor()), first);
     QCOMPARE(f.dialogs.inputs.last().caption, u"Introduciendo viñetas"_qs);
     QCOMPARE(f.dialogs.inputs.last().prompt, u"Número de viñetas"_qs);
     QCOMPARE(clipboardText(), QString(first).remove(u'|').mid(1).chopped(1));
 
     // The counter goes on: the next list, through Alt+V, is number 2.
-    setWithCaret(w.editor, u"|"_qs);
+    setWithCaret(w.editor(), u"|"_qs);
     f.dialogs.answerInputBox(u"1"_qs);
-    QTest::keyClick(w.editor, Qt::Key_V, Qt::AltModifier);
-    QCOMPARE(withCaret(w.editor), second);
+    QTest::keyClick(w.editor(), Qt::Key_V, Qt::AltModifier);
+    QCOMPARE(withCaret(w.editor()), second);
     QCOMPARE(f.controller<MarkupController>().listNumber(), 2);
     QVERIFY(f.dialogs.messages.filter(u"número"_qs).isEmpty());
 }
@@ -269,58 +270,58 @@ void TestMarkupWindow::listNumberBox()
     QFETCH(int, items);
     QFETCH(QString, message);
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     f.dialogs.messages.clear(); // the welcome
     f.dialogs.answerInputBox(answer);
     if (!message.isEmpty())
         f.dialogs.expectMessage(message);
     w.action("Vietas1")->trigger();
-    const QString text = w.editor->toPlainText();
+    const QString text = w.editor()->toPlainText();
     QCOMPARE(text.count(u"\\item "_qs), items);
     QVERIFY(text.startsWith(u"\\begin{enumerate}% 1\n"_qs));
     QVERIFY(text.endsWith(u"\\end{enumerate}% 1\n"_qs));
     QCOMPARE(f.dialogs.messages, message.isEmpty() ? QStringList() : QStringList{message});
     if (items == 0)
-        QCOMPARE(w.editor->textCursor().position(), int(text.size()));
+        QCOMPARE(w.editor()->textCursor().position(), int(text.size()));
 }
 
 void TestMarkupWindow::headerFileInsertedWhole()
 {
     FormFixture f;
     ScriptedDialogs &dialogs = f.dialogs;
-    MainFormAccess &w = *f.form;
-    const QString path = w.DataFolder + u"/encabezado.Tex"_qs;
+    TestWindow &w = *f.form;
+    const QString path = w.dataFolder() + u"/encabezado.Tex"_qs;
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("\\documentclass{article}\r\n\\usepackage{amsmath}\r\n\\begin{document}");
     file.close();
 
-    setWithCaret(w.editor, u"a⟨b⟩c"_qs);
+    setWithCaret(w.editor(), u"a⟨b⟩c"_qs);
     dialogs.answerOpenFile(path);
-    QTest::keyClick(w.editor, Qt::Key_E, Qt::AltModifier);
+    QTest::keyClick(w.editor(), Qt::Key_E, Qt::AltModifier);
     const QString header = u"\\documentclass{article}\n\\usepackage{amsmath}\n\\begin{document}"_qs;
-    QCOMPARE(withCaret(w.editor), u"a"_qs + header + u"|c"_qs);
+    QCOMPARE(withCaret(w.editor()), u"a"_qs + header + u"|c"_qs);
     QCOMPARE(dialogs.fileTitles.last(), u"Buscando encabezados/texto"_qs);
-    QCOMPARE(dialogs.fileDirs.last(), w.DataFolder);
+    QCOMPARE(dialogs.fileDirs.last(), w.dataFolder());
     QCOMPARE(dialogs.fileFilters.last(), u"Archivos TeX (*.Tex);;Archivos Texto (*.txt)"_qs);
     QCOMPARE(clipboardText(), header);
 
     // Cancelled, or a file that cannot be read: nothing inserted.
-    setWithCaret(w.editor, u"a⟨b⟩c"_qs);
+    setWithCaret(w.editor(), u"a⟨b⟩c"_qs);
     dialogs.answerOpenFile(std::nullopt);
     w.action("EncabezadoTexto1")->trigger();
-    dialogs.answerOpenFile(w.DataFolder + u"/no-existe.tex"_qs);
-    dialogs.expectMessageStartingWith("No se pudo leer el archivo «" + w.DataFolder +
+    dialogs.answerOpenFile(w.dataFolder() + u"/no-existe.tex"_qs);
+    dialogs.expectMessageStartingWith("No se pudo leer el archivo «" + w.dataFolder() +
                                       "/no-existe.tex»: ");
     w.action("EncabezadoTexto1")->trigger();
-    QCOMPARE(withCaret(w.editor), u"a⟨b⟩c"_qs);
+    QCOMPARE(withCaret(w.editor()), u"a⟨b⟩c"_qs);
     QCOMPARE(dialogs.messages.filter(u"no-existe.tex"_qs).size(), 1);
 }
 
 void TestMarkupWindow::calendarInsertsTheSpanishDate()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     MarkupController &markup = f.controller<MarkupController>();
     QVERIFY(!markup.calendar()->isVisible());
     w.action("Fecha1")->trigger();
@@ -340,9 +341,9 @@ void TestMarkupWindow::calendarInsertsTheSpanishDate()
         }
     }
     QVERIFY(day.isValid());
-    setWithCaret(w.editor, u"Hoy es |."_qs);
+    setWithCaret(w.editor(), u"Hoy es |."_qs);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(day).center());
-    QCOMPARE(withCaret(w.editor), u"Hoy es 15 de Setiembre del 2001|."_qs);
+    QCOMPARE(withCaret(w.editor()), u"Hoy es 15 de Setiembre del 2001|."_qs);
     QVERIFY(!markup.calendar()->isVisible());
     QCOMPARE(clipboardText(), userClip);
 }
@@ -350,33 +351,33 @@ void TestMarkupWindow::calendarInsertsTheSpanishDate()
 void TestMarkupWindow::quickButtons()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     const auto quickButton = [&f](int i) {
         return f.form->findChild<QToolButton *>(QStringLiteral("quickButton%1").arg(i + 1));
     };
-    setWithCaret(w.editor, u"|"_qs);
+    setWithCaret(w.editor(), u"|"_qs);
     QTest::mouseClick(quickButton(0), Qt::LeftButton);
     QTest::mouseClick(quickButton(1), Qt::LeftButton);
     QTest::mouseClick(quickButton(2), Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"\\%\\~n\\'{\\i}|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"\\%\\~n\\'{\\i}|"_qs);
 
-    setWithCaret(w.editor, u"|"_qs);
+    setWithCaret(w.editor(), u"|"_qs);
     QTest::mouseClick(quickButton(3), Qt::LeftButton);
-    QTest::keyClicks(w.editor, "Que");
-    QCOMPARE(withCaret(w.editor), u"?`Que|?"_qs);
-    setWithCaret(w.editor, u"⟨hola⟩"_qs);
+    QTest::keyClicks(w.editor(), "Que");
+    QCOMPARE(withCaret(w.editor()), u"?`Que|?"_qs);
+    setWithCaret(w.editor(), u"⟨hola⟩"_qs);
     QTest::mouseClick(quickButton(3), Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"?`|?"_qs);
-    setWithCaret(w.editor, u"|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"?`|?"_qs);
+    setWithCaret(w.editor(), u"|"_qs);
     QTest::mouseClick(quickButton(4), Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"``|''"_qs);
+    QCOMPARE(withCaret(w.editor()), u"``|''"_qs);
     QCOMPARE(clipboardText(), userClip);
 }
 
 void TestMarkupWindow::quickButtonRedefinedByRightClick()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     QToolButton *b6 = f.widget<QToolButton>("quickButton2");
     QToolButton *b8 = f.widget<QToolButton>("quickButton4");
     // The buttons' texts live in the palette's model; the buttons show them as tooltips.
@@ -394,15 +395,15 @@ void TestMarkupWindow::quickButtonRedefinedByRightClick()
     QCOMPARE(b6->toolTip(), u"\\textbf{}"_qs);
     QCOMPARE(buttons.caption(1), u"B"_qs);
     QCOMPARE(b6->text(), u"B"_qs);
-    QCOMPARE(b6->accessibleName(), u"B"_qs);    // a screen reader says what the button shows
-    QVERIFY(w.editor->toPlainText().isEmpty()); // the right button inserts nothing
+    QCOMPARE(b6->accessibleName(), u"B"_qs);      // a screen reader says what the button shows
+    QVERIFY(w.editor()->toPlainText().isEmpty()); // the right button inserts nothing
 
-    setWithCaret(w.editor, u"⟨hola⟩"_qs);
+    setWithCaret(w.editor(), u"⟨hola⟩"_qs);
     QTest::mouseClick(b6, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"\\textbf{hola}|"_qs);
-    setWithCaret(w.editor, u"|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"\\textbf{hola}|"_qs);
+    setWithCaret(w.editor(), u"|"_qs);
     QTest::mouseClick(b6, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"\\textbf{|}"_qs);
+    QCOMPARE(withCaret(w.editor()), u"\\textbf{|}"_qs);
 
     // Both boxes cancelled: nothing changes.
     f.dialogs.answerInputBox(std::nullopt);
@@ -418,10 +419,10 @@ void TestMarkupWindow::quickButtonRedefinedByRightClick()
     f.dialogs.answerInputBox(u"\\S"_qs);
     f.dialogs.answerInputBox(u"§"_qs);
     QTest::mouseClick(b8, Qt::RightButton);
-    setWithCaret(w.editor, u"|"_qs);
+    setWithCaret(w.editor(), u"|"_qs);
     QTest::mouseClick(b6, Qt::LeftButton);
     QTest::mouseClick(b8, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"x?\\S|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"x?\\S|"_qs);
     QCOMPARE(b8->text(), u"§"_qs);
     QCOMPARE(f.dialogs.pendingAnswers(), 0);
 }
@@ -429,76 +430,78 @@ void TestMarkupWindow::quickButtonRedefinedByRightClick()
 void TestMarkupWindow::boldSizesAndTypeStyles()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"⟨a\nb⟩"_qs);
-    QTest::mouseClick(w.boldButton, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"{\\bf a\nb}|"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"⟨a\nb⟩"_qs);
+    QTest::mouseClick(w.button("boldButton"), Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor()), u"{\\bf a\nb}|"_qs);
     QCOMPARE(clipboardText(), u"{\\bf a\nb}"_qs);
     QGuiApplication::clipboard()->setText(userClip);
-    setWithCaret(w.editor, u"x|"_qs);
-    QTest::mouseClick(w.boldButton, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"x\\bf |"_qs);
+    setWithCaret(w.editor(), u"x|"_qs);
+    QTest::mouseClick(w.button("boldButton"), Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor()), u"x\\bf |"_qs);
     QCOMPARE(clipboardText(), userClip);
 
-    QCOMPARE(w.sizeBox->itemText(6), u"\\Large"_qs);
-    setWithCaret(w.editor, u"⟨Título\notra\n⟩fin"_qs);
-    choose(w.sizeBox, 6);
-    QCOMPARE(withCaret(w.editor), u"{\\Large Título\notra}\n|fin"_qs);
+    QCOMPARE(w.comboBox("sizeBox")->itemText(6), u"\\Large"_qs);
+    setWithCaret(w.editor(), u"⟨Título\notra\n⟩fin"_qs);
+    choose(w.comboBox("sizeBox"), 6);
+    QCOMPARE(withCaret(w.editor()), u"{\\Large Título\notra}\n|fin"_qs);
     QCOMPARE(clipboardText(), u"{\\Large Título\notra}\n"_qs);
-    setWithCaret(w.editor, u"|"_qs);
-    choose(w.sizeBox, 6);
-    QCOMPARE(withCaret(w.editor), u"\\Large|"_qs);
+    setWithCaret(w.editor(), u"|"_qs);
+    choose(w.comboBox("sizeBox"), 6);
+    QCOMPARE(withCaret(w.editor()), u"\\Large|"_qs);
 
-    setWithCaret(w.editor, u"⟨x⟩"_qs);
-    choose(w.typeStyleBox, 10);
-    QCOMPARE(withCaret(w.editor), u"\\underline{x}|"_qs);
-    setWithCaret(w.editor, u"⟨x⟩"_qs);
-    choose(w.typeStyleBox, 16);
-    QCOMPARE(withCaret(w.editor), u"{\\mathbf x}|"_qs);
-    setWithCaret(w.editor, u"⟨x⟩"_qs);
-    choose(w.typeStyleBox, 0);
-    QCOMPARE(withCaret(w.editor), u"{\\rm x}|"_qs);
-    setWithCaret(w.editor, u"⟨x⟩"_qs);
-    choose(w.typeStyleBox, 18);
-    QCOMPARE(withCaret(w.editor), u"{ x}|"_qs);
-    setWithCaret(w.editor, u"a|b"_qs);
-    choose(w.typeStyleBox, 19);
-    QCOMPARE(withCaret(w.editor), u"a |b"_qs);
-    setWithCaret(w.editor, u"|"_qs);
-    choose(w.typeStyleBox, 6);
-    QCOMPARE(withCaret(w.editor), u"\\it |"_qs);
+    setWithCaret(w.editor(), u"⟨x⟩"_qs);
+    choose(w.comboBox("typeStyleBox"), 10);
+    QCOMPARE(withCaret(w.editor()), u"\\underline{x}|"_qs);
+    setWithCaret(w.editor(), u"⟨x⟩"_qs);
+    choose(w.comboBox("typeStyleBox"), 16);
+    QCOMPARE(withCaret(w.editor()), u"{\\mathbf x}|"_qs);
+    setWithCaret(w.editor(), u"⟨x⟩"_qs);
+    choose(w.comboBox("typeStyleBox"), 0);
+    QCOMPARE(withCaret(w.editor()), u"{\\rm x}|"_qs);
+    setWithCaret(w.editor(), u"⟨x⟩"_qs);
+    choose(w.comboBox("typeStyleBox"), 18);
+    QCOMPARE(withCaret(w.editor()), u"{ x}|"_qs);
+    setWithCaret(w.editor(), u"a|b"_qs);
+    choose(w.comboBox("typeStyleBox"), 19);
+    QCOMPARE(withCaret(w.editor()), u"a |b"_qs);
+    setWithCaret(w.editor(), u"|"_qs);
+    choose(w.comboBox("typeStyleBox"), 6);
+    QCOMPARE(withCaret(w.editor()), u"\\it |"_qs);
 }
 
 void TestMarkupWindow::listDoubleClickThroughItsPopup()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"|"_qs);
-    choose(w.sizeBox, 6); // "\\Large"
-    QTest::keyClicks(w.editor, " x");
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"|"_qs);
+    choose(w.comboBox("sizeBox"), 6); // "\\Large"
+    QTest::keyClicks(w.editor(), " x");
     // A real double-click on the closed list: the first press opens the pop-up and the
     // second lands in it, on whatever entry stands under the pointer.
-    QTest::mousePress(w.sizeBox, Qt::LeftButton, {}, w.sizeBox->rect().center());
-    QTest::mouseRelease(w.sizeBox, Qt::LeftButton, {}, w.sizeBox->rect().center());
-    QVERIFY(w.sizeBox->view()->isVisible());
-    QWidget *popup = w.sizeBox->view()->viewport();
+    QTest::mousePress(w.comboBox("sizeBox"), Qt::LeftButton, {},
+                      w.comboBox("sizeBox")->rect().center());
+    QTest::mouseRelease(w.comboBox("sizeBox"), Qt::LeftButton, {},
+                        w.comboBox("sizeBox")->rect().center());
+    QVERIFY(w.comboBox("sizeBox")->view()->isVisible());
+    QWidget *popup = w.comboBox("sizeBox")->view()->viewport();
     QTest::mousePress(popup, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(!w.sizeBox->view()->isVisible());
-    QCOMPARE(withCaret(w.editor), u"\\Large x\\Large|"_qs);
+    QVERIFY(!w.comboBox("sizeBox")->view()->isVisible());
+    QCOMPARE(withCaret(w.editor()), u"\\Large x\\Large|"_qs);
 }
 
 void TestMarkupWindow::listDoubleClick()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"a|"_qs);
-    doubleClick(w.sizeBox); // nothing chosen yet
-    doubleClick(w.typeStyleBox);
-    QCOMPARE(withCaret(w.editor), u"a|"_qs);
-    choose(w.sizeBox, 0);
-    doubleClick(w.sizeBox); // the entry shown, again
-    QCOMPARE(withCaret(w.editor), u"a\\tiny\\tiny|"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"a|"_qs);
+    doubleClick(w.comboBox("sizeBox")); // nothing chosen yet
+    doubleClick(w.comboBox("typeStyleBox"));
+    QCOMPARE(withCaret(w.editor()), u"a|"_qs);
+    choose(w.comboBox("sizeBox"), 0);
+    doubleClick(w.comboBox("sizeBox")); // the entry shown, again
+    QCOMPARE(withCaret(w.editor()), u"a\\tiny\\tiny|"_qs);
 }
 
 void TestMarkupWindow::quiteRemovesTheCommand_data()
@@ -538,41 +541,41 @@ void TestMarkupWindow::quiteRemovesTheCommand()
     QFETCH(QString, after);
     QFETCH(QString, clipboard);
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, before);
-    QTest::mouseClick(w.removeCommandButton, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), after);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), before);
+    QTest::mouseClick(w.button("removeCommandButton"), Qt::LeftButton);
+    QCOMPARE(withCaret(w.editor()), after);
     QCOMPARE(clipboardText(), clipboard.isEmpty() ? userClip : clipboard);
 
-    setWithCaret(w.editor, before);
-    QTest::keyClick(w.editor, Qt::Key_Q, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), after);
+    setWithCaret(w.editor(), before);
+    QTest::keyClick(w.editor(), Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), after);
 }
 
 void TestMarkupWindow::commentAndUncomment()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"⟨a\n%b\n⟩c"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"⟨a\n%b\n⟩c"_qs);
     w.action("Comentario1")->trigger();
-    QCOMPARE(withCaret(w.editor), u"%a\n%b\n|c"_qs);
+    QCOMPARE(withCaret(w.editor()), u"%a\n%b\n|c"_qs);
     QCOMPARE(clipboardText(), u"%a\n%b\n"_qs);
 
     QGuiApplication::clipboard()->setText(userClip);
-    setWithCaret(w.editor, u"x|"_qs);
+    setWithCaret(w.editor(), u"x|"_qs);
     w.action("Comentario1")->trigger();
-    QCOMPARE(withCaret(w.editor), u"x%|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"x%|"_qs);
     QCOMPARE(clipboardText(), userClip);
 
-    setWithCaret(w.editor, u"⟨50\\% % nota⟩"_qs);
+    setWithCaret(w.editor(), u"⟨50\\% % nota⟩"_qs);
     w.action("Quitarcomentario1")->trigger();
-    QCOMPARE(withCaret(w.editor), u"50\\  nota|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"50\\  nota|"_qs);
     QCOMPARE(clipboardText(), u"50\\  nota"_qs);
 
     QGuiApplication::clipboard()->setText(userClip);
-    setWithCaret(w.editor, u"%a|"_qs);
+    setWithCaret(w.editor(), u"%a|"_qs);
     w.action("Quitarcomentario1")->trigger();
-    QCOMPARE(withCaret(w.editor), u"%a|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"%a|"_qs);
     QCOMPARE(clipboardText(), userClip);
 }
 
@@ -593,17 +596,17 @@ void TestMarkupWindow::oneUndoRestoresTheText()
 {
     QFETCH(QString, control);
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     const QString before = u"uno %\n⟨{\\bf dos\n  tres %}⟩\ncuatro"_qs;
-    setWithCaret(w.editor, before);
-    const QString original = w.editor->toPlainText();
+    setWithCaret(w.editor(), before);
+    const QString original = w.editor()->toPlainText();
     if (auto *b = w.findChild<QToolButton *>(control))
         QTest::mouseClick(b, Qt::LeftButton);
     else
         w.action(control)->trigger();
-    QVERIFY(w.editor->toPlainText() != original);
-    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.editor->toPlainText(), original);
+    QVERIFY(w.editor()->toPlainText() != original);
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor()->toPlainText(), original);
 }
 
 void TestMarkupWindow::typingAfterACommandIsAnUndoStepOfItsOwn_data()
@@ -637,33 +640,33 @@ void TestMarkupWindow::typingAfterACommandIsAnUndoStepOfItsOwn()
     QFETCH(QString, control);
     QFETCH(bool, arrows);
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    QTest::keyClicks(w.editor, typed);
-    QTest::keyClick(w.editor, Qt::Key_A, Qt::ControlModifier);
+    TestWindow &w = *f.form;
+    QTest::keyClicks(w.editor(), typed);
+    QTest::keyClick(w.editor(), Qt::Key_A, Qt::ControlModifier);
     if (control == u"F1")
-        QTest::keyClick(w.editor, Qt::Key_F1);
+        QTest::keyClick(w.editor(), Qt::Key_F1);
     else if (auto *b = w.findChild<QToolButton *>(control))
         QTest::mouseClick(b, Qt::LeftButton);
     else
         w.action(control)->trigger();
-    const QString afterCommand = withCaret(w.editor);
+    const QString afterCommand = withCaret(w.editor());
     QVERIFY(afterCommand != typed + u'|');
 
     // Modifier keys and caret moves change nothing, so the next change typed still starts
     // a step of its own.
     if (arrows) {
-        QTest::keyClick(w.editor, Qt::Key_Left);
-        QTest::keyClick(w.editor, Qt::Key_Right);
-        QTest::keyClicks(w.editor, "xyz");
+        QTest::keyClick(w.editor(), Qt::Key_Left);
+        QTest::keyClick(w.editor(), Qt::Key_Right);
+        QTest::keyClicks(w.editor(), "xyz");
     } else {
-        QTest::keyClick(w.editor, 'X', Qt::ShiftModifier);
-        QTest::keyClicks(w.editor, "yz");
+        QTest::keyClick(w.editor(), 'X', Qt::ShiftModifier);
+        QTest::keyClicks(w.editor(), "yz");
     }
-    QCOMPARE(withCaret(w.editor).remove(arrows ? u"xyz"_qs : u"Xyz"_qs), afterCommand);
-    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), afterCommand);
-    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.editor->toPlainText(), typed);
+    QCOMPARE(withCaret(w.editor()).remove(arrows ? u"xyz"_qs : u"Xyz"_qs), afterCommand);
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), afterCommand);
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor()->toPlainText(), typed);
     QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 

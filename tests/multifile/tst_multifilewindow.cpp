@@ -32,7 +32,7 @@ struct Window
 {
     FormFixture f;
     ScriptedDialogs &dialogs = f.dialogs;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     QTemporaryDir dir;
     // The file browser and its controls.
     FileBrowserPanel *browser = f.widget<FileBrowserPanel>("fileBrowser");
@@ -53,7 +53,7 @@ struct Window
     }
     void key(int key, Qt::KeyboardModifiers modifiers = {})
     {
-        QTest::keyClick(w.editor, Qt::Key(key), modifiers);
+        QTest::keyClick(w.editor(), Qt::Key(key), modifiers);
     }
     // The file list's entries.
     QStringList listed() const
@@ -113,22 +113,22 @@ void TestMultifileWindow::unificarMergesAsOneUndoStep()
     t.open("cap1.tex", master.toUtf8());
     t.key(Qt::Key_Down);
     t.key(Qt::Key_Right);
-    const int caret = t.w.editor->textCursor().position();
+    const int caret = t.w.editor()->textCursor().position();
     t.w.action("Unificar1")->trigger();
     // The lone carriage return after the theorem reads as a line end, as in a file.
     const QString mark = "%%%%%%%%% Tomados de " + t.path("prea.tex") + "\n";
-    QCOMPARE(t.w.editor->toPlainText(), "%\\input{prea}\n" + mark +
-                                            "\\documentclass{article}\n"
-                                            "\\newtheorem{teo}{Teorema}\n\n"
-                                            "\\newcommand{\\R}{\\mathbb{R}}\n\n" +
-                                            mark +
-                                            "\\begin{document}\nSea $x\\in\\R$.\n"
-                                            "\\end{document}");
-    QCOMPARE(t.w.editor->textCursor().position(), caret);
+    QCOMPARE(t.w.editor()->toPlainText(), "%\\input{prea}\n" + mark +
+                                              "\\documentclass{article}\n"
+                                              "\\newtheorem{teo}{Teorema}\n\n"
+                                              "\\newcommand{\\R}{\\mathbb{R}}\n\n" +
+                                              mark +
+                                              "\\begin{document}\nSea $x\\in\\R$.\n"
+                                              "\\end{document}");
+    QCOMPARE(t.w.editor()->textCursor().position(), caret);
     QVERIFY(controllerOf<DocumentsController>(t.w).isModified());
     t.key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(t.w.editor->toPlainText(), master);
-    QVERIFY(!t.w.editor->document()->isUndoAvailable());
+    QCOMPARE(t.w.editor()->toPlainText(), master);
+    QVERIFY(!t.w.editor()->document()->isUndoAvailable());
 }
 
 void TestMultifileWindow::unificarWithMissingFileChangesNothing()
@@ -137,14 +137,14 @@ void TestMultifileWindow::unificarWithMissingFileChangesNothing()
     t.open("cap1.tex", "\\input{falta}\ntexto");
     t.key(Qt::Key_End);
     t.key(Qt::Key_X); // one undo step, caret after it
-    const QString before = withCaret(t.w.editor);
+    const QString before = withCaret(t.w.editor());
     t.dialogs.expectMessageStartingWith("No se pudo abrir «" + t.path("falta.tex") + "»: ");
     t.w.action("Unificar1")->trigger();
     t.dialogs.verifyDone();
-    QCOMPARE(withCaret(t.w.editor), before);
+    QCOMPARE(withCaret(t.w.editor()), before);
     t.key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(t.w.editor->toPlainText(), "\\input{falta}\ntexto");
-    QVERIFY(!t.w.editor->document()->isUndoAvailable());
+    QCOMPARE(t.w.editor()->toPlainText(), "\\input{falta}\ntexto");
+    QVERIFY(!t.w.editor()->document()->isUndoAvailable());
 }
 
 void TestMultifileWindow::exportReplacesSelection_data()
@@ -178,22 +178,22 @@ void TestMultifileWindow::exportReplacesSelection()
     QFETCH(QString, after);
     Window t;
     t.open("cap1.tex", "x");
-    setWithCaret(t.w.editor, marked);
+    setWithCaret(t.w.editor(), marked);
     t.dialogs.answerSaveFile(t.path(chosen));
     t.key(Qt::Key_I, Qt::ControlModifier);
     t.dialogs.verifyDone();
     QCOMPARE(t.dialogs.fileDirs.last(), t.dir.path() + u'/');
     QCOMPARE(readBytes(t.path(written)), bytes);
-    QCOMPARE(withCaret(t.w.editor), after);
+    QCOMPARE(withCaret(t.w.editor()), after);
 }
 
 void TestMultifileWindow::exportNeedsASelection()
 {
     // No dialog is scripted: one that opened would fail the test.
     Window t;
-    setWithCaret(t.w.editor, "uno|dos");
+    setWithCaret(t.w.editor(), "uno|dos");
     t.key(Qt::Key_I, Qt::ControlModifier);
-    QCOMPARE(withCaret(t.w.editor), "uno|dos");
+    QCOMPARE(withCaret(t.w.editor()), "uno|dos");
     QVERIFY(t.dialogs.fileTitles.isEmpty());
 }
 
@@ -201,14 +201,14 @@ void TestMultifileWindow::exportThatCannotWriteKeepsSelection()
 {
     Window t;
     t.open("cap1.tex", "x");
-    setWithCaret(t.w.editor, "a ⟨b⟩ c");
+    setWithCaret(t.w.editor(), "a ⟨b⟩ c");
     const QString target = t.path("no/existe.tex");
     t.dialogs.answerSaveFile(target);
     t.dialogs.expectMessageStartingWith("No se pudo escribir «" + target + "»: ");
     t.key(Qt::Key_I, Qt::ControlModifier);
     t.dialogs.verifyDone();
     QVERIFY(t.dialogs.messages.last().endsWith("El texto sigue en el documento."));
-    QCOMPARE(withCaret(t.w.editor), "a ⟨b⟩ c");
+    QCOMPARE(withCaret(t.w.editor()), "a ⟨b⟩ c");
 }
 
 void TestMultifileWindow::f12ShowsAndHidesTheFolder()
@@ -265,7 +265,7 @@ void TestMultifileWindow::doubleClickInsertsInputLine()
     t.doubleClickFile(file);
     QCOMPARE(t.preview->toPlainText(), "Capítulo\ndos\n");
     QVERIFY(!t.browser->isVisible());
-    QCOMPARE(withCaret(t.w.editor), "uno\n" + line + "|");
+    QCOMPARE(withCaret(t.w.editor()), "uno\n" + line + "|");
     QCOMPARE(readBytes(t.path(file)), QByteArray("Capítulo\r\ndos\r\n"));
 }
 
@@ -313,7 +313,7 @@ void TestMultifileWindow::leavingThePanelAsksAndCloses()
     QTest::keyClick(t.preview, Qt::Key_Down);
     t.dialogs.answerMessageDlg(false);
     // A click into the document takes the focus out of the panel.
-    QTest::mouseClick(t.w.editor->viewport(), Qt::LeftButton);
+    QTest::mouseClick(t.w.editor()->viewport(), Qt::LeftButton);
     QTRY_VERIFY(!t.browser->isVisible());
     QCOMPARE(t.dialogs.questions.size(), 1);
     QCOMPARE(readBytes(t.path("cap2.tex")), QByteArray("dos\n"));
@@ -331,7 +331,7 @@ void TestMultifileWindow::insertAndSaveWithoutPreviewSaySo()
         t.dialogs.verifyDone();
         QVERIFY(t.browser->isVisible());
     }
-    QCOMPARE(t.w.editor->toPlainText(), "uno");
+    QCOMPARE(t.w.editor()->toPlainText(), "uno");
     QTest::mouseClick(t.closeButton, Qt::LeftButton);
     QVERIFY(!t.browser->isVisible());
 }

@@ -38,19 +38,19 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 }
 
 // Button n of the ten that have files: 0..4 the quick-character buttons, 5..9 M1..M5.
-QToolButton *fileButton(MainFormAccess &w, int n)
+QToolButton *fileButton(TestWindow &w, int n)
 {
     const QString name = n < 5 ? QStringLiteral("quickButton%1").arg(n + 1)
                                : QStringLiteral("memoryButton%1").arg(n - 4);
     return w.findChild<QToolButton *>(name);
 }
 
-QToolButton *memoryButton(MainFormAccess &w, int i)
+QToolButton *memoryButton(TestWindow &w, int i)
 {
     return fileButton(w, 5 + i);
 }
 
-palette::ButtonModel &buttons(MainFormAccess &w)
+palette::ButtonModel &buttons(TestWindow &w)
 {
     return controllerOf<PaletteController>(w).model();
 }
@@ -68,12 +68,12 @@ QString builtInName(int n)
 }
 
 // Button n as the toolbar shows its caption and the model holds its text.
-palette::ButtonText shown(MainFormAccess &w, int n)
+palette::ButtonText shown(TestWindow &w, int n)
 {
     return {ui::caption(fileButton(w, n)), buttons(w).text(n)};
 }
 
-void exitByMenu(MainFormAccess &w)
+void exitByMenu(TestWindow &w)
 {
     w.action("Salir1")->trigger();
     QVERIFY(!w.isVisible());
@@ -128,10 +128,10 @@ void TestPalette::symbolColumn()
     QFETCH(QString, before);
     FormFixture f;
     QGuiApplication::clipboard()->setText("mío");
-    setWithCaret(f.form->editor, before);
+    setWithCaret(f.form->editor(), before);
     QTest::mouseClick(f.form->symbolButton(button), Qt::LeftButton);
-    QTEST(withCaret(f.form->editor), "after");
-    QVERIFY(f.form->editor->hasFocus());
+    QTEST(withCaret(f.form->editor()), "after");
+    QVERIFY(f.form->editor()->hasFocus());
     QCOMPARE(QGuiApplication::clipboard()->text(), u"mío"_qs);
 }
 
@@ -139,22 +139,22 @@ void TestPalette::rightClickWithoutSelectionChangesNothing()
 {
     FormFixture f;
     QGuiApplication::clipboard()->setText("mío");
-    setWithCaret(f.form->editor, u"ab|c"_qs);
+    setWithCaret(f.form->editor(), u"ab|c"_qs);
     QTest::mouseClick(memoryButton(*f.form, 0), Qt::RightButton);
     QCOMPARE(buttons(*f.form).text(5), instruction);
     QCOMPARE(memoryButton(*f.form, 0)->text(), u"M1"_qs);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"mío"_qs);
-    QCOMPARE(withCaret(f.form->editor), u"ab|c"_qs);
+    QCOMPARE(withCaret(f.form->editor()), u"ab|c"_qs);
 }
 
 void TestPalette::rightClickRemembersFirstLineAndLeftClickInserts()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     QToolButton *M2 = memoryButton(w, 1);
     PaletteController &palette = f.controller<PaletteController>();
     const palette::ButtonModel &model = palette.model();
-    setWithCaret(w.editor, u"⟨uno\ndos\ntres⟩"_qs);
+    setWithCaret(w.editor(), u"⟨uno\ndos\ntres⟩"_qs);
     QTest::mouseClick(M2, Qt::RightButton);
     QCOMPARE(model.text(6), u"uno"_qs);
     QCOMPARE(M2->toolTip(), u"uno"_qs);
@@ -164,14 +164,14 @@ void TestPalette::rightClickRemembersFirstLineAndLeftClickInserts()
     QCOMPARE(controllerOf<EditController>(w).savedClipboardText(), u"uno\ndos\ntres"_qs);
     QCOMPARE(model.text(5), instruction);
 
-    setWithCaret(w.editor, u"x⟨y⟩z"_qs);
+    setWithCaret(w.editor(), u"x⟨y⟩z"_qs);
     QTest::mouseClick(M2, Qt::LeftButton);
-    QCOMPARE(withCaret(w.editor), u"xuno|z"_qs);
-    QVERIFY(w.editor->hasFocus());
+    QCOMPARE(withCaret(w.editor()), u"xuno|z"_qs);
+    QVERIFY(w.editor()->hasFocus());
     QCOMPARE(QGuiApplication::clipboard()->text(), u"uno\ndos\ntres"_qs);
 
     // The hidden memory button behaves the same and keeps its own text.
-    setWithCaret(w.editor, u"⟨oculto⟩"_qs);
+    setWithCaret(w.editor(), u"⟨oculto⟩"_qs);
     using palette::ButtonModel;
     palette.pressMemory(PaletteController::hiddenMemory, Qt::LeftButton);
     QCOMPARE(model.text(ButtonModel::hiddenMemory), QString());
@@ -179,9 +179,9 @@ void TestPalette::rightClickRemembersFirstLineAndLeftClickInserts()
     QCOMPARE(model.text(ButtonModel::hiddenMemory), u"oculto"_qs);
     QCOMPARE(model.caption(ButtonModel::hiddenMemory), u"M"_qs);
     QCOMPARE(model.text(6), u"uno"_qs);
-    setWithCaret(w.editor, u"|"_qs);
+    setWithCaret(w.editor(), u"|"_qs);
     palette.insertMemory(PaletteController::hiddenMemory);
-    QCOMPARE(withCaret(w.editor), u"oculto|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"oculto|"_qs);
 }
 
 void TestPalette::freshMemoryButtonInsertsItsInstruction()
@@ -191,7 +191,7 @@ void TestPalette::freshMemoryButtonInsertsItsInstruction()
     f.controller<EditController>().captureClipboard();
     QTest::mouseClick(memoryButton(*f.form, 4), Qt::LeftButton);
     // The caret goes after the text, even though it holds no "{}" to go into.
-    QCOMPARE(withCaret(f.form->editor), instruction + u'|');
+    QCOMPARE(withCaret(f.form->editor()), instruction + u'|');
     QCOMPARE(QGuiApplication::clipboard()->text(), u"mío"_qs);
 }
 
@@ -201,14 +201,14 @@ void TestPalette::tooltipShowsTheTextUpToABar()
     // the whole text, which the model holds.
     FormFixture f;
     QToolButton *M1 = memoryButton(*f.form, 0);
-    f.form->editor->setPlainText(u" a | b "_qs);
-    f.form->editor->selectAll();
+    f.form->editor()->setPlainText(u" a | b "_qs);
+    f.form->editor()->selectAll();
     QTest::mouseClick(M1, Qt::RightButton);
     QCOMPARE(M1->toolTip(), u"a"_qs);
     QCOMPARE(M1->accessibleDescription(), u"a"_qs);
-    f.form->editor->clear();
+    f.form->editor()->clear();
     QTest::mouseClick(M1, Qt::LeftButton);
-    QCOMPARE(f.form->editor->toPlainText(), u" a | b "_qs);
+    QCOMPARE(f.form->editor()->toPlainText(), u" a | b "_qs);
 }
 
 void TestPalette::toolbarFollowsTheModel()
@@ -221,9 +221,9 @@ void TestPalette::toolbarFollowsTheModel()
     QCOMPARE(b9->accessibleName(), u"«»"_qs);
     QCOMPARE(b9->toolTip(), u"\\guillemotleft{}"_qs);
     // The button inserts what the model now holds; the quotes' caret rule no longer applies.
-    setWithCaret(f.form->editor, u"⟨x⟩"_qs);
+    setWithCaret(f.form->editor(), u"⟨x⟩"_qs);
     QTest::mouseClick(b9, Qt::LeftButton);
-    QCOMPARE(withCaret(f.form->editor), u"\\guillemotleft{x}|"_qs);
+    QCOMPARE(withCaret(f.form->editor()), u"\\guillemotleft{x}|"_qs);
 }
 
 void TestPalette::firstRunExitWritesEveryFile()
@@ -315,7 +315,7 @@ void TestPalette::buttonsSurviveARestart()
     {
         ScriptedDialogs dialogs;
         auto w = startWindow(dialogs);
-        setWithCaret(w->editor, u"⟨α ≤ β⟩ y más"_qs);
+        setWithCaret(w->editor(), u"⟨α ≤ β⟩ y más"_qs);
         QTest::mouseClick(memoryButton(*w, 3), Qt::RightButton);
         dialogs.answerYesNoCancel(Dialogs::Answer::No); // the typed document is not kept
         exitByMenu(*w);
@@ -326,9 +326,9 @@ void TestPalette::buttonsSurviveARestart()
     auto w = startWindow(dialogs);
     QCOMPARE(shown(*w, 8), (palette::ButtonText{"M4", "α ≤ β"}));
     QCOMPARE(memoryButton(*w, 3)->toolTip(), u"α ≤ β"_qs);
-    setWithCaret(w->editor, u"|"_qs);
+    setWithCaret(w->editor(), u"|"_qs);
     QTest::mouseClick(memoryButton(*w, 3), Qt::LeftButton);
-    QCOMPARE(withCaret(w->editor), u"α ≤ β|"_qs);
+    QCOMPARE(withCaret(w->editor()), u"α ≤ β|"_qs);
     QCOMPARE(shown(*w, 0), defaultOf(0));
 }
 
@@ -353,9 +353,9 @@ void TestPalette::unreadableFileIsReportedAndSkipped()
 void TestPalette::removedDataFolderIsMadeAgainAtExit()
 {
     FormFixture f;
-    setWithCaret(f.form->editor, u"⟨recordar⟩"_qs);
+    setWithCaret(f.form->editor(), u"⟨recordar⟩"_qs);
     QTest::mouseClick(memoryButton(*f.form, 1), Qt::RightButton);
-    f.form->editor->clear();
+    f.form->editor()->clear();
     QVERIFY(QDir(f.home.dataFolder()).removeRecursively());
     f.dialogs.answerYesNoCancel(Dialogs::Answer::No); // the typed document is not kept
     exitByMenu(*f.form);

@@ -2,10 +2,10 @@
 // selection-only mode through its hidden entries, with scripted dialogs.
 
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
 #include "search/ui/searchcontroller.h"
 #include "search/ui/searchpanel.h"
 #include "support/formfixture.h"
+#include "support/testwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -60,8 +60,8 @@ struct Panel
 // Opens the panel with Ctrl+R and types the two texts into its fields.
 Panel openPanel(FormFixture &f, const QString &find, const QString &replace)
 {
-    MainFormAccess &w = *f.form;
-    QTest::keyClick(w.editor, Qt::Key_R, Qt::ControlModifier);
+    TestWindow &w = *f.form;
+    QTest::keyClick(w.editor(), Qt::Key_R, Qt::ControlModifier);
     Panel p(f);
     if (!p.isVisible())
         qWarning("the panel did not open");
@@ -116,19 +116,19 @@ private slots:
 void TestSearchWindow::menuSearchThreeTimesAndCancel()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"|abc abc"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"|abc abc"_qs);
     f.dialogs.answerInputBox(u"abc"_qs);
-    QTest::keyClick(w.editor, Qt::Key_B, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"⟨abc⟩ abc"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"⟨abc⟩ abc"_qs);
     // Cancel gives back the proposal, the selection, and the search runs with it.
     f.dialogs.answerInputBox(std::nullopt);
-    QTest::keyClick(w.editor, Qt::Key_B, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"abc ⟨abc⟩"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"abc ⟨abc⟩"_qs);
     f.dialogs.answerInputBox(std::nullopt);
     f.dialogs.expectMessage(notFound(u"abc"_qs));
-    QTest::keyClick(w.editor, Qt::Key_B, Qt::ControlModifier);
-    QCOMPARE(withCaret(w.editor), u"abc ⟨abc⟩"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"abc ⟨abc⟩"_qs);
     QCOMPARE(f.dialogs.inputs.size(), 3);
     QCOMPARE(f.dialogs.inputs[0].caption, u"Buscando texto"_qs);
     QCOMPARE(f.dialogs.inputs[0].prompt, u"Digite el texto"_qs);
@@ -139,63 +139,63 @@ void TestSearchWindow::menuSearchThreeTimesAndCancel()
 void TestSearchWindow::panelSearchCaseAndNoWrapAround()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"|xabc abc"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"|xabc abc"_qs);
     Panel p = openPanel(f, u"Abc"_qs, {});
     f.dialogs.expectMessage(notFound(u"Abc"_qs));
     click(p.findNextButton);
-    QCOMPARE(withCaret(w.editor), u"|xabc abc"_qs);
+    QCOMPARE(withCaret(w.editor()), u"|xabc abc"_qs);
     QVERIFY(f.controller<SearchController>().asksForText()); // every search sets it back
     // Either case once the box says so.
     click(p.caseSensitiveBox);
     QVERIFY(!f.controller<SearchController>().searchOptions().caseSensitive);
     click(p.findNextButton);
-    QCOMPARE(withCaret(w.editor), u"x⟨abc⟩ abc"_qs);
+    QCOMPARE(withCaret(w.editor()), u"x⟨abc⟩ abc"_qs);
     // After the last occurrence nothing is found, earlier ones notwithstanding.
-    setWithCaret(w.editor, u"xabc abc|"_qs);
+    setWithCaret(w.editor(), u"xabc abc|"_qs);
     f.dialogs.expectMessage(notFound(u"Abc"_qs));
     click(p.findNextButton);
-    QCOMPARE(withCaret(w.editor), u"xabc abc|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"xabc abc|"_qs);
 }
 
 void TestSearchWindow::panelKeys()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"|uno dos uno"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"|uno dos uno"_qs);
     Panel p = openPanel(f, u"uno"_qs, {});
     p.findField->setFocus();
     QTest::keyClick(p.findField,
                     Qt::Key_Return); // released in the text to find: on to the replacement
     QVERIFY(p.replaceField->hasFocus());
     QTest::keyClick(p.replaceField, Qt::Key_Return); // released in the replacement: find next
-    QCOMPARE(withCaret(w.editor), u"⟨uno⟩ dos uno"_qs);
+    QCOMPARE(withCaret(w.editor()), u"⟨uno⟩ dos uno"_qs);
     QTest::keyClick(p.replaceField, Qt::Key_Return);
-    QCOMPARE(withCaret(w.editor), u"uno dos ⟨uno⟩"_qs);
+    QCOMPARE(withCaret(w.editor()), u"uno dos ⟨uno⟩"_qs);
     QTest::keyClick(p.findField, Qt::Key_Escape);
     QVERIFY(!p.isVisible());
     // The fields stay for the next opening; a selection becomes the text to find.
-    setWithCaret(w.editor, u"⟨dos⟩"_qs);
-    QTest::keyClick(w.editor, Qt::Key_R, Qt::ControlModifier);
+    setWithCaret(w.editor(), u"⟨dos⟩"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_R, Qt::ControlModifier);
     QVERIFY(p.isVisible());
     QCOMPARE(p.findField->text(), u"dos"_qs);
-    QCOMPARE(withCaret(w.editor), u"⟨dos⟩"_qs);
+    QCOMPARE(withCaret(w.editor()), u"⟨dos⟩"_qs);
 }
 
 void TestSearchWindow::todasFromTheMiddleWithOneMessage()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"x x |x x"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"x x |x x"_qs);
     Panel p = openPanel(f, u"x"_qs, u"y"_qs);
     f.dialogs.expectMessage(notFound(u"x"_qs));
     click(p.replaceAllButton);
-    QCOMPARE(withCaret(w.editor), u"x x y y|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"x x y y|"_qs);
     QVERIFY(!f.controller<SearchController>().replacingAll());
     // Nothing after the caret: nothing replaced, the one message.
     f.dialogs.expectMessage(notFound(u"x"_qs));
     click(p.replaceAllButton);
-    QCOMPARE(withCaret(w.editor), u"x x y y|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"x x y y|"_qs);
     QCOMPARE(p.findField->text(), u"x"_qs);
     QCOMPARE(p.replaceField->text(), u"y"_qs);
 }
@@ -203,34 +203,34 @@ void TestSearchWindow::todasFromTheMiddleWithOneMessage()
 void TestSearchWindow::todasWithBracesAndOneUndo()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"|a b a"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"|a b a"_qs);
     Panel p = openPanel(f, u"a"_qs, u"\\mbox{}"_qs);
     f.dialogs.expectMessage(notFound(u"a"_qs));
     click(p.replaceAllButton);
     // Each once; the caret inside the last "{}" as the insertion leaves it.
-    QCOMPARE(withCaret(w.editor), u"\\mbox{} b \\mbox{|}"_qs);
-    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.editor->toPlainText(), u"a b a"_qs);
+    QCOMPARE(withCaret(w.editor()), u"\\mbox{} b \\mbox{|}"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor()->toPlainText(), u"a b a"_qs);
 }
 
 void TestSearchWindow::exchangeKeepsTheUsersCharacters()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"Ê uno| dos uno"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"Ê uno| dos uno"_qs);
     Panel p = openPanel(f, u"uno"_qs, u"dos"_qs);
     click(p.exchangeBox);
     QVERIFY(f.controller<SearchController>().exchanging());
     QVERIFY(!p.findNextButton->isVisible());
     QVERIFY(!p.replaceButton->isVisible());
     click(p.replaceAllButton); // from the start whatever the caret, and no message
-    QCOMPARE(w.editor->toPlainText(), u"Ê dos uno dos"_qs);
+    QCOMPARE(w.editor()->toPlainText(), u"Ê dos uno dos"_qs);
     QCOMPARE(p.findField->text(), u"uno"_qs);
     QCOMPARE(p.replaceField->text(), u"dos"_qs);
     // While exchanging, the menu search tells nothing either.
     f.dialogs.answerInputBox(u"nada"_qs);
-    QTest::keyClick(w.editor, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(w.editor(), Qt::Key_B, Qt::ControlModifier);
     click(p.exchangeBox);
     QVERIFY(p.findNextButton->isVisible());
 }
@@ -238,45 +238,45 @@ void TestSearchWindow::exchangeKeepsTheUsersCharacters()
 void TestSearchWindow::regularExpressions()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"|x1=10 y2=20"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"|x1=10 y2=20"_qs);
     Panel p = openPanel(f, u"([a-z])\\d=(\\d+)"_qs, u"\\2\\1"_qs);
     click(p.regularExpressionBox);
     QVERIFY(f.controller<SearchController>().searchOptions().regularExpression);
     click(p.findNextButton);
-    QCOMPARE(withCaret(w.editor), u"⟨x1=10⟩ y2=20"_qs);
+    QCOMPARE(withCaret(w.editor()), u"⟨x1=10⟩ y2=20"_qs);
     // The found occurrence stays an occurrence: the next search still uses the expression.
     click(p.findNextButton);
-    QCOMPARE(withCaret(w.editor), u"x1=10 ⟨y2=20⟩"_qs);
-    setWithCaret(w.editor, u"|x1=10 y2=20"_qs);
+    QCOMPARE(withCaret(w.editor()), u"x1=10 ⟨y2=20⟩"_qs);
+    setWithCaret(w.editor(), u"|x1=10 y2=20"_qs);
     f.dialogs.expectMessage(notFound(p.findField->text()));
     click(p.replaceAllButton);
-    QCOMPARE(w.editor->toPlainText(), u"10x 20y"_qs);
+    QCOMPARE(w.editor()->toPlainText(), u"10x 20y"_qs);
     // An invalid expression is named, and nothing is replaced.
     p.findField->setText(u"(x"_qs);
     f.dialogs.expectMessage(u"La expresión regular «(x» no es válida (falla en la posición 3); no "
                             "se buscó ni se reemplazó nada."_qs);
     click(p.replaceAllButton);
-    QCOMPARE(w.editor->toPlainText(), u"10x 20y"_qs);
+    QCOMPARE(w.editor()->toPlainText(), u"10x 20y"_qs);
 }
 
 void TestSearchWindow::replaceTakesAnySelection()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"uno ⟨dos⟩"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"uno ⟨dos⟩"_qs);
     Panel p = openPanel(f, u"otra"_qs, u"\\bf{}"_qs);
     click(p.replaceButton);
-    QCOMPARE(withCaret(w.editor), u"uno \\bf{|}"_qs);
-    QVERIFY(w.editor->hasFocus());
+    QCOMPARE(withCaret(w.editor()), u"uno \\bf{|}"_qs);
+    QVERIFY(w.editor()->hasFocus());
     click(p.replaceButton); // no selection: nothing
-    QCOMPARE(withCaret(w.editor), u"uno \\bf{|}"_qs);
+    QCOMPARE(withCaret(w.editor()), u"uno \\bf{|}"_qs);
 }
 
 void TestSearchWindow::panelMovesAndFloats()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     SearchPanel &p = *openPanel(f, {}, {}).panel;
     // Another button released on its surface moves it by the release point.
     const QPoint start = p.pos();
@@ -305,15 +305,15 @@ void TestSearchWindow::selectionOnlyMode()
     QFETCH(bool, toggle);
     QFETCH(QString, left);
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"uno ⟨dos\nx⟩ tres"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"uno ⟨dos\nx⟩ tres"_qs);
     if (toggle)
         modeToggle(f)->click();
     else
         w.action("Trabajarsolocontextoseleccionado1")->trigger();
     QVERIFY(f.controller<SearchController>().selectionOnly());
     QVERIFY(Panel(f).selectionOnlyBox->isChecked()); // the panel shows the mode
-    QCOMPARE(w.editor->toPlainText(), u"dos\nx"_qs);
+    QCOMPARE(w.editor()->toPlainText(), u"dos\nx"_qs);
     QCOMPARE(fileBytes(f.controller<SearchController>().remainderPath()), QByteArray("uno  tres"));
     QCOMPARE(f.controller<SearchController>().remainderPath(),
              f.home.dataFolder() + u"/respaldo/tempo01.txt"_qs);
@@ -321,80 +321,80 @@ void TestSearchWindow::selectionOnlyMode()
     QCOMPARE(modeToggle(f)->text(), toggle ? u"G"_qs : u"S"_qs);
     QCOMPARE(f.controller<SearchController>().toggleOffersToLeave(), toggle);
     // Undo never brings the whole text back into the stretch's editor.
-    QTest::keyClick(w.editor, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w.editor->toPlainText(), u"dos\nx"_qs);
-    setWithCaret(w.editor, u"⟨dos⟩\nx"_qs);
-    QTest::keyClicks(w.editor, "DOS");
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor()->toPlainText(), u"dos\nx"_qs);
+    setWithCaret(w.editor(), u"⟨dos⟩\nx"_qs);
+    QTest::keyClicks(w.editor(), "DOS");
     if (toggle)
         modeToggle(f)->click();
     else
         w.action("Trabajarcontodoeltexto1")->trigger();
     QVERIFY(!f.controller<SearchController>().selectionOnly());
     QVERIFY(!Panel(f).selectionOnlyBox->isChecked());
-    QCOMPARE(withCaret(w.editor), left);
+    QCOMPARE(withCaret(w.editor()), left);
     QCOMPARE(modeToggle(f)->text(), u"S"_qs);
     // "Trabajar con todo el texto" with the mode off changes nothing.
     w.action("Trabajarcontodoeltexto1")->trigger();
-    QCOMPARE(withCaret(w.editor), left);
+    QCOMPARE(withCaret(w.editor()), left);
 }
 
 void TestSearchWindow::toggleWithoutSelection()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    setWithCaret(w.editor, u"uno |dos"_qs);
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"uno |dos"_qs);
     f.dialogs.expectMessage(u"Debe seleccion texto antes de usar este botón"_qs);
     modeToggle(f)->click();
     QCOMPARE(modeToggle(f)->text(), u"S"_qs);
     w.action("Trabajarsolocontextoseleccionado1")->trigger(); // needs a selection too
     QVERIFY(!f.controller<SearchController>().selectionOnly());
     QVERIFY(!Panel(f).selectionOnlyBox->isChecked());
-    QCOMPARE(withCaret(w.editor), u"uno |dos"_qs);
+    QCOMPARE(withCaret(w.editor()), u"uno |dos"_qs);
     // So does the panel's hidden box, which then shows the mode off again.
     Panel(f).selectionOnlyBox->click();
     QVERIFY(!f.controller<SearchController>().selectionOnly());
     QVERIFY(!Panel(f).selectionOnlyBox->isChecked());
-    setWithCaret(w.editor, u"uno ⟨dos⟩"_qs);
+    setWithCaret(w.editor(), u"uno ⟨dos⟩"_qs);
     Panel(f).selectionOnlyBox->click();
     QVERIFY(f.controller<SearchController>().selectionOnly());
-    QCOMPARE(w.editor->toPlainText(), u"dos"_qs);
+    QCOMPARE(w.editor()->toPlainText(), u"dos"_qs);
     Panel(f).selectionOnlyBox->click();
     QVERIFY(!f.controller<SearchController>().selectionOnly());
-    QCOMPARE(w.editor->toPlainText(), u"uno dos"_qs);
+    QCOMPARE(w.editor()->toPlainText(), u"uno dos"_qs);
 }
 
 void TestSearchWindow::saveWhileTheModeIsOn()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
-    QTest::keyClicks(w.editor, "uno dos tres");
-    setWithCaret(w.editor, u"uno ⟨dos⟩ tres"_qs);
+    TestWindow &w = *f.form;
+    QTest::keyClicks(w.editor(), "uno dos tres");
+    setWithCaret(w.editor(), u"uno ⟨dos⟩ tres"_qs);
     w.action("Trabajarsolocontextoseleccionado1")->trigger();
-    QCOMPARE(withCaret(w.editor), u"dos|"_qs);
-    QTest::keyClick(w.editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w.editor, "DOS");
+    QCOMPARE(withCaret(w.editor()), u"dos|"_qs);
+    QTest::keyClick(w.editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.editor(), "DOS");
     const QString path = f.home.path() + u"/notas.tex"_qs;
     f.dialogs.answerSaveFile(path);
-    QTest::keyClick(w.editor, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(w.editor(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(fileBytes(path), QByteArray("uno DOS tres"));
     QVERIFY(!f.controller<SearchController>().selectionOnly());
     QVERIFY(!Panel(f).selectionOnlyBox->isChecked());
-    QCOMPARE(w.editor->toPlainText(), u"uno DOS tres"_qs);
+    QCOMPARE(w.editor()->toPlainText(), u"uno DOS tres"_qs);
 }
 
 void TestSearchWindow::remainderThatCannotBeWrittenOrRead()
 {
     FormFixture f;
-    MainFormAccess &w = *f.form;
+    TestWindow &w = *f.form;
     // A folder where the file should be: it cannot be written.
     QVERIFY(QDir().mkpath(f.controller<SearchController>().remainderPath()));
-    setWithCaret(w.editor, u"uno ⟨dos⟩ tres"_qs);
+    setWithCaret(w.editor(), u"uno ⟨dos⟩ tres"_qs);
     f.dialogs.expectMessageStartingWith(u"No se pudo escribir «"_qs +
                                         f.controller<SearchController>().remainderPath());
     w.action("Trabajarsolocontextoseleccionado1")->trigger();
     QVERIFY(!f.controller<SearchController>().selectionOnly());
     QVERIFY(!Panel(f).selectionOnlyBox->isChecked());
-    QCOMPARE(withCaret(w.editor), u"uno ⟨dos⟩ tres"_qs);
+    QCOMPARE(withCaret(w.editor()), u"uno ⟨dos⟩ tres"_qs);
     QVERIFY(QDir().rmdir(f.controller<SearchController>().remainderPath()));
     // Entered, then the file goes: the editor keeps the stretch and names the file.
     w.action("Trabajarsolocontextoseleccionado1")->trigger();
@@ -402,7 +402,7 @@ void TestSearchWindow::remainderThatCannotBeWrittenOrRead()
     f.dialogs.expectMessageStartingWith(u"No se pudo leer «"_qs +
                                         f.controller<SearchController>().remainderPath());
     w.action("Trabajarcontodoeltexto1")->trigger();
-    QCOMPARE(w.editor->toPlainText(), u"dos"_qs);
+    QCOMPARE(w.editor()->toPlainText(), u"dos"_qs);
 }
 
 QTEST_MAIN(TestSearchWindow)

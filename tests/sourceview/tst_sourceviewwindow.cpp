@@ -121,7 +121,7 @@ void TestSourceViewWindow::marginFitsTheLargestLineNumber()
     QFETCH(int, count);
     QFETCH(int, digits);
     FormFixture f;
-    Editor *editor = f.form->editor;
+    Editor *editor = f.form->editor();
     LineNumberMargin *margin = sourceViews(*f.form).viewOf(editor)->margin();
     editor->setPlainText(lines(1));
     settle(editor);
@@ -139,7 +139,7 @@ void TestSourceViewWindow::marginFitsTheLargestLineNumber()
 void TestSourceViewWindow::caretLineNumberStandsOutAfterARealKey()
 {
     FormFixture f;
-    Editor *editor = f.form->editor;
+    Editor *editor = f.form->editor();
     LineNumberMargin *margin = sourceViews(*f.form).viewOf(editor)->margin();
     setWithCaret(editor, u"uno\ndos\ntres|"_qs);
     settle(editor);
@@ -158,7 +158,7 @@ void TestSourceViewWindow::caretLineNumberStandsOutAfterARealKey()
 void TestSourceViewWindow::bracketAtTheCaretAndItsPartnerAreMarked()
 {
     FormFixture f;
-    Editor *editor = f.form->editor;
+    Editor *editor = f.form->editor();
     SourceView *view = sourceViews(*f.form).viewOf(editor);
     auto marked = [&] {
         QList<int> at;
@@ -190,26 +190,26 @@ void TestSourceViewWindow::misspeltProseIsUnderlinedAndAddedWordsStayAccepted()
         auto w = startWindow(dialogs);
         QTRY_VERIFY(sourceViews(*w).speller()->isReady());
         QVERIFY(w->action("Revisarlaortografa1")->isChecked());
-        w->editor->setPlainText(text);
-        settle(w->editor);
+        w->editor()->setPlainText(text);
+        settle(w->editor());
         // The prose word and the argument of \textbf; not the formula, not the command name.
-        QTRY_COMPARE(misspelt(w->editor), (QStringList{"palabar", "palabar"}));
-        QCOMPARE(w->noteText(), QString());
+        QTRY_COMPARE(misspelt(w->editor()), (QStringList{"palabar", "palabar"}));
+        QCOMPARE(w->workspace().noteText(), QString());
 
         // The context menu of the first misspelt word.
-        SourceView *view = sourceViews(*w).viewOf(w->editor);
-        QTextCursor at(w->editor->document());
+        SourceView *view = sourceViews(*w).viewOf(w->editor());
+        QTextCursor at(w->editor()->document());
         at.setPosition(6);
-        std::unique_ptr<QMenu> menu(view->contextMenu(w->editor->cursorRect(at).center()));
+        std::unique_ptr<QMenu> menu(view->contextMenu(w->editor()->cursorRect(at).center()));
         QStringList offered;
         for (QAction *a : menu->actions())
             offered += a->text();
         QVERIFY2(offered.contains(u"palabra"_qs), qPrintable(offered.join(u", ")));
         QVERIFY(offered.indexOf(u"palabra"_qs) < offered.indexOf(u"Agregar al diccionario"_qs));
         menu->findChild<QAction *>(u"agregarPalabra"_qs)->trigger();
-        settle(w->editor);
-        QTRY_COMPARE(misspelt(w->editor), QStringList{});
-        QCOMPARE(w->editor->toPlainText(), text); // adding a word changes no text
+        settle(w->editor());
+        QTRY_COMPARE(misspelt(w->editor()), QStringList{});
+        QCOMPARE(w->editor()->toPlainText(), text); // adding a word changes no text
         dialogs.answerYesNoCancel(Dialogs::Answer::No);
         w->action("Salir1")->trigger();
     }
@@ -220,9 +220,9 @@ void TestSourceViewWindow::misspeltProseIsUnderlinedAndAddedWordsStayAccepted()
     ScriptedDialogs dialogs;
     auto w = startWindow(dialogs);
     QTRY_VERIFY(sourceViews(*w).speller()->isReady());
-    w->editor->setPlainText(text + u" otrra"_qs);
-    settle(w->editor);
-    QTRY_COMPARE(misspelt(w->editor), QStringList{"otrra"});
+    w->editor()->setPlainText(text + u" otrra"_qs);
+    settle(w->editor());
+    QTRY_COMPARE(misspelt(w->editor()), QStringList{"otrra"});
 }
 
 void TestSourceViewWindow::viewOptionsAreRememberedByTheNextWindow()
@@ -235,16 +235,16 @@ void TestSourceViewWindow::viewOptionsAreRememberedByTheNextWindow()
         QVERIFY(w->action("Nmerosdelnea1")->isChecked());
         QVERIFY(w->action("Resaltarlasintaxis1")->isChecked());
         QVERIFY(!w->action("Letradeanchofijo1")->isChecked());
-        QCOMPARE(w->editor->font().family(), u"Times New Roman"_qs);
-        QCOMPARE(w->editor->font().pixelSize(), 16);
-        const QFontMetrics face(w->editor->font());
+        QCOMPARE(w->editor()->font().family(), u"Times New Roman"_qs);
+        QCOMPARE(w->editor()->font().pixelSize(), 16);
+        const QFontMetrics face(w->editor()->font());
         QVERIFY(face.horizontalAdvance(u'i') < face.horizontalAdvance(u'M'));
         w->action("Nmerosdelnea1")->trigger();
         w->action("Resaltarlasintaxis1")->trigger();
         w->action("Letradeanchofijo1")->trigger();
         if (w->action("Revisarlaortografa1")->isEnabled())
             w->action("Revisarlaortografa1")->trigger();
-        QVERIFY(!sourceViews(*w).viewOf(w->editor)->margin()->isVisible());
+        QVERIFY(!sourceViews(*w).viewOf(w->editor())->margin()->isVisible());
     }
     QVERIFY(QFile::exists(home.dataFolder() + u"/vista.ini"_qs));
 
@@ -254,14 +254,14 @@ void TestSourceViewWindow::viewOptionsAreRememberedByTheNextWindow()
     QVERIFY(!w->action("Resaltarlasintaxis1")->isChecked());
     QVERIFY(w->action("Letradeanchofijo1")->isChecked());
     QVERIFY(!w->action("Revisarlaortografa1")->isChecked());
-    QVERIFY(!sourceViews(*w).viewOf(w->editor)->margin()->isVisible());
-    QCOMPARE(w->editor->font().pixelSize(), 16);
-    const QFontMetrics face(w->editor->font()); // every letter as wide as any other
+    QVERIFY(!sourceViews(*w).viewOf(w->editor())->margin()->isVisible());
+    QCOMPARE(w->editor()->font().pixelSize(), 16);
+    const QFontMetrics face(w->editor()->font()); // every letter as wide as any other
     QCOMPARE(face.horizontalAdvance(u'i'), face.horizontalAdvance(u'M'));
     // A document opened later gets the same face and no colours.
-    w->editor->setPlainText(u"\\frac{a}{b}"_qs);
-    settle(w->editor);
-    QVERIFY(w->editor->document()->firstBlock().layout()->formats().isEmpty());
+    w->editor()->setPlainText(u"\\frac{a}{b}"_qs);
+    settle(w->editor());
+    QVERIFY(w->editor()->document()->firstBlock().layout()->formats().isEmpty());
     // The options of the window's design are not stored: WordWrap starts checked again.
     QVERIFY(w->action("WordWrap1")->isChecked());
 }
@@ -272,7 +272,7 @@ void TestSourceViewWindow::viewOptionsAreRememberedByTheNextWindow()
 void TestSourceViewWindow::typedLinesWrapAsAFreshLayoutWrapsThem()
 {
     FormFixture f;
-    Editor *editor = f.form->editor;
+    Editor *editor = f.form->editor();
     QStringList text;
     for (int i = 0; i < 200; ++i)
         text += u"línea %1 de un párrafo con $x^2$ y \\textbf{algo} que se parte"_qs.arg(i);
@@ -365,14 +365,14 @@ void TestSourceViewWindow::viewOptionsStoredByEarlierRuns()
     ScriptedDialogs dialogs;
     auto w = startWindow(dialogs);
     QCOMPARE(w->action("Nmerosdelnea1")->isChecked(), lineNumbers);
-    QCOMPARE(sourceViews(*w).viewOf(w->editor)->margin()->isVisible(), lineNumbers);
+    QCOMPARE(sourceViews(*w).viewOf(w->editor())->margin()->isVisible(), lineNumbers);
     QCOMPARE(w->action("Letradeanchofijo1")->isChecked(), fixedFont);
-    const QFontMetrics face(w->editor->font());
+    const QFontMetrics face(w->editor()->font());
     QCOMPARE(face.horizontalAdvance(u'i') == face.horizontalAdvance(u'M'), fixedFont);
     QCOMPARE(w->action("Revisarlaortografa1")->isEnabled(), dictionary);
     QCOMPARE(w->action("Revisarlaortografa1")->isChecked(), spelling);
     QCOMPARE(sourceViews(*w).style().spelling, spelling);
-    QCOMPARE(w->noteText().isEmpty(), dictionary);
+    QCOMPARE(w->workspace().noteText().isEmpty(), dictionary);
     if (dictionary)
         QTRY_VERIFY(sourceViews(*w).speller()->isReady());
 }
@@ -383,7 +383,7 @@ void TestSourceViewWindow::highlighterFindsQtsPrivateSlot()
 {
     QVERIFY2(LatexHighlighter::hasPrivateSlot(), LatexHighlighter::privateSlot);
     FormFixture f;
-    LatexHighlighter *h = sourceViews(*f.form).viewOf(f.form->editor)->highlighter();
+    LatexHighlighter *h = sourceViews(*f.form).viewOf(f.form->editor())->highlighter();
     QCOMPARE(h->path(), LatexHighlighter::Path::PrivateSlot);
 }
 

@@ -5,9 +5,9 @@
 // prepare callback, which runs before the window is built.
 
 #include "app/ui/editor.h"
-#include "app/ui/mainformaccess.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
+#include "support/testwindow.h"
 
 #include <QTest>
 #include <functional>
@@ -30,13 +30,13 @@ template <class T> T &controllerOf(const QObject &window)
 
 // A shown window on the home the test has set, as when the program is started again there.
 // It expects its welcome message in dialogs.
-inline std::unique_ptr<MainFormAccess> startWindow(ScriptedDialogs &dialogs)
+inline std::unique_ptr<TestWindow> startWindow(ScriptedDialogs &dialogs)
 {
     dialogs.expectMessage(welcomeMessage);
     MainWindowSetup setup;
     setup.dialogs = &dialogs;
     setup.screen = QSize(1024, 768);
-    auto w = std::make_unique<MainFormAccess>(setup);
+    auto w = std::make_unique<TestWindow>(setup);
     w->show();
     return w;
 }
@@ -54,13 +54,13 @@ struct FormFixture
         // The welcome and the checks on what is left unused live in dialogs.
         if (setup.dialogs != &dialogs)
             qFatal("FormFixture: script f.dialogs rather than replacing them");
-        form = std::make_unique<MainFormAccess>(setup);
+        form = std::make_unique<TestWindow>(setup);
         if (show) {
             form->show();
             form->activateWindow();
             if (!QTest::qWaitForWindowActive(form.get()))
                 qWarning("window did not become active");
-            form->editor->setFocus();
+            form->editor()->setFocus();
         }
     }
     template <class T> T &controller() const { return controllerOf<T>(*form); }
@@ -73,5 +73,5 @@ struct FormFixture
     ScriptedDialogs dialogs;
     MainWindowSetup setup;
     QDateTime clock{QDate(2000, 12, 21), QTime(10, 15, 30)};
-    std::unique_ptr<MainFormAccess> form;
+    std::unique_ptr<TestWindow> form;
 };

@@ -147,9 +147,9 @@ struct PanelFixture
     }
     QString generate()
     {
-        const QString before = f.form->editor->toPlainText();
+        const QString before = f.form->editor()->toPlainText();
         click(c.generateButton);
-        return f.form->editor->toPlainText().mid(before.size());
+        return f.form->editor()->toPlainText().mid(before.size());
     }
 };
 
@@ -198,7 +198,7 @@ void TestTablePanel::opensCentredAndCloses()
     PanelControls c(p);
     QVERIFY(!p.isVisible());
     p.move(0, 0);
-    QTest::keyClick(f.form->editor, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(f.form->editor(), Qt::Key_T, Qt::ControlModifier);
     QVERIFY(p.isVisible());
     QCOMPARE(p.pos(), QPoint(1024 / 2 - p.width() / 2, 768 / 2 - p.height() / 2));
     QVERIFY(c.grid->hasFocus());
@@ -225,7 +225,7 @@ void TestTablePanel::startStateGeneratesFiveLines()
     t.click(t.c.generateButton);
     const QString expected =
         text({"\\begin{center}", "\\begin{tabular}{ c}", strut, "\\end{tabular}", "\\end{center}"});
-    QCOMPARE(withCaret(t.f.form->editor), expected + u'|');
+    QCOMPARE(withCaret(t.f.form->editor()), expected + u'|');
     // The generated code stays on the clipboard; the panel stays open.
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     QVERIFY(t.p.isVisible());
@@ -234,7 +234,7 @@ void TestTablePanel::startStateGeneratesFiveLines()
 void TestTablePanel::ruledTextTable()
 {
     PanelFixture t;
-    setWithCaret(t.f.form->editor, u"antes\n|después"_qs);
+    setWithCaret(t.f.form->editor(), u"antes\n|después"_qs);
     t.grow(t.c.rows, 1);
     t.grow(t.c.columns, 1);
     t.click(t.c.rules);
@@ -246,7 +246,7 @@ void TestTablePanel::ruledTextTable()
     const QString code = text({"\\begin{center}", "\\begin{tabular}{|c|c|} \\hline",
                                "a   & bb " + strut + " \\hline", "ccc & d  " + strut + " \\hline",
                                "\\end{tabular}", "\\end{center}"});
-    QCOMPARE(withCaret(t.f.form->editor), "antes\n" + code + u"|después"_qs);
+    QCOMPARE(withCaret(t.f.form->editor()), "antes\n" + code + u"|después"_qs);
     QCOMPARE((QStringList{t.p.cell(1, 1), t.p.cell(2, 1), t.p.cell(1, 2), t.p.cell(2, 2)}),
              (QStringList{"a  ", "bb ", "ccc", "d  "}));
 }
@@ -295,7 +295,7 @@ void TestTablePanel::longCellAndGeneratingTwice()
     QCOMPARE(t.p.cell(2, 1), u"x           "_qs);
     QCOMPARE(t.generate(), first);
     QCOMPARE(t.p.cell(2, 1), u"x           "_qs);
-    QCOMPARE(t.f.form->editor->toPlainText(), first + first);
+    QCOMPARE(t.f.form->editor()->toPlainText(), first + first);
 }
 
 void TestTablePanel::ruledArrayRuleUnderHeader()
@@ -503,7 +503,8 @@ void TestTablePanel::gridAndEditsMirrorEachOther()
 {
     PanelFixture t;
     t.grow(t.c.columns, 1);
-    // Typing straight into a cell: the cell field follows each key, the cell takes the text on Enter.
+    // Typing straight into a cell: the cell field follows each key, the cell takes the text on
+    // Enter.
     t.clickCell(2, 1);
     t.c.grid->setFocus();
     QTest::keyClick(t.c.grid, 'x');
