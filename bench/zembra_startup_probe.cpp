@@ -18,11 +18,11 @@ int main(int argc, char *argv[])
     ui::prepareApplication(app);
 
     BenchDialogs dialogs;
-    MainWindow MainForm(bench::windowSetup(dialogs));
-    bench::showMaximised(MainForm);
+    MainWindow window(bench::windowSetup(dialogs));
+    bench::showMaximised(window);
     QStringList files = QApplication::arguments();
     files.removeFirst();
-    MainForm.openDocuments(files);
+    window.openDocuments(files);
     reportReadyWhenIdle();
     const int status = app.exec();
     // Without files the welcome is the only message; a start-up that did not show it, or

@@ -8,7 +8,7 @@ namespace palette {
 
 struct Symbol
 {
-    int number;           // the button is BitBtn<number>
+    int number;           // the button is symbolButton<number>
     const char16_t *text; // inserted through the insertion command
     const char16_t *spokenName;
 };

@@ -412,7 +412,7 @@ void TestMarkupWindow::quickButtonRedefinedByRightClick()
     QCOMPARE(buttons.text(1), u"\\textbf{}"_qs);
     QCOMPARE(b6->text(), u"B"_qs);
 
-    // Only Button8 backs up over a "?", and only while its hint has one.
+    // Only the fourth quick button ("¿?") backs up over a "?", and only while its hint has one.
     f.dialogs.answerInputBox(u"x?"_qs);
     f.dialogs.answerInputBox(std::nullopt);
     QTest::mouseClick(b6, Qt::RightButton);

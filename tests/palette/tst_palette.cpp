@@ -118,7 +118,7 @@ void TestPalette::symbolColumn_data()
         {20, "\\neg|"},       {21, "\\wedge |"},         {22, "\\vee |"},      {23, "\\cup |"},
         {24, "\\cap |"},      {25, "\\alpha |"},         {26, "\\beta |"}};
     for (const auto &[n, after] : rows)
-        QTest::addRow("BitBtn%d", n) << n << u"|"_qs << after;
+        QTest::addRow("symbolButton%d", n) << n << u"|"_qs << after;
     QTest::newRow("replaces the selection") << 6 << u"a⟨bc⟩d"_qs << u"a\\sqrt{|}d"_qs;
 }
 

@@ -25,7 +25,7 @@ enum class Tool {
 };
 
 QIcon tool(Tool id);
-// The picture of the symbol-column button BitBtn<n>, n from 4 to 26, drawn for the given
+// The picture of the symbol-column button symbolButton<n>, n from 4 to 26, drawn for the given
 // button size: what the button inserts ("\frac{}{}" shows a fraction, "\pi" a pi).
 QIcon symbol(int n, QSize size);
 

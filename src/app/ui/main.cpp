@@ -31,14 +31,14 @@ int main(int argc, char *argv[])
     QtDialogs dialogs;
     MainWindowSetup setup;
     setup.dialogs = &dialogs;
-    MainWindow MainForm(setup);
-    dialogs.setParentWidget(&MainForm);
-    ui::openHandedFiles(instance, MainForm);
+    MainWindow window(setup);
+    dialogs.setParentWidget(&window);
+    ui::openHandedFiles(instance, window);
     // Without a window manager nobody maximises the window: it takes the screen itself.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        MainForm.setGeometry(screen->availableGeometry());
-    MainForm.showMaximized();
-    MainForm.activateWindow();     // the keyboard goes to the editor, also with no window manager
-    MainForm.openDocuments(files); // one after another
+        window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
+    window.activateWindow();     // the keyboard goes to the editor, also with no window manager
+    window.openDocuments(files); // one after another
     return app.exec();
 }

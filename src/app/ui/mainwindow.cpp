@@ -54,7 +54,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     if (m_screen.isEmpty())
         m_screen = QSize(1024, 768);
 
-    setObjectName(QStringLiteral("MainForm"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Zembra (editor de LaTeX para matemáticas"));
     setWindowIcon(icons::tool(icons::Tool::App));
     resize(650, 436);

@@ -16,7 +16,7 @@ QWidget *QtDialogs::parent() const
     if (m_parent)
         return m_parent;
     for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top->objectName() == QLatin1String("MainForm"))
+        if (top->objectName() == QLatin1String("mainWindow"))
             return top;
     }
     return nullptr;

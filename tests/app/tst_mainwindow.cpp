@@ -90,7 +90,7 @@ SearchPanel *searchPanel(const QObject &window)
 
 } // namespace
 
-class TestMainForm : public QObject
+class TestMainWindow : public QObject
 {
     Q_OBJECT
 private slots:
@@ -124,7 +124,7 @@ private slots:
     void exitClosesTheWindow();
 };
 
-void TestMainForm::startupState()
+void TestMainWindow::startupState()
 {
     FormFixture f(false);
     TestWindow &w = *f.form;
@@ -180,7 +180,7 @@ void TestMainForm::startupState()
     QVERIFY(edit.savedClipboardText().isEmpty());
 }
 
-void TestMainForm::captionsReachTheWindowSystemAsBuilt()
+void TestMainWindow::captionsReachTheWindowSystemAsBuilt()
 {
     // On X11 and Wayland Qt appends " — " and the application's display name to every
     // title that does not end with it; with no display name the titles stay as built.
@@ -198,7 +198,7 @@ void TestMainForm::captionsReachTheWindowSystemAsBuilt()
     QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
-void TestMainForm::menuEntriesInMenuOrder()
+void TestMainWindow::menuEntriesInMenuOrder()
 {
     FormFixture f(false);
     // Caption, then the shortcut it shows; "-" is a separator; "(oculto)" marks hidden ones.
@@ -292,7 +292,7 @@ void TestMainForm::menuEntriesInMenuOrder()
     QVERIFY(f.form->action("CambiarcaracteresdeespaolaTeX1")->shortcut().isEmpty());
 }
 
-void TestMainForm::everyVisibleControlHasAnAccessibleName()
+void TestMainWindow::everyVisibleControlHasAnAccessibleName()
 {
     FormFixture f;
     const auto widgets = f.form->findChildren<QWidget *>();
@@ -335,7 +335,7 @@ void TestMainForm::everyVisibleControlHasAnAccessibleName()
     QCOMPARE(f.form->button("openButton")->toolTip(), u"Abrir"_qs);
 }
 
-void TestMainForm::screenReaderHearsWhatTheControlsShow()
+void TestMainWindow::screenReaderHearsWhatTheControlsShow()
 {
     FormFixture f;
     TestWindow &w = *f.form;
@@ -374,7 +374,7 @@ void TestMainForm::screenReaderHearsWhatTheControlsShow()
     QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
-void TestMainForm::insertionThroughIns_data()
+void TestMainWindow::insertionThroughIns_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("text");
@@ -396,7 +396,7 @@ void TestMainForm::insertionThroughIns_data()
                                    << "x\\begin{|}\n\\end{}";
 }
 
-void TestMainForm::insertionThroughIns()
+void TestMainWindow::insertionThroughIns()
 {
     QFETCH(QString, before);
     QFETCH(QString, text);
@@ -411,7 +411,7 @@ void TestMainForm::insertionThroughIns()
              QString(before).remove(u'|').remove(u'⟨').remove(u'⟩'));
 }
 
-void TestMainForm::typingAfterAnInsertionIsAnUndoStepOfItsOwn()
+void TestMainWindow::typingAfterAnInsertionIsAnUndoStepOfItsOwn()
 {
     FormFixture f;
     TestWindow &w = *f.form;
@@ -429,7 +429,7 @@ void TestMainForm::typingAfterAnInsertionIsAnUndoStepOfItsOwn()
     QCOMPARE(w.editor()->toPlainText(), u"ab "_qs);
 }
 
-void TestMainForm::insertionLeavesClipboardTextAndPicture()
+void TestMainWindow::insertionLeavesClipboardTextAndPicture()
 {
     FormFixture f;
     QClipboard *clip = QGuiApplication::clipboard();
@@ -446,7 +446,7 @@ void TestMainForm::insertionLeavesClipboardTextAndPicture()
     QCOMPARE(f.form->editor()->toPlainText(), u"\\frac{\\pi}{}"_qs);
 }
 
-void TestMainForm::symbolButtonsInsertTheirText()
+void TestMainWindow::symbolButtonsInsertTheirText()
 {
     FormFixture f;
     QTest::mouseClick(f.form->symbolButton(5), Qt::LeftButton);
@@ -458,7 +458,7 @@ void TestMainForm::symbolButtonsInsertTheirText()
     QCOMPARE(withCaret(f.form->editor()), u"\\frac{\\sqrt[]{\\times |}}{}"_qs);
 }
 
-void TestMainForm::cutCopyPasteUseTheSavedText()
+void TestMainWindow::cutCopyPasteUseTheSavedText()
 {
     FormFixture f;
     TestWindow &w = *f.form;
@@ -499,7 +499,7 @@ void TestMainForm::cutCopyPasteUseTheSavedText()
 
 // How the user copies: the toolbar button, the menu's shortcuts, or the editor's own copy
 // (its context menu) that no menu entry sees.
-void TestMainForm::cutAndCopyPutThePlainSelection_data()
+void TestMainWindow::cutAndCopyPutThePlainSelection_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("left"); // the editor's text afterwards
@@ -510,7 +510,7 @@ void TestMainForm::cutAndCopyPutThePlainSelection_data()
     QTest::newRow("the editor's own copy") << "editor" << QString(text).remove(u'⟨').remove(u'⟩');
 }
 
-void TestMainForm::cutAndCopyPutThePlainSelection()
+void TestMainWindow::cutAndCopyPutThePlainSelection()
 {
     QFETCH(QString, how);
     QFETCH(QString, left);
@@ -546,7 +546,7 @@ void TestMainForm::cutAndCopyPutThePlainSelection()
     QCOMPARE(f.dialogs.messages.size(), 1);
 }
 
-void TestMainForm::scratchCopyStaysMarkedWhenTheClipboardTakesItOver()
+void TestMainWindow::scratchCopyStaysMarkedWhenTheClipboardTakesItOver()
 {
     FormFixture f;
     TestWindow &w = *f.form;
@@ -572,7 +572,7 @@ void TestMainForm::scratchCopyStaysMarkedWhenTheClipboardTakesItOver()
     QCOMPARE(f.dialogs.messages.size(), 1);
 }
 
-void TestMainForm::pasteGoesToFileBrowserWhileShown()
+void TestMainWindow::pasteGoesToFileBrowserWhileShown()
 {
     FormFixture f;
     TestWindow &w = *f.form;
@@ -593,7 +593,7 @@ void TestMainForm::pasteGoesToFileBrowserWhileShown()
     QCOMPARE(edit.savedClipboardText(), u"ñandú"_qs);
 }
 
-void TestMainForm::pasteViaClipboardWithEmptyText()
+void TestMainWindow::pasteViaClipboardWithEmptyText()
 {
     FormFixture f;
     QGuiApplication::clipboard()->setText(u"guardado"_qs);
@@ -605,7 +605,7 @@ void TestMainForm::pasteViaClipboardWithEmptyText()
     QCOMPARE(withCaret(f.form->editor()), u"a|d"_qs);
 }
 
-void TestMainForm::shortcutsReachTheirEntries()
+void TestMainWindow::shortcutsReachTheirEntries()
 {
     FormFixture f;
     TestWindow &w = *f.form;
@@ -636,7 +636,7 @@ void TestMainForm::shortcutsReachTheirEntries()
     QCOMPARE(w.workspace().selectedText(), u"xyz"_qs);
 }
 
-void TestMainForm::statusFollowsTheCaret()
+void TestMainWindow::statusFollowsTheCaret()
 {
     FormFixture f;
     TestWindow &w = *f.form;
@@ -679,7 +679,7 @@ void TestMainForm::statusFollowsTheCaret()
     QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
-void TestMainForm::viewTogglesAndOptions()
+void TestMainWindow::viewTogglesAndOptions()
 {
     FormFixture f;
     TestWindow &w = *f.form;
@@ -716,7 +716,7 @@ void TestMainForm::viewTogglesAndOptions()
     QCOMPARE(withCaret(w.editor()), u"a|b"_qs);
 }
 
-void TestMainForm::theViewFollowsTheOptionsModel()
+void TestMainWindow::theViewFollowsTheOptionsModel()
 {
     FormFixture f;
     TestWindow &w = *f.form;
@@ -744,7 +744,7 @@ void TestMainForm::theViewFollowsTheOptionsModel()
     QVERIFY(!QFile::exists(f.home.dataFolder() + "/vista.ini"));
 }
 
-void TestMainForm::activatingTheWindowTakesTheClipboardText()
+void TestMainWindow::activatingTheWindowTakesTheClipboardText()
 {
     FormFixture f;
     TestWindow &w = *f.form;
@@ -771,7 +771,7 @@ void TestMainForm::activatingTheWindowTakesTheClipboardText()
     QCOMPARE(withCaret(w.editor()), u"[de otro programa|]"_qs);
 }
 
-void TestMainForm::personalListMissingOrUnreadable()
+void TestMainWindow::personalListMissingOrUnreadable()
 {
     {
         // First run: the list the program comes with is copied and loaded.
@@ -845,7 +845,7 @@ void TestMainForm::personalListMissingOrUnreadable()
     }
 }
 
-void TestMainForm::helpOpensTheHelpPage()
+void TestMainWindow::helpOpensTheHelpPage()
 {
     FormFixture f;
     f.form->action("Ayuda1")->trigger();
@@ -857,7 +857,7 @@ void TestMainForm::helpOpensTheHelpPage()
     QVERIFY(page.contains(".local/share/Zembra"));
 }
 
-void TestMainForm::helpBelongsToTheMainWindow()
+void TestMainWindow::helpBelongsToTheMainWindow()
 {
     FormFixture f;
     TestWindow &w = *f.form;
@@ -880,7 +880,7 @@ void TestMainForm::helpBelongsToTheMainWindow()
     QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
 }
 
-void TestMainForm::exitClosesTheWindow()
+void TestMainWindow::exitClosesTheWindow()
 {
     FormFixture f;
     QVERIFY(f.form->isVisible());
@@ -888,5 +888,5 @@ void TestMainForm::exitClosesTheWindow()
     QVERIFY(!f.form->isVisible());
 }
 
-QTEST_MAIN(TestMainForm)
-#include "tst_mainform.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
