@@ -1,5 +1,7 @@
 #include "tables/ui/tablepanel.h"
 
+#include "tables/ui/tablegrid.h"
+
 #include "app/ui/controls.h"
 
 #include <QCheckBox>
@@ -15,9 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QSpinBox>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -41,27 +41,6 @@ protected:
     }
 };
 
-// Lets the panel follow each key typed into a cell's editor, before the cell is committed.
-class CellDelegate : public QStyledItemDelegate
-{
-public:
-    CellDelegate(std::function<void(const QString &)> typed, QObject *parent)
-        : QStyledItemDelegate(parent), m_typed(std::move(typed))
-    {
-    }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
-    {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
-            connect(line, &QLineEdit::textEdited, line, m_typed);
-        return editor;
-    }
-
-private:
-    std::function<void(const QString &)> m_typed;
-};
-
 void setIfDifferent(QLineEdit *edit, const QString &text)
 {
     // Setting the same text would still move the user's cursor to the end.
@@ -70,176 +49,7 @@ void setIfDifferent(QLineEdit *edit, const QString &text)
 }
 
 constexpr int resizeMargin = 4; // pixels either side of a column border that resize it
-constexpr int minimumColumnWidth = 8;
-
-// A view laid over the grid that shows part of the grid's own cells, scrolled as far as the
-// grid says; its own scroll bars, never shown, move nothing.
-class FixedView : public QTableView
-{
-public:
-    using QTableView::QTableView;
-
-    void setOffsets(int x, int y)
-    {
-        m_offsets = {x, y};
-        applyOffsets();
-    }
-
-protected:
-    void scrollContentsBy(int, int) override {}
-    // Laying out the view again sets its headers from its scroll bars; the grid's offsets
-    // come back.
-    void updateGeometries() override
-    {
-        QTableView::updateGeometries();
-        applyOffsets();
-    }
-
-private:
-    void applyOffsets()
-    {
-        if (horizontalHeader()->offset() == m_offsets.x() &&
-            verticalHeader()->offset() == m_offsets.y())
-            return;
-        horizontalHeader()->setOffset(m_offsets.x());
-        verticalHeader()->setOffset(m_offsets.y());
-        viewport()->update();
-    }
-    QPoint m_offsets;
-};
-
-// The grid with its first row and first column always in sight: three views on the same
-// model lie over the top strip (row 0), the left strip (column 0) and their corner, and
-// follow the grid's scrolling and section sizes, so the cells under them are the ones the
-// grid would show there unscrolled. Row 0 and column 0 stay ordinary cells of the model.
-class FixedCellsGrid : public QTableWidget
-{
-public:
-    // The views over the strips are made when the grid is first shown (the panel is hidden
-    // at start-up, and three more views on the model are a good part of building it); each
-    // view's viewport then gets mouseFilter as its event filter.
-    FixedCellsGrid(QObject *mouseFilter, QWidget *parent)
-        : QTableWidget(0, 0, parent), m_mouseFilter(mouseFilter)
-    {
-        setTextElideMode(Qt::ElideNone);
-    }
-
-    // The views made so far: none until the grid was first shown.
-    QList<QTableView *> fixedViews() const
-    {
-        if (!fixedCorner)
-            return {};
-        return {fixedRow, fixedColumn, fixedCorner};
-    }
-    int fixedWidth() const { return columnCount() > 0 ? columnWidth(0) : 0; }
-    int fixedHeight() const { return rowCount() > 0 ? rowHeight(0) : 0; }
-
-    // Places the views over the strips and gives them the grid's section sizes and offsets.
-    void follow()
-    {
-        if (!fixedCorner)
-            return;
-        const QRect vp = viewport()->geometry();
-        const int w = qMin(fixedWidth(), vp.width());
-        const int h = qMin(fixedHeight(), vp.height());
-        fixedRow->setGeometry(vp.x(), vp.y(), vp.width(), h);
-        fixedColumn->setGeometry(vp.x(), vp.y(), w, vp.height());
-        fixedCorner->setGeometry(vp.x(), vp.y(), w, h);
-        for (QTableView *view : fixedViews()) {
-            const int cols = qMin(columnCount(), view->model()->columnCount());
-            for (int c = 0; c < cols; ++c) {
-                if (view->columnWidth(c) != columnWidth(c))
-                    view->setColumnWidth(c, columnWidth(c));
-            }
-            const int rows = qMin(rowCount(), view->model()->rowCount());
-            for (int r = 0; r < rows; ++r) {
-                if (view->rowHeight(r) != rowHeight(r))
-                    view->setRowHeight(r, rowHeight(r));
-            }
-        }
-        // The row follows the grid sideways, the column up and down; the corner stays.
-        fixedRow->setOffsets(horizontalHeader()->offset(), 0);
-        fixedColumn->setOffsets(0, verticalHeader()->offset());
-        fixedCorner->setOffsets(0, 0);
-    }
-
-    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override
-    {
-        QTableWidget::scrollTo(index, hint);
-        if (!index.isValid())
-            return;
-        // A cell that would lie beneath the fixed row or column is brought out from under it.
-        QScrollBar *v = verticalScrollBar();
-        while (index.row() > 0 && v->value() > v->minimum() &&
-               rowViewportPosition(index.row()) < fixedHeight())
-            v->setValue(v->value() - qMax(1, v->singleStep()));
-        QScrollBar *h = horizontalScrollBar();
-        while (index.column() > 0 && h->value() > h->minimum() &&
-               columnViewportPosition(index.column()) < fixedWidth())
-            h->setValue(h->value() - qMax(1, h->singleStep()));
-    }
-
-protected:
-    void showEvent(QShowEvent *e) override
-    {
-        QTableWidget::showEvent(e);
-        if (!fixedCorner)
-            makeFixedViews();
-    }
-    void scrollContentsBy(int dx, int dy) override
-    {
-        QTableWidget::scrollContentsBy(dx, dy);
-        follow();
-    }
-    void updateGeometries() override
-    {
-        QTableWidget::updateGeometries();
-        follow();
-    }
-
-private:
-    void makeFixedViews()
-    {
-        auto make = [this](const QString &name, const QString &label) {
-            auto *view = new FixedView(this);
-            view->setObjectName(name);
-            view->setAccessibleName(label);
-            view->setModel(model());
-            view->setSelectionModel(selectionModel());
-            view->horizontalHeader()->hide();
-            view->verticalHeader()->hide();
-            view->horizontalHeader()->setMinimumSectionSize(minimumColumnWidth);
-            view->setFrameShape(QFrame::NoFrame);
-            view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-            view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-            view->setFocusPolicy(Qt::NoFocus);
-            // Two-digit row numbers in the narrow numbering column: cut, never "…".
-            view->setTextElideMode(Qt::ElideNone);
-            view->setAutoScroll(false);
-            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            view->setSelectionMode(QAbstractItemView::ContiguousSelection);
-            view->viewport()->setMouseTracking(true);
-            view->viewport()->installEventFilter(m_mouseFilter);
-            view->raise();
-            view->show();
-            return view;
-        };
-        fixedRow = make(QStringLiteral("gridHeaderRow"), QStringLiteral("Encabezados de columna"));
-        fixedColumn = make(QStringLiteral("gridNumberColumn"), QStringLiteral("Números de fila"));
-        fixedCorner = make(QStringLiteral("gridCorner"), QStringLiteral("Esquina"));
-        connect(horizontalHeader(), &QHeaderView::sectionResized, this, &FixedCellsGrid::follow);
-        connect(verticalHeader(), &QHeaderView::sectionResized, this, &FixedCellsGrid::follow);
-        // Connected after the views, so every view has its new sections by then.
-        connect(model(), &QAbstractItemModel::rowsInserted, this, &FixedCellsGrid::follow);
-        connect(model(), &QAbstractItemModel::columnsInserted, this, &FixedCellsGrid::follow);
-        follow();
-    }
-
-    QObject *m_mouseFilter;
-    FixedView *fixedRow = nullptr, *fixedColumn = nullptr, *fixedCorner = nullptr;
-};
+constexpr int minimumColumnWidth = FixedCellsGrid::minimumColumnWidth;
 
 FixedCellsGrid *fixedGrid(QTableWidget *grid)
 {

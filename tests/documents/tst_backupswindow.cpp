@@ -1,0 +1,304 @@
+// The backup copies through the real window: where each document's copy lies on disk, one
+// backup folder and session record per window, the copies a killed window leaves and their
+// recovery, and backups that cannot be written blocking nothing.
+
+#include "documentswindowfixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <memory>
+#include <unistd.h>
+
+class TestBackupsWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void switchingNeedsNoBackupCopy();
+    void twoWindowsNeverShareABackup();
+    void twoWindowsKeepASessionRecordEach();
+    void crashLeavesBackupsToRecover_data();
+    void crashLeavesBackupsToRecover();
+    void backupThatCannotLieBesideItsDocument_data();
+    void backupThatCannotLieBesideItsDocument();
+    void unwritableDataFolderBlocksNothing();
+    void aDocumentNamedLikeABackupKeepsItsText();
+};
+
+void TestBackupsWindow::switchingNeedsNoBackupCopy()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "a");
+    writeBytes(d.path("b.tex"), "b");
+    d.open(d.path("a.tex"));
+    d.type("1");
+    d.open(d.path("b.tex"));
+    d.type("2");
+    // The copies on disk are for a crash; the text of each document lives in memory.
+    QVERIFY(QFile::remove(d.path("a.respaldo")));
+    writeBytes(d.path("b.respaldo"), "otra cosa");
+    pick(d.w, 0);
+    QCOMPARE(d.w.windowTitle(), d.path("a.tex"));
+    QCOMPARE(d.text(), u"1a"_qs);
+    QVERIFY(d.modified());
+    pick(d.w, 1);
+    QCOMPARE(d.text(), u"2b"_qs);
+    QVERIFY(d.dialogs.messages.isEmpty());
+    // A later Save writes b's text to b, never to a.
+    d.w.action("Salvar1")->trigger();
+    QCOMPARE(readBytes(d.path("b.tex")), QByteArray("2b"));
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("a"));
+}
+
+void TestBackupsWindow::twoWindowsNeverShareABackup()
+{
+    Docs d;
+    d.dialogs.expectMessage(welcomeMessage);
+    TestWindow other(d.f.setup); // the same data folder
+    d.dialogs.messages.clear();
+    other.show();
+    QTest::keyClick(d.w.editor(), 'a');
+    QTest::keyClick(other.findChild<Editor *>("editor"), 'b');
+    QCOMPARE(d.name(), u"Sin nombre 01"_qs);
+    QCOMPARE(documentsOf(other).currentFileName(), u"Sin nombre 01"_qs);
+    QCOMPARE(readBytes(d.w.dataFolder() + "/respaldo/Sin nombre 01.respaldo"), QByteArray("a"));
+    QCOMPARE(readBytes(d.w.dataFolder() + "/respaldo2/Sin nombre 01.respaldo"), QByteArray("b"));
+    // Each one's documents are its own.
+    QCOMPARE(other.findChild<QComboBox *>("documentList")->count(), 1);
+    QCOMPARE(d.text(), u"a"_qs);
+    // One file open in both windows: two copies, each of its own window's text.
+    writeBytes(d.path("c.tex"), "c");
+    writeBytes(d.path("x.tex"), "x");
+    for (TestWindow *w : {&d.w, &other}) {
+        d.dialogs.answerOpenFile(d.path("c.tex"));
+        w->action("Abrir1")->trigger();
+        QTest::keyClick(w->findChild<Editor *>("editor"), w == &other ? 'o' : 'd');
+        d.dialogs.answerOpenFile(d.path("x.tex")); // leaving c.tex writes its copy
+        w->action("Abrir1")->trigger();
+    }
+    QCOMPARE(readBytes(d.path("c.respaldo")), QByteArray("dc"));
+    QCOMPARE(readBytes(d.path("c.tex.respaldo")), QByteArray("oc"));
+}
+
+void TestBackupsWindow::twoWindowsKeepASessionRecordEach()
+{
+    Docs d;
+    const QString data = d.w.dataFolder();
+    auto record = [&](const QString &folder) {
+        return readBytes(data + u'/' + folder + "/sesion.txt");
+    };
+    auto entry = [&](const QString &name, const QString &backup) {
+        return (name + u'\n' + backup + u'\n').toUtf8();
+    };
+    d.dialogs.expectMessage(welcomeMessage);
+    auto other = std::make_unique<TestWindow>(d.f.setup); // the same data folder
+    d.dialogs.messages.clear();
+    other->show();
+    // No documents yet: no records.
+    QCOMPARE(record("respaldo"), QByteArray("<falta>"));
+    QCOMPARE(record("respaldo2"), QByteArray("<falta>"));
+    QTest::keyClick(d.w.editor(), 'a');
+    QTest::keyClick(other->findChild<Editor *>("editor"), 'b');
+    const QByteArray first = entry("Sin nombre 01", data + "/respaldo/Sin nombre 01.respaldo");
+    QCOMPARE(record("respaldo"), first);
+    QCOMPARE(record("respaldo2"),
+             entry("Sin nombre 01", data + "/respaldo2/Sin nombre 01.respaldo"));
+    // A file opened in the second window goes into its record alone.
+    writeBytes(d.path("c.tex"), "c");
+    d.dialogs.answerOpenFile(d.path("c.tex"));
+    other->action("Abrir1")->trigger();
+    QCOMPARE(record("respaldo2"),
+             entry("Sin nombre 01", data + "/respaldo2/Sin nombre 01.respaldo") +
+                 entry(d.path("c.tex"), d.path("c.respaldo")));
+    QCOMPARE(record("respaldo"), first);
+    // The second window ends in order: its record goes, the first window's stays.
+    d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
+    other->action("Salir1")->trigger();
+    QVERIFY(!other->isVisible());
+    other.reset();
+    QCOMPARE(record("respaldo2"), QByteArray("<falta>"));
+    QCOMPARE(record("respaldo"), first);
+    // A window started now takes the folder the second one left and finds nothing to
+    // recover there (no question is expected).
+    const qsizetype asked = d.dialogs.questions.size();
+    d.dialogs.expectMessage(welcomeMessage);
+    TestWindow third(d.f.setup);
+    d.dialogs.messages.clear();
+    third.show();
+    QCOMPARE(d.dialogs.questions.size(), asked);
+    QTest::keyClick(third.findChild<Editor *>("editor"), 'c');
+    QCOMPARE(record("respaldo2"),
+             entry("Sin nombre 01", data + "/respaldo2/Sin nombre 01.respaldo"));
+    QCOMPARE(record("respaldo"), first);
+}
+
+void TestBackupsWindow::crashLeavesBackupsToRecover_data()
+{
+    QTest::addColumn<bool>("recover");
+    QTest::newRow("Sí: the documents come back") << true;
+    QTest::newRow("No: the copies are kept") << false;
+}
+
+void TestBackupsWindow::crashLeavesBackupsToRecover()
+{
+    QFETCH(bool, recover);
+    QTemporaryDir files;
+    const QString a = files.filePath("a.tex");
+    writeBytes(a, "uno\r\n");
+    const QString question = u"Se encontraron copias de respaldo de una sesión anterior que no "
+                             "terminó bien. ¿Desea recuperarlas?"_qs;
+    // A copy of the program edits a.tex and an unnamed document and is killed.
+    FormFixture f{
+        true, [&](FormFixture &ff) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            child.setProcessEnvironment(env);
+            child.start(CRASH_CHILD, {"type:borrador ñ", "open:" + a, "type:cambio ", "pick:0"});
+            QVERIFY(child.waitForReadyRead(20000));
+            QCOMPARE(child.readAllStandardOutput(), QByteArray("ready\n"));
+            child.kill(); // SIGKILL: no exit steps run
+            QVERIFY(child.waitForFinished(5000));
+            ff.dialogs.answerMessageDlg(recover);
+        }};
+    ScriptedDialogs &dialogs = f.dialogs;
+    TestWindow &w = *f.form;
+    QCOMPARE(dialogs.questions, QStringList{question});
+    const QString unnamedCopy = w.dataFolder() + "/respaldo/Sin nombre 01.respaldo";
+    QCOMPARE(readBytes(unnamedCopy), u"borrador ñ"_qs.toUtf8());
+    QCOMPARE(readBytes(files.filePath("a.respaldo")), QByteArray("cambio uno\r\n"));
+    QCOMPARE(readBytes(a), QByteArray("uno\r\n"));
+    auto list = [&] {
+        QStringList items;
+        for (int i = 0; i < documentList(w)->count(); ++i)
+            items += documentList(w)->itemText(i);
+        return items;
+    };
+    if (recover) {
+        QCOMPARE(list(), (QStringList{"Sin nombre 01", a}));
+        QCOMPARE(documentsOf(w).currentFileName(), u"Sin nombre 01"_qs);
+        QCOMPARE(w.editor()->toPlainText(), u"borrador ñ"_qs);
+        QVERIFY(documentsOf(w).isModified());
+        QCOMPARE(documentFlags(w)->text().left(2), u"tt"_qs);
+        pick(w, 1);
+        QCOMPARE(w.editor()->toPlainText(), u"cambio uno\n"_qs);
+        // Saved, the file gets the text byte for byte, in its own line ends.
+        w.action("Salvar1")->trigger();
+        QCOMPARE(readBytes(a), QByteArray("cambio uno\r\n"));
+        // The next unnamed document does not take the recovered one's name.
+        dialogs.answerMessageDlg(false);
+        w.action("Nuevo1")->trigger();
+        QTest::keyClick(w.editor(), 'n');
+        QCOMPARE(documentsOf(w).currentFileName(), u"Sin nombre 02"_qs);
+        dialogs.answerYesNoCancel(Dialogs::Answer::No);
+    } else {
+        QVERIFY(list().isEmpty());
+        // The copies stay, and this run's first document writes beside them.
+        QTest::keyClick(w.editor(), 'z');
+        QCOMPARE(documentsOf(w).currentFileName(), u"Sin nombre 01"_qs);
+        QCOMPARE(readBytes(unnamedCopy), u"borrador ñ"_qs.toUtf8());
+        QCOMPARE(readBytes(files.filePath("a.respaldo")), QByteArray("cambio uno\r\n"));
+        QVERIFY(QFile::exists(w.dataFolder() + "/respaldo/Sin nombre 01.2.respaldo"));
+    }
+    // A normal exit leaves nothing to recover.
+    dialogs.answerYesNoCancel(Dialogs::Answer::No);
+    w.action("Salir1")->trigger();
+    QVERIFY(!w.isVisible());
+    QVERIFY(!QFile::exists(w.dataFolder() + "/respaldo/sesion.txt"));
+}
+
+void TestBackupsWindow::backupThatCannotLieBesideItsDocument_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("a folder in the backup's place") << false;
+    QTest::newRow("a read-only folder") << true;
+}
+
+void TestBackupsWindow::backupThatCannotLieBesideItsDocument()
+{
+    QFETCH(bool, readOnlyFolder);
+    if (readOnlyFolder && geteuid() == 0)
+        QSKIP("permissions do not stop the superuser from writing");
+    Docs d;
+    QDir(d.dir.path()).mkpath("ro");
+    writeBytes(d.path("ro/a.tex"), "a");
+    writeBytes(d.path("b.tex"), "b");
+    QFile(d.path("ro/a.tex"))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    if (readOnlyFolder) {
+        QFile::setPermissions(d.path("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    } else {
+        QDir(d.dir.path()).mkpath("ro/a.respaldo/lleno");
+    }
+    d.open(d.path("ro/a.tex"));
+    QVERIFY(d.dialogs.messages.isEmpty());
+    const QString moved = d.w.dataFolder() + "/respaldo/a.tex.respaldo";
+    QCOMPARE(readBytes(moved), QByteArray("a"));
+    QVERIFY(d.w.workspace().noteText().contains(moved));
+    // It keeps the document's permissions.
+    QCOMPARE(QFile(moved).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::ReadGroup);
+    // Open, typing, switching and New all go on.
+    d.type("1");
+    d.open(d.path("b.tex"));
+    QCOMPARE(readBytes(moved), QByteArray("1a"));
+    pick(d.w, 0);
+    QCOMPARE(d.text(), u"1a"_qs);
+    d.newDocument(); // a.tex saved without a question
+    QCOMPARE(readBytes(d.path("ro/a.tex")), QByteArray("1a"));
+    QCOMPARE(d.text(), QString());
+    QVERIFY(d.dialogs.messages.isEmpty());
+    QFile::setPermissions(d.path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestBackupsWindow::unwritableDataFolderBlocksNothing()
+{
+    Docs d;
+    // Nothing can be made in the data folder: a file stands where the backup folder goes.
+    writeBytes(d.w.dataFolder() + "/respaldo", "estorbo");
+    writeBytes(d.path("a.tex"), "a");
+    d.dialogs.expectMessageStartingWith("No se pudo escribir la copia de respaldo «" +
+                                        d.w.dataFolder() + "/respaldo/Sin nombre 01.respaldo»");
+    d.type("sin nombre");
+    QCOMPARE(d.dialogs.messages.size(), 1);
+    QVERIFY(d.dialogs.messages[0].startsWith("No se pudo escribir la copia de respaldo «" +
+                                             d.w.dataFolder() + "/respaldo"));
+    d.open(d.path("a.tex"));
+    QCOMPARE(d.name(), d.path("a.tex"));
+    QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("a"));
+    pick(d.w, 0);
+    QCOMPARE(d.text(), u"sin nombre"_qs);
+    d.type("!");
+    pick(d.w, 1);
+    QCOMPARE(d.text(), u"a"_qs);
+    QCOMPARE(d.dialogs.messages.size(), 1); // told once
+}
+
+void TestBackupsWindow::aDocumentNamedLikeABackupKeepsItsText()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "A");
+    d.open(d.path("a.tex"));
+    d.type("1");
+    // a.tex's own backup opened as a document, changed and saved.
+    d.open(d.path("a.respaldo"));
+    QCOMPARE(d.text(), u"1A"_qs);
+    d.type("R");
+    d.w.action("Salvar1")->trigger();
+    QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("R1A"));
+    pick(d.w, 0);
+    QCOMPARE(d.name(), d.path("a.tex"));
+    QCOMPARE(d.text(), u"1A"_qs);
+    d.type("2");
+    pick(d.w, 1);
+    QCOMPARE(d.text(), u"R1A"_qs);
+    // a.tex's copy went elsewhere: the document a.respaldo is as saved.
+    QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("R1A"));
+    d.w.action("Salvar1")->trigger();
+    pick(d.w, 0);
+    d.w.action("Salvar1")->trigger();
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("12A"));
+    QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("R1A"));
+}
+
+QTEST_MAIN(TestBackupsWindow)
+#include "tst_backupswindow.moc"
