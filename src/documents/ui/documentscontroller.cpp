@@ -581,8 +581,8 @@ QString DocumentsController::dialogFolder(const QString &lastUsed) const
 
 void DocumentsController::keepFolder(app::TextSetting setting, const QString &folder)
 {
-    // Kept in vista.ini for the next start; a file that cannot be written keeps it for this
-    // run, which is all a dialog's start folder is worth telling about.
+    // Kept in vista.ini for the next start. When the file cannot be written the folder holds
+    // for this run only, told in the status bar: a start folder is not worth a message box.
     if (!m_workspace.options().setText(setting, folder))
         m_workspace.note(QStringLiteral("No se pudo escribir «%1»: la carpeta de los diálogos "
                                         "vale solo hasta salir.")
