@@ -51,9 +51,11 @@ void Options::load(const QString &path)
 {
     m_path = path;
     m_stored.fill(false);
+    m_texts.fill(QString());
     if (!QFile::exists(path))
         return;
     const QSettings s(path, QSettings::IniFormat);
+    loadTexts(s);
     for (int i = 0; i < optionCount; ++i) {
         const QString k = key(Option(i));
         if (k.isEmpty() || !s.contains(k))
@@ -84,6 +86,45 @@ bool Options::set(Option o, bool on)
         return false;
     m_stored[int(o)] = true;
     return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Kept text settings
+
+namespace {
+
+constexpr std::array<const char *, textSettingCount> textKeys{{
+    "Carpetas/Abrir",     // OpenFolder
+    "Carpetas/SalveComo", // SaveAsFolder
+}};
+
+} // namespace
+
+QString Options::key(TextSetting t)
+{
+    return QString::fromLatin1(textKeys[int(t)]);
+}
+
+void Options::loadTexts(const QSettings &s)
+{
+    for (int i = 0; i < textSettingCount; ++i) {
+        // A value of another type (a list, a number from a hand-edited file) is no text.
+        const QVariant v = s.value(key(TextSetting(i)));
+        m_texts[i] = v.typeId() == QMetaType::QString ? v.toString() : QString();
+    }
+}
+
+bool Options::setText(TextSetting t, const QString &value)
+{
+    if (m_texts[int(t)] == value)
+        return true;
+    m_texts[int(t)] = value;
+    if (m_path.isEmpty())
+        return true;
+    QSettings s(m_path, QSettings::IniFormat); // written aside and renamed into place
+    s.setValue(key(t), value);
+    s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 } // namespace app

@@ -7,6 +7,8 @@
 #include <QString>
 #include <array>
 
+class QSettings;
+
 namespace app {
 
 enum class Option {
@@ -25,6 +27,13 @@ enum class Option {
     Highlight,         // "Resaltar la sintaxis"
 };
 inline constexpr int optionCount = int(Option::Highlight) + 1;
+
+// Kept settings that are text rather than a check mark.
+enum class TextSetting {
+    OpenFolder,   // the folder the open dialog last opened a file from
+    SaveAsFolder, // the folder "Salve como" last wrote a file to
+};
+inline constexpr int textSettingCount = int(TextSetting::SaveAsFolder) + 1;
 
 class Options : public QObject
 {
@@ -52,13 +61,24 @@ public:
     static QString key(Option o);
     static bool defaultValue(Option o);
 
+    // ---- kept text settings ----
+    // The setting's value: the one load read, or the one last set; empty when neither.
+    QString text(TextSetting t) const { return m_texts[int(t)]; }
+    // Sets the setting and writes it to the file (written aside and renamed into place).
+    // False when it could not be written: the value then holds until the program ends.
+    bool setText(TextSetting t, const QString &value);
+    static QString key(TextSetting t);
+
 signals:
     void changed(app::Option option, bool on);
 
 private:
+    void loadTexts(const QSettings &s);
+
     QString m_path;
     std::array<bool, optionCount> m_values{};
     std::array<bool, optionCount> m_stored{};
+    std::array<QString, textSettingCount> m_texts;
 };
 
 } // namespace app

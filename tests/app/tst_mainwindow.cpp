@@ -179,7 +179,9 @@ void TestMainWindow::menuEntriesInMenuOrder()
           "Backslash activo", "Escribir \"viene item\" en las viñetas",
           "Convertir acentos al pegar", "Revisar la ortografía", "Letra de ancho fijo"}},
         {"Unificar", {}},
-        {"&Window", {"&Tile", "&Cascade", "&Arrange All"}},
+        {"&Window",
+         {"&Tile", "&Cascade", "&Arrange All", "-", "Documento siguiente|Ctrl+Tab",
+          "Documento anterior|Ctrl+Shift+Tab"}},
         {"Ayuda", {}},
         {"21122000101530", {}}, // "Serie": its caption is the start time
         {"&Barajar(oculto)", {}},

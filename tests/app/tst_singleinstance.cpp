@@ -123,6 +123,8 @@ class TestSingleInstance : public QObject
 private slots:
     void secondStartHandsItsFilesOver_data();
     void secondStartHandsItsFilesOver();
+    void handedNamesNotWrittenYet_data();
+    void handedNamesNotWrittenYet();
     void handedFilesWaitForTheModalDialog();
     void copyKilledLeavesNoObstacle();
     void unansweredHandOverStartsACopyOfItsOwn();
@@ -169,6 +171,40 @@ void TestSingleInstance::secondStartHandsItsFilesOver()
     QCOMPARE(copy.f.form->editor()->toPlainText(), text);
     QVERIFY(!copy.f.form->isMinimized());
     QVERIFY(copy.f.dialogs.messages.isEmpty());
+}
+
+void TestSingleInstance::handedNamesNotWrittenYet_data()
+{
+    // Names relative to the second start's folder, the home; "falta" does not exist.
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QString>("message"); // "%1" the home
+    QTest::newRow("a new name") << QStringList{"nuevo.tex"} << QStringList{"nuevo.tex"}
+                                << QString();
+    QTest::newRow("a folder that does not exist")
+        << QStringList{"falta/nuevo.tex"} << QStringList{}
+        << u"No existe la carpeta «%1/falta»; no se puede crear «nuevo.tex»."_qs;
+}
+
+void TestSingleInstance::handedNamesNotWrittenYet()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, message);
+    RunningCopy copy;
+    for (QString &name : opened)
+        name = copy.path(name);
+    if (!message.isEmpty())
+        copy.f.dialogs.expectMessage(message.arg(copy.f.home.path()));
+    Zembra second(args, copy.path(""));
+    QVERIFY(second.exitsWithZero());
+    if (!message.isEmpty())
+        QTRY_COMPARE(copy.f.dialogs.pendingMessages(), 0);
+    QTRY_COMPARE(copy.documents(), opened);
+    QCOMPARE(copy.f.form->editor()->toPlainText(), QString());
+    // Nothing is written before the user saves.
+    QVERIFY(!QFileInfo::exists(copy.path("nuevo.tex")));
+    QVERIFY(!QFileInfo::exists(copy.path("falta")));
 }
 
 void TestSingleInstance::handedFilesWaitForTheModalDialog()

@@ -433,14 +433,17 @@ void TestFileCommands::commandLineOpensEachFile()
     Docs d;
     writeBytes(d.path("tesis.tex"), "tesis");
     writeBytes(d.path("cap1.tex"), "cap1");
+    // A folder named like a document cannot be read: told, and the next file still opens.
+    QVERIFY(QDir().mkpath(d.path("carpeta.tex")));
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(d.dir.path()));
-    d.dialogs.expectMessageStartingWith("No se pudo abrir «" + d.path("falta.tex") + "»: ");
-    d.w.openDocuments({"tesis.tex", d.path("falta.tex"), "cap1"});
+    d.dialogs.expectMessageStartingWith("No se pudo abrir «" + d.path("carpeta.tex") + "»: ");
+    // A file not there yet is a new document of that name (tst_commandlinefiles).
+    d.w.openDocuments({"tesis.tex", d.path("carpeta.tex"), "falta.tex", "cap1"});
     QDir::setCurrent(before);
     QCOMPARE(d.dialogs.messages.size(), 1);
-    QVERIFY(d.dialogs.messages[0].startsWith("No se pudo abrir «" + d.path("falta.tex") + "»"));
-    QCOMPARE(d.list(), (QStringList{d.path("tesis.tex"), d.path("cap1.tex")}));
+    QVERIFY(d.dialogs.messages[0].startsWith("No se pudo abrir «" + d.path("carpeta.tex") + "»"));
+    QCOMPARE(d.list(), (QStringList{d.path("tesis.tex"), d.path("falta.tex"), d.path("cap1.tex")}));
     QCOMPARE(d.name(), d.path("cap1.tex"));
     QCOMPARE(d.text(), u"cap1"_qs);
     QVERIFY(!d.modified());

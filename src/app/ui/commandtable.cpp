@@ -27,7 +27,7 @@ struct Command
     const char *menu = nullptr;    // the menu's title; null: a toolbar button alone
     const char *caption = nullptr; // the entry; "-" a separator; null: the title is the entry
     const char *name = "";         // the entry's object name; empty: derived from the caption
-    const char *keys = "";         // its working shortcut
+    const char *keys = "";         // its working shortcuts, "; " between two
     const char *shown = "";        // a shortcut shown in the label but held by another entry
     const char *button = nullptr;  // the toolbar button that runs the same command
     void (*run)(C) = nullptr;      // null: an option (its check mark sets the options model)
@@ -267,6 +267,16 @@ const std::vector<Command> &commands()
          .caption = "&Arrange All",
          .name = "ArrangeAll1",
          .run = [](C c) { c.view->arrangeWindows(); }},
+        {.menu = "&Window", .caption = "-"},
+        // Ctrl+Shift+Tab comes as Backtab with Shift: the editor must leave both alone.
+        {.menu = "&Window",
+         .caption = "Documento siguiente",
+         .keys = "Ctrl+Tab; Ctrl+PgDown",
+         .run = [](C c) { c.documents->nextDocument(); }},
+        {.menu = "&Window",
+         .caption = "Documento anterior",
+         .keys = "Ctrl+Shift+Tab; Ctrl+Shift+Backtab; Ctrl+PgUp",
+         .run = [](C c) { c.documents->previousDocument(); }},
         {.menu = "Ayuda", .run = [](C c) { c.view->openHelp(); }},
         {.menu = "Serie"}, // its caption is the start's date and time
         {.menu = "&Barajar", .run = [](C c) { c.exam->shuffleQuestion(); }, .hidden = true},
@@ -332,8 +342,8 @@ Menus buildMenus(QMainWindow &window, const Controllers &controllers)
             a = menu->addAction(label);
             a->setObjectName(*c.name ? QString::fromUtf8(c.name) : entryName(caption));
             if (*c.keys) {
-                a->setShortcut(QKeySequence(QString::fromUtf8(c.keys)));
-                built.keys += a->shortcut();
+                a->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(c.keys)));
+                built.keys += a->shortcuts();
             }
             if (c.check >= 0) {
                 a->setCheckable(true);

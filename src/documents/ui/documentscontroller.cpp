@@ -25,6 +25,19 @@ QString folderOf(const QString &name)
     return name.contains(u'/') ? QFileInfo(name).absolutePath() : QString();
 }
 
+QString sizeAdvice()
+{
+    return QStringLiteral("El texto pasa de 64 KB: conviene partirlo en archivos con \\input.");
+}
+
+// The text's length as the file would hold it with CR LF line ends, from the document's
+// counts alone.
+qsizetype lengthOf(const QTextDocument &doc)
+{
+    return documents::lengthWithCrLf(doc.characterCount(), doc.blockCount(),
+                                     doc.lastBlock().length() == 1);
+}
+
 } // namespace
 
 // What the signals last told, so each tells a change once.
@@ -185,7 +198,12 @@ void DocumentsController::dropText(quint64 id)
 void DocumentsController::showText(quint64 id)
 {
     m_shownId = id;
-    m_workspace.showEditor(editorOf(id)); // the caret text follows
+    Editor *e = editorOf(id);
+    m_workspace.showEditor(e); // the caret text follows
+    // The advice about a large text belongs to the document it was given for: a document
+    // within the limit shows none.
+    if (m_workspace.noteText() == sizeAdvice() && lengthOf(*e->document()) <= documents::sizeLimit)
+        m_workspace.note(QString());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -264,14 +282,11 @@ void DocumentsController::handleTextChange()
     documents::Session &s = *m_session;
     m_backupDirty.insert(m_shownId);
     m_idle.start();
-    const QTextDocument *doc = m_workspace.editor().document();
-    const qsizetype length = documents::lengthWithCrLf(doc->characterCount(), doc->blockCount(),
-                                                       doc->lastBlock().length() == 1);
+    const QTextDocument &doc = *m_workspace.editor().document();
     const bool wasModified = s.isModified();
-    const documents::Session::Change c = s.changed(length, doc->isEmpty());
+    const documents::Session::Change c = s.changed(lengthOf(doc), doc.isEmpty());
     if (c.sizeAdvice)
-        m_workspace.note(QStringLiteral("El texto pasa de 64 KB: conviene partirlo en archivos "
-                                        "con \\input."));
+        m_workspace.note(sizeAdvice());
     if (!c.counted)
         return;
     if (c.named) {
@@ -349,10 +364,43 @@ void DocumentsController::writeBackup(const QString &name)
 void DocumentsController::pickDocument(int index)
 {
     m_workspace.leaveSelectionOnly(); // the stretch goes back before the document is left
+    documents::Session &s = *m_session;
+    // A new document never typed into is in no entry: once left, nothing can show it again.
+    const quint64 left = s.current() < 0 ? s.currentDocument().id : 0;
     // The document being left is entered and its backup copy takes its latest text.
     enterCurrent();
     showDocument(index);
+    if (left && s.current() >= 0)
+        dropText(left);
     m_workspace.editor().setFocus(); // the next keys are for the document, not for the list
+}
+
+void DocumentsController::nextDocument()
+{
+    stepDocument(1);
+}
+
+void DocumentsController::previousDocument()
+{
+    stepDocument(-1);
+}
+
+void DocumentsController::stepDocument(int step)
+{
+    const documents::Session &s = *m_session;
+    const qsizetype count = s.size();
+    if (count == 0)
+        return;
+    qsizetype to = 0;
+    if (s.current() < 0) {
+        // A new empty document is in no entry: the list's first or last entry comes next.
+        to = step > 0 ? 0 : count - 1;
+    } else {
+        if (count < 2)
+            return; // nothing else to go to
+        to = (s.current() + step + count) % count;
+    }
+    pickDocument(int(to));
 }
 
 void DocumentsController::showDocument(int index)
@@ -525,9 +573,20 @@ QString DocumentsController::dialogFolder(const QString &lastUsed) const
     const QString own = folderOf(currentFileName());
     if (!own.isEmpty() && !documents::isPlaceholder(currentFileName()))
         return own;
-    if (!lastUsed.isEmpty())
+    // A folder kept from an earlier run may have been removed or renamed since.
+    if (!lastUsed.isEmpty() && QFileInfo(lastUsed).isDir())
         return lastUsed;
     return QDir::homePath();
+}
+
+void DocumentsController::keepFolder(app::TextSetting setting, const QString &folder)
+{
+    // Kept in vista.ini for the next start. When the file cannot be written the folder holds
+    // for this run only, told in the status bar: a start folder is not worth a message box.
+    if (!m_workspace.options().setText(setting, folder))
+        m_workspace.note(QStringLiteral("No se pudo escribir «%1»: la carpeta de los diálogos "
+                                        "vale solo hasta salir.")
+                             .arg(m_workspace.options().path()));
 }
 
 void DocumentsController::openDocument()
@@ -540,7 +599,7 @@ void DocumentsController::openDocument()
         enterCurrent();
     // The dialog shows the file last put into it where that file lies in the folder it
     // starts in; else it starts in the current document's folder.
-    const QString folder = dialogFolder(m_openFolder);
+    const QString folder = dialogFolder(m_workspace.options().text(app::TextSetting::OpenFolder));
     QString start = std::exchange(m_openStart, QString());
     if (start.isEmpty())
         start =
@@ -565,8 +624,44 @@ void DocumentsController::openDocuments(const QStringList &paths)
     for (const QString &path : paths) {
         if (!currentFileName().isEmpty())
             enterCurrent();
-        openChosen(path);
+        const QString name = documents::withTexExtension(QFileInfo(path).absoluteFilePath());
+        if (QFileInfo::exists(name))
+            openChosen(path);
+        else
+            startNamed(name);
     }
+}
+
+void DocumentsController::startNamed(const QString &name)
+{
+    documents::Session &s = *m_session;
+    const QFileInfo info(name);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        m_workspace.dialogs().ShowMessage(
+            QStringLiteral("No existe la carpeta «%1»; no se puede crear «%2».")
+                .arg(QDir::toNativeSeparators(folder), info.fileName()));
+        return;
+    }
+    const qsizetype known = s.indexOf(name);
+    if (known >= 0) {
+        // Named again before its first save: the document already open is that file.
+        showDocument(int(known));
+        m_workspace.editor().setFocus();
+        return;
+    }
+    // A new empty document under that name, in the list as a file opened: the first Save
+    // writes it there, with no dialog, and nothing asks about an empty text never touched.
+    const quint64 left = s.current() < 0 ? s.currentDocument().id : 0;
+    const quint64 id = s.opened(name, platform::TextFormat{}, false, documents::stampOf(name));
+    showText(id); // an editor of its own, made empty
+    if (left)
+        dropText(left);
+    m_backupDirty.insert(id);
+    enterCurrent();
+    s.showOpenCaption();
+    publish();
+    m_workspace.editor().setFocus();
 }
 
 void DocumentsController::openChosen(const QString &path)
@@ -591,7 +686,7 @@ void DocumentsController::openChosen(const QString &path)
     if (!read)
         return;
     m_lastChosen = name;
-    m_openFolder = folderOf(name);
+    keepFolder(app::TextSetting::OpenFolder, folderOf(name));
     const documents::DiskStamp disk = documents::stampOf(name);
     quint64 id = 0;
     if (known >= 0) {
@@ -696,7 +791,9 @@ bool DocumentsController::saveAs()
     const QString current = currentFileName();
     const bool named = !current.isEmpty() && !documents::isPlaceholder(current);
     const std::optional<QString> chosen = m_workspace.dialogs().saveFile(
-        QStringLiteral("Salvar como"), named ? current : dialogFolder(m_saveFolder), texFilter);
+        QStringLiteral("Salvar como"),
+        named ? current : dialogFolder(m_workspace.options().text(app::TextSetting::SaveAsFolder)),
+        texFilter);
     if (!chosen)
         return false;
     const QString chosenPath = QFileInfo(*chosen).absoluteFilePath();
@@ -721,7 +818,7 @@ bool DocumentsController::saveAs()
     const std::optional<QByteArray> bytes = writeDocument(name, format);
     if (!bytes)
         return false;
-    m_saveFolder = folderOf(name);
+    keepFolder(app::TextSetting::SaveAsFolder, folderOf(name));
     const quint64 dropped = s.renamed(name, format, documents::stampOf(name));
     if (dropped)
         dropText(dropped);

@@ -20,6 +20,9 @@ class Editor;
 class QPrinter;
 class QTextDocument;
 class Workspace;
+namespace app {
+enum class TextSetting;
+}
 namespace documents {
 class BackupFolderClaim;
 class Session;
@@ -63,7 +66,9 @@ public:
     void print();        // "&Imprima"
     void printSetup();   // "Configurar impresora"
     void openLastUsed(); // "Ultimo archivo usado"
-    // Opens each file in turn as a confirmed Open would; those that fail are told about.
+    // Opens each file in turn as a confirmed Open would; those that fail are told about. A
+    // file that does not exist yet becomes a new empty document of that name, which the first
+    // Save writes there; one in a folder that does not exist is refused (told).
     void openDocuments(const QStringList &paths);
     // Closes every document, asking about the modified ones; false when the user keeps one
     // open (or cancels).
@@ -73,6 +78,11 @@ public:
     // The user's pick in the list: the document left is entered and backed up, then the one
     // at index is shown.
     void pickDocument(int index);
+    // The next and the previous entry of the list, from the last back to the first and the
+    // other way round, picked as the user picks one in the list ("Documento siguiente",
+    // "Documento anterior").
+    void nextDocument();
+    void previousDocument();
     // Writes the backup copy of the open document of that name, unless it holds the text.
     void writeBackup(const QString &name);
     // The text of the editor shown changed: the size advice, the placeholder name, the
@@ -108,10 +118,9 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     // The text as Save just wrote it, taken by the backup copy that follows.
     std::optional<QByteArray> m_justSaved;
-    QString m_lastChosen;               // the file the open dialog shows chosen
-    QString m_openFolder, m_saveFolder; // the folders last used in the two dialogs
-    QString m_openStart;                // a file the next open dialog shows chosen
-    QSet<QString> m_told;               // backup failures told already, once each
+    QString m_lastChosen; // the file the open dialog shows chosen
+    QString m_openStart;  // a file the next open dialog shows chosen
+    QSet<QString> m_told; // backup failures told already, once each
     // A pause in typing writes the current document's backup copy, so a crash loses at most
     // the last seconds of work.
     QTimer m_idle;
@@ -123,6 +132,11 @@ private:
     void dropText(quint64 id);
     void enterCurrent(); // enters the current document in the list and writes its backup
     void showDocument(int index);
+    void stepDocument(int step); // the entry step places on from the current one, wrapping
+    // A new empty document named name, a file not written yet.
+    void startNamed(const QString &name);
+    // Keeps the folder a file dialog last used for the next start.
+    void keepFolder(app::TextSetting setting, const QString &folder);
     void openChosen(const QString &path);
     Dialogs::Answer askToSave();
     void closeCurrentDocument();
