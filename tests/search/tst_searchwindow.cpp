@@ -102,6 +102,8 @@ private slots:
     void panelKeys();
     void todasFromTheMiddleWithOneMessage();
     void todasWithBracesAndOneUndo();
+    void todasCountsInTheStatusBar_data();
+    void todasCountsInTheStatusBar();
     void exchangeKeepsTheUsersCharacters();
     void regularExpressions();
     void replaceTakesAnySelection();
@@ -212,6 +214,50 @@ void TestSearchWindow::todasWithBracesAndOneUndo()
     QCOMPARE(withCaret(w.editor()), u"\\mbox{} b \\mbox{|}"_qs);
     QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.editor()->toPlainText(), u"a b a"_qs);
+}
+
+void TestSearchWindow::todasCountsInTheStatusBar_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replace");
+    QTest::addColumn<bool>("regularExpression");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("three") << u"|a b a a"_qs << u"a"_qs << u"c"_qs << false << u"c b c c"_qs
+                           << u"Se reemplazaron 3 ocurrencias"_qs;
+    QTest::newRow("one, after the caret only") << u"a |b a"_qs << u"a"_qs << u"c"_qs << false
+                                               << u"a b c"_qs << u"Se reemplazó 1 ocurrencia"_qs;
+    QTest::newRow("none") << u"|b b"_qs << u"a"_qs << u"c"_qs << false << u"b b"_qs
+                          << u"No se hallaron ocurrencias"_qs;
+    // The selection is looked for first, then the text to find.
+    QTest::newRow("the selection first") << u"⟨b⟩ b a a"_qs << u"a"_qs << u"c"_qs << false
+                                         << u"b c c c"_qs << u"Se reemplazaron 3 ocurrencias"_qs;
+    QTest::newRow("expression") << u"|x1 y22 z"_qs << u"\\d+"_qs << u"#"_qs << true << u"x# y# z"_qs
+                                << u"Se reemplazaron 2 ocurrencias"_qs;
+}
+
+void TestSearchWindow::todasCountsInTheStatusBar()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, find);
+    QFETCH(QString, replace);
+    QFETCH(bool, regularExpression);
+    QFETCH(QString, after);
+    QFETCH(QString, note);
+    FormFixture f;
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), before);
+    w.workspace().note(u"una nota anterior"_qs);
+    Panel p = openPanel(f, find, replace);
+    if (regularExpression)
+        click(p.regularExpressionBox);
+    QCOMPARE(f.controller<SearchController>().searchOptions().regularExpression, regularExpression);
+    // The message that ends the search stays; the count is the status bar's.
+    f.dialogs.expectMessageStartingWith(u"No se hallaron más ocurrencias de"_qs);
+    click(p.replaceAllButton);
+    QCOMPARE(w.editor()->toPlainText(), after);
+    QCOMPARE(w.workspace().noteText(), note);
 }
 
 void TestSearchWindow::exchangeKeepsTheUsersCharacters()

@@ -1,5 +1,7 @@
 #include "app/ui/editor.h"
 
+#include "app/ui/editoraccessible.h"
+
 #include <QAbstractUndoItem>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -10,6 +12,7 @@
 Editor::Editor(QWidget *parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("editor"));
+    installEditorAccessibility();
     viewport()->setMouseTracking(true);
 }
 

@@ -1,8 +1,10 @@
 #include "app/ui/icons.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
+#include <QPalette>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTransform>
@@ -30,8 +32,21 @@ namespace {
 // that one-pixel strokes stay sharp at 1x and 2x.
 constexpr int kToolSize = 20;
 
-const QColor kOutline(0x3a, 0x3f, 0x47);
-const QColor kAccent(0x25, 0x63, 0xc9);
+// The palette's text colour for the picture being drawn: outlines, text strokes and symbols
+// take it so that they stand out on a light and on a dark palette alike. render() sets it
+// for the one drawing it runs (pictures are drawn on the GUI thread, one at a time).
+QColor currentInk(0x3a, 0x3f, 0x47);
+QColor ink()
+{
+    return currentInk;
+}
+
+// The blue of arrows, rings and filled parts; lighter when the ink is light (a dark palette),
+// so that an arrow drawn in it alone still stands out.
+QColor accent()
+{
+    return currentInk.lightness() > 128 ? QColor(0x6a, 0x9a, 0xf0) : QColor(0x25, 0x63, 0xc9);
+}
 const QColor kAccentLight(0xb9, 0xd1, 0xf3);
 const QColor kShade(0xdc, 0xe0, 0xe6);
 const QColor kPaper(0xff, 0xff, 0xff);
@@ -44,8 +59,10 @@ const QColor kFold(0x7d, 0x9c, 0xdc);
 using Draw = std::function<void(QPainter &)>;
 
 // Renders `draw`, written for a canvas of `logical` size, into a pixmap `scale` times larger.
-QPixmap render(QSize logical, qreal scale, const Draw &draw)
+QPixmap render(QSize logical, qreal scale, const QColor &inkColour, const Draw &draw)
 {
+    const QColor before = currentInk;
+    currentInk = inkColour;
     QPixmap pm(qRound(logical.width() * scale), qRound(logical.height() * scale));
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -54,6 +71,8 @@ QPixmap render(QSize logical, qreal scale, const Draw &draw)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.scale(scale, scale);
     draw(p);
+    p.end();
+    currentInk = before;
     return pm;
 }
 
@@ -62,11 +81,15 @@ QPixmap render(QSize logical, qreal scale, const Draw &draw)
 class DrawnIconEngine : public QIconEngine
 {
 public:
-    DrawnIconEngine(QSize logical, Draw draw, QList<qreal> scales)
-        : m_logical(logical), m_draw(std::move(draw)), m_scales(std::move(scales))
+    DrawnIconEngine(QSize logical, Draw draw, QList<qreal> scales, QPalette::ColorRole inkRole)
+        : m_logical(logical), m_draw(std::move(draw)), m_scales(std::move(scales)),
+          m_inkRole(inkRole)
     {
     }
-    QIconEngine *clone() const override { return new DrawnIconEngine(m_logical, m_draw, m_scales); }
+    QIconEngine *clone() const override
+    {
+        return new DrawnIconEngine(m_logical, m_draw, m_scales, m_inkRole);
+    }
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
     {
         return m_logical.scaled(size, Qt::KeepAspectRatio);
@@ -83,11 +106,17 @@ public:
         const QSize target = actualSize(size, mode, state);
         if (target.isEmpty())
             return {};
-        const QString key =
-            QStringLiteral("%1x%2/%3").arg(target.width()).arg(target.height()).arg(int(mode));
+        // Drawn again when the palette changes, in its colours (a switch to a dark theme).
+        const QColor inkColour = QGuiApplication::palette().color(m_inkRole);
+        const QString key = QStringLiteral("%1x%2/%3/%4")
+                                .arg(target.width())
+                                .arg(target.height())
+                                .arg(int(mode))
+                                .arg(inkColour.rgba());
         if (const auto it = m_cache.constFind(key); it != m_cache.constEnd())
             return *it;
-        QPixmap pm = render(m_logical, qreal(target.width()) / m_logical.width(), m_draw);
+        QPixmap pm =
+            render(m_logical, qreal(target.width()) / m_logical.width(), inkColour, m_draw);
         if (mode != QIcon::Normal) {
             QStyleOption option;
             option.palette = QGuiApplication::palette();
@@ -108,17 +137,25 @@ private:
     QSize m_logical;
     Draw m_draw;
     QList<qreal> m_scales;
+    QPalette::ColorRole m_inkRole;
     QHash<QString, QPixmap> m_cache;
 };
 
-QIcon makeIcon(QSize logical, const Draw &draw, std::initializer_list<qreal> scales = {1, 2})
+// A toolbar picture takes the ink of the text on the window, a symbol that of a button's.
+QIcon makeIcon(QSize logical, const Draw &draw, std::initializer_list<qreal> scales = {1, 2},
+               QPalette::ColorRole inkRole = QPalette::WindowText)
 {
-    return QIcon(new DrawnIconEngine(logical, draw, QList<qreal>(scales)));
+    return QIcon(new DrawnIconEngine(logical, draw, QList<qreal>(scales), inkRole));
 }
 
-QPen outlinePen(const QColor &c = kOutline, qreal w = 1.0)
+QPen outlinePen(const QColor &c, qreal w = 1.0)
 {
     return QPen(c, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+}
+
+QPen outlinePen()
+{
+    return outlinePen(ink());
 }
 
 QPen roundPen(const QColor &c, qreal w)
@@ -209,12 +246,12 @@ void drawPencil(QPainter &p, QPointF tip, qreal length, qreal width)
     p.save();
     p.translate(tip);
     p.rotate(-45);
-    p.setPen(QPen(kOutline, 0.9, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    p.setPen(QPen(ink(), 0.9, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
     p.setBrush(kPencil);
     p.drawPolygon(poly({{3.2, -h}, {length, -h}, {length, h}, {3.2, h}}));
     p.setBrush(kPaper);
     p.drawPolygon(poly({{0, 0}, {3.2, -h}, {3.2, h}}));
-    p.setBrush(kOutline);
+    p.setBrush(ink());
     p.drawPolygon(poly({{0, 0}, {1.2, -h * 0.38}, {1.2, h * 0.38}}));
     p.restore();
 }
@@ -222,12 +259,12 @@ void drawPencil(QPainter &p, QPointF tip, qreal length, qreal width)
 void drawFloppy(QPainter &p)
 {
     p.setPen(outlinePen());
-    p.setBrush(kAccent);
+    p.setBrush(accent());
     p.drawPolygon(poly({{2.5, 2.5}, {15.5, 2.5}, {17.5, 4.5}, {17.5, 17.5}, {2.5, 17.5}}));
     // Metal shutter with its window.
     p.setBrush(kShade);
     p.drawRect(QRectF(5.5, 2.5, 8, 5));
-    p.fillRect(QRectF(10, 3.5, 2, 3), kOutline);
+    p.fillRect(QRectF(10, 3.5, 2, 3), ink());
     // Paper label.
     p.setBrush(kPaper);
     p.drawRect(QRectF(4.5, 10.5, 11, 7));
@@ -243,11 +280,11 @@ void drawPrinter(QPainter &p)
     // Body.
     p.setBrush(kShade);
     p.drawRoundedRect(QRectF(1.5, 7.5, 17, 7), 1.5, 1.5);
-    p.fillRect(QRectF(14, 9, 2, 1.5), kAccent);
+    p.fillRect(QRectF(14, 9, 2, 1.5), accent());
     // Printed sheet coming out of the front.
     p.setBrush(kPaper);
     p.drawRect(QRectF(4.5, 11.5, 11, 7));
-    textLines(p, 6.5, 13.5, {14.5, 16.5}, kAccent);
+    textLines(p, 6.5, 13.5, {14.5, 16.5}, accent());
 }
 
 void drawFolder(QPainter &p)
@@ -256,7 +293,7 @@ void drawFolder(QPainter &p)
     p.setBrush(kAccentLight);
     p.drawPolygon(
         poly({{1.5, 3.5}, {7.5, 3.5}, {9.5, 5.5}, {16.5, 5.5}, {16.5, 16.5}, {1.5, 16.5}}));
-    p.setBrush(kAccent);
+    p.setBrush(accent());
     p.drawPolygon(poly({{4.5, 8.5}, {19.0, 8.5}, {16.5, 16.5}, {1.5, 16.5}}));
 }
 
@@ -269,17 +306,17 @@ void drawUndo(QPainter &p)
     arc.cubicTo(17, 15.2, 14.6, 17.2, 11, 17.2);
     arc.lineTo(8.5, 17.2);
     p.setBrush(Qt::NoBrush);
-    p.setPen(roundPen(kAccent, 2.4));
+    p.setPen(roundPen(accent(), 2.4));
     p.drawPath(arc);
-    p.setPen(QPen(kAccent, 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(kAccent);
+    p.setPen(QPen(accent(), 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(accent());
     p.drawPolygon(poly({{1.8, 7.5}, {8.2, 2.2}, {8.2, 12.8}}));
 }
 
 void drawScissors(QPainter &p)
 {
     // Blades crossing at the pivot.
-    p.setPen(QPen(kOutline, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(ink(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawLine(QPointF(7.6, 12.8), QPointF(13.0, 1.6));
     p.drawLine(QPointF(12.4, 12.8), QPointF(7.0, 1.6));
     p.setPen(Qt::NoPen);
@@ -287,7 +324,7 @@ void drawScissors(QPainter &p)
     p.drawEllipse(QPointF(10, 7.8), 0.7, 0.7);
     // Finger rings.
     p.setBrush(Qt::NoBrush);
-    p.setPen(roundPen(kAccent, 1.8));
+    p.setPen(roundPen(accent(), 1.8));
     p.drawEllipse(QPointF(6.0, 15.6), 2.7, 2.7);
     p.drawEllipse(QPointF(14.0, 15.6), 2.7, 2.7);
 }
@@ -299,13 +336,13 @@ void drawCopy(QPainter &p)
     p.drawRect(QRectF(2.5, 1.5, 10, 12));
     textLines(p, 4.5, 10.5, {4.5, 6.5});
     page(p, QRectF(7.5, 6.5, 10, 12), 3);
-    textLines(p, 9.5, 15.5, {11.5, 13.5, 15.5}, kAccent);
+    textLines(p, 9.5, 15.5, {11.5, 13.5, 15.5}, accent());
 }
 
 void drawPaste(QPainter &p)
 {
     p.setPen(outlinePen());
-    p.setBrush(kAccent);
+    p.setBrush(accent());
     p.drawRoundedRect(QRectF(2.5, 3.5, 12, 15), 1.5, 1.5);
     // Clip.
     p.setBrush(kShade);
@@ -319,19 +356,19 @@ void drawExit(QPainter &p)
 {
     // Door frame with the dark opening behind the door.
     p.setPen(outlinePen());
-    p.setBrush(kOutline);
+    p.setBrush(ink());
     p.drawRect(QRectF(2.5, 1.5, 10, 17));
     // Door swung open towards the viewer.
     p.setBrush(kAccentLight);
     p.drawPolygon(poly({{2.5, 1.5}, {8.5, 3.5}, {8.5, 19.5}, {2.5, 18.5}}));
     p.setPen(Qt::NoPen);
-    p.setBrush(kOutline);
+    p.setBrush(ink());
     p.drawEllipse(QPointF(7.0, 11.0), 0.8, 0.8);
     // Arrow heading out.
-    p.setPen(roundPen(kAccent, 2.2));
+    p.setPen(roundPen(accent(), 2.2));
     p.drawLine(QPointF(10.5, 10.5), QPointF(15.0, 10.5));
-    p.setPen(QPen(kAccent, 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(kAccent);
+    p.setPen(QPen(accent(), 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(accent());
     p.drawPolygon(poly({{19.2, 10.5}, {14.2, 6.2}, {14.2, 14.8}}));
 }
 
@@ -346,7 +383,7 @@ void drawAlign(QPainter &p, Qt::Alignment a)
             x = (kToolSize - w) / 2;
         else if (a == Qt::AlignRight)
             x = kToolSize - 2 - w;
-        p.fillRect(QRectF(x, 3 + 4 * i, w, 2), kOutline);
+        p.fillRect(QRectF(x, 3 + 4 * i, w, 2), ink());
     }
 }
 
@@ -440,7 +477,7 @@ QPainterPath glyphOutline(const QString &text, bool italic)
     return path;
 }
 
-// Draws `text` in black as large as fits in `box`, centred on its inked outline (the font's
+// Draws `text` in the ink as large as fits in `box`, centred on its inked outline (the font's
 // line box would throw off marks that float above the baseline). The size is taken from
 // `sizeBy` when given, so that a small mark such as a centred dot keeps the size it has
 // among its neighbours instead of swelling to fill the box.
@@ -448,8 +485,8 @@ void drawFitted(QPainter &p, const QString &text, const QRectF &box,
                 const QString &sizeBy = QString(), bool italic = false)
 {
     const QPainterPath glyph = glyphOutline(text, italic);
-    const QRectF ink = glyph.boundingRect();
-    const QRectF ref = sizeBy.isEmpty() ? ink : glyphOutline(sizeBy, italic).boundingRect();
+    const QRectF inked = glyph.boundingRect();
+    const QRectF ref = sizeBy.isEmpty() ? inked : glyphOutline(sizeBy, italic).boundingRect();
     if (ref.isEmpty())
         return;
     const qreal k = std::min(box.width() / ref.width(), box.height() / ref.height());
@@ -457,15 +494,15 @@ void drawFitted(QPainter &p, const QString &text, const QRectF &box,
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(box.center());
     p.scale(k, k);
-    p.translate(-ink.center());
-    p.fillPath(glyph, Qt::black);
+    p.translate(-inked.center());
+    p.fillPath(glyph, ink());
     p.restore();
 }
 
 // An empty slot of a formula, where the user types an argument.
 void slot(QPainter &p, QRectF r)
 {
-    p.setPen(outlinePen(QColor(0x20, 0x20, 0x20)));
+    p.setPen(outlinePen());
     p.setBrush(Qt::NoBrush);
     p.drawRect(r);
 }
@@ -479,7 +516,7 @@ void drawPower(QPainter &p)
 void drawFraction(QPainter &p)
 {
     slot(p, QRectF(9.5, 0.5, 6, 6));
-    p.fillRect(QRectF(5, 9, 15, 1), Qt::black);
+    p.fillRect(QRectF(5, 9, 15, 1), ink());
     slot(p, QRectF(9.5, 12.5, 6, 6));
 }
 
@@ -492,7 +529,7 @@ void drawRadical(QPainter &p, bool withIndex)
     r.lineTo(8.5 + dx, 17.5);
     r.lineTo(11.5 + dx, 2.5);
     r.lineTo(21.5 + dx, 2.5);
-    p.setPen(QPen(Qt::black, 1.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setPen(QPen(ink(), 1.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(r);
     slot(p, QRectF(13.5 + dx, 6.5, 6, 8));
@@ -534,71 +571,87 @@ QSize nominalSize(int n)
 
 } // namespace
 
+namespace {
+
+// Every toolbar picture: its name in the freedesktop icon naming scheme, which the desktop's
+// theme is asked for first, and the drawing that stands in where the theme lacks it.
+struct ToolPicture
+{
+    Tool tool;
+    const char *themeName; // nullptr: always drawn
+    void (*draw)(QPainter &);
+};
+
+const ToolPicture toolPictures[] = {
+    {Tool::New, "document-new", [](QPainter &p) { page(p, QRectF(4.5, 1.5, 12, 17), 4); }},
+    {Tool::Open, "document-open", drawFolder},
+    {Tool::Save, "document-save", drawFloppy},
+    {Tool::SaveAs, "document-save-as",
+     [](QPainter &p) {
+         drawFloppy(p);
+         const QPointF tip(10.0, 19.0);
+         cutOut(p, pencilPath(tip, 12.5, 3.6), 1.0);
+         drawPencil(p, tip, 12.5, 3.6);
+     }},
+    {Tool::Print, "document-print", drawPrinter},
+    // The scheme's name for setting up the page and the printer before printing.
+    {Tool::PrintSetup, "document-page-setup",
+     [](QPainter &p) {
+         drawPrinter(p);
+         const QPainterPath gear = gearPath(QPointF(15, 15), 4.6, 3.2, 1.3, 8);
+         cutOut(p, gear, 1.0);
+         p.setPen(QPen(ink(), 0.8, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+         p.setBrush(accent());
+         p.drawPath(gear);
+     }},
+    {Tool::Undo, "edit-undo", drawUndo},
+    {Tool::Cut, "edit-cut", drawScissors},
+    {Tool::Copy, "edit-copy", drawCopy},
+    {Tool::Paste, "edit-paste", drawPaste},
+    {Tool::Exit, "application-exit", drawExit},
+    {Tool::AlignLeft, "format-justify-left", [](QPainter &p) { drawAlign(p, Qt::AlignLeft); }},
+    {Tool::AlignCenter, "format-justify-center",
+     [](QPainter &p) { drawAlign(p, Qt::AlignHCenter); }},
+    {Tool::AlignRight, "format-justify-right", [](QPainter &p) { drawAlign(p, Qt::AlignRight); }},
+    // The program's own picture, the same on every desktop.
+    {Tool::App, nullptr, drawApp},
+};
+
+const ToolPicture *pictureOf(Tool id)
+{
+    for (const ToolPicture &t : toolPictures) {
+        if (t.tool == id)
+            return &t;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString themeName(Tool id)
+{
+    const ToolPicture *t = pictureOf(id);
+    return t && t->themeName ? QString::fromLatin1(t->themeName) : QString();
+}
+
+QIcon drawn(Tool id)
+{
+    const ToolPicture *t = pictureOf(id);
+    if (!t)
+        return {};
+    if (id == Tool::App) // larger renderings too, for the window title bar and task switcher
+        return makeIcon({kToolSize, kToolSize}, t->draw, {1, 1.6, 2, 3.2, 6.4, 12.8});
+    return makeIcon({kToolSize, kToolSize}, t->draw);
+}
+
 QIcon tool(Tool id)
 {
-    Draw draw;
-    switch (id) {
-    case Tool::New:
-        draw = [](QPainter &p) { page(p, QRectF(4.5, 1.5, 12, 17), 4); };
-        break;
-    case Tool::Open:
-        draw = drawFolder;
-        break;
-    case Tool::Save:
-        draw = drawFloppy;
-        break;
-    case Tool::SaveAs:
-        draw = [](QPainter &p) {
-            drawFloppy(p);
-            const QPointF tip(10.0, 19.0);
-            cutOut(p, pencilPath(tip, 12.5, 3.6), 1.0);
-            drawPencil(p, tip, 12.5, 3.6);
-        };
-        break;
-    case Tool::Print:
-        draw = drawPrinter;
-        break;
-    case Tool::PrintSetup:
-        draw = [](QPainter &p) {
-            drawPrinter(p);
-            const QPainterPath gear = gearPath(QPointF(15, 15), 4.6, 3.2, 1.3, 8);
-            cutOut(p, gear, 1.0);
-            p.setPen(QPen(kOutline, 0.8, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-            p.setBrush(kAccent);
-            p.drawPath(gear);
-        };
-        break;
-    case Tool::Undo:
-        draw = drawUndo;
-        break;
-    case Tool::Cut:
-        draw = drawScissors;
-        break;
-    case Tool::Copy:
-        draw = drawCopy;
-        break;
-    case Tool::Paste:
-        draw = drawPaste;
-        break;
-    case Tool::Exit:
-        draw = drawExit;
-        break;
-    case Tool::AlignLeft:
-        draw = [](QPainter &p) { drawAlign(p, Qt::AlignLeft); };
-        break;
-    case Tool::AlignCenter:
-        draw = [](QPainter &p) { drawAlign(p, Qt::AlignHCenter); };
-        break;
-    case Tool::AlignRight:
-        draw = [](QPainter &p) { drawAlign(p, Qt::AlignRight); };
-        break;
-    case Tool::App:
-        // Larger renderings too, for the window title bar and task switcher.
-        return makeIcon({kToolSize, kToolSize}, drawApp, {1, 1.6, 2, 3.2, 6.4, 12.8});
-    }
-    if (!draw)
-        return {};
-    return makeIcon({kToolSize, kToolSize}, draw);
+    const QString name = themeName(id);
+    if (name.isEmpty())
+        return drawn(id);
+    // The theme's picture when it has one by that name (it follows the desktop's light or
+    // dark look); the drawn one otherwise.
+    return QIcon::fromTheme(name, drawn(id));
 }
 
 QIcon symbol(int n, QSize size)
@@ -640,12 +693,15 @@ QIcon symbol(int n, QSize size)
         const bool italic = g.italic;
         // A thin margin keeps the glyph off the button's edge.
         const qreal margin = std::max<qreal>(1.0, std::min(size.width(), size.height()) / 12.0);
-        return makeIcon(size, [=](QPainter &p) {
-            drawFitted(
-                p, text,
-                QRectF(QPointF(0, 0), QSizeF(size)).adjusted(margin, margin, -margin, -margin),
-                sizeBy, italic);
-        });
+        return makeIcon(
+            size,
+            [=](QPainter &p) {
+                drawFitted(
+                    p, text,
+                    QRectF(QPointF(0, 0), QSizeF(size)).adjusted(margin, margin, -margin, -margin),
+                    sizeBy, italic);
+            },
+            {1, 2}, QPalette::ButtonText);
     }
 
     Draw layout;
@@ -672,15 +728,18 @@ QIcon symbol(int n, QSize size)
         layout = drawSum;
         break;
     }
-    return makeIcon(size, [=](QPainter &p) {
-        // Fit the nominal canvas into the requested size, keeping proportions.
-        const qreal k = std::min(qreal(size.width()) / nominal.width(),
-                                 qreal(size.height()) / nominal.height());
-        p.translate((size.width() - nominal.width() * k) / 2,
-                    (size.height() - nominal.height() * k) / 2);
-        p.scale(k, k);
-        layout(p);
-    });
+    return makeIcon(
+        size,
+        [=](QPainter &p) {
+            // Fit the nominal canvas into the requested size, keeping proportions.
+            const qreal k = std::min(qreal(size.width()) / nominal.width(),
+                                     qreal(size.height()) / nominal.height());
+            p.translate((size.width() - nominal.width() * k) / 2,
+                        (size.height() - nominal.height() * k) / 2);
+            p.scale(k, k);
+            layout(p);
+        },
+        {1, 2}, QPalette::ButtonText);
 }
 
 } // namespace icons

@@ -22,6 +22,16 @@ QString notFound(const QString &text)
     return QStringLiteral("No se hallaron más ocurrencias de \"") + text + u'"';
 }
 
+// The status note "Todas" leaves: how many occurrences it replaced.
+QString replacedNote(qsizetype count)
+{
+    if (count == 0)
+        return QStringLiteral("No se hallaron ocurrencias");
+    if (count == 1)
+        return QStringLiteral("Se reemplazó 1 ocurrencia");
+    return QStringLiteral("Se reemplazaron %1 ocurrencias").arg(count);
+}
+
 QString invalidExpression(const search::Pattern &p)
 {
     return QStringLiteral("La expresión regular «%1» no es válida (falla en la posición %2); no "
@@ -173,6 +183,8 @@ void SearchController::replaceAll(const QString &a, const QString &b)
         m_workspace.applyChanges(r.changes, r.caret);
         editor.setFocus();
     }
+    // The count goes to the status bar, where it stays after the message is closed.
+    m_workspace.note(replacedNote(r.changes.size()));
     // The search that found nothing ends the loop with its message.
     m_searchText = r.changes.isEmpty() ? first.text() : a;
     m_workspace.dialogs().ShowMessage(notFound(m_searchText));
