@@ -27,7 +27,7 @@ struct Command
     const char *menu = nullptr;    // the menu's title; null: a toolbar button alone
     const char *caption = nullptr; // the entry; "-" a separator; null: the title is the entry
     const char *name = "";         // the entry's object name; empty: derived from the caption
-    const char *keys = "";         // its working shortcut
+    const char *keys = "";         // its working shortcuts, "; " between two
     const char *shown = "";        // a shortcut shown in the label but held by another entry
     const char *button = nullptr;  // the toolbar button that runs the same command
     void (*run)(C) = nullptr;      // null: an option (its check mark sets the options model)
@@ -88,6 +88,11 @@ const std::vector<Command> &commands()
          .keys = "Ctrl+Z",
          .button = "undoButton",
          .run = [](C c) { c.edit->undo(); }},
+        {.menu = "&Editar",
+         .caption = "Rehacer",
+         .keys = "Ctrl+Y; Ctrl+Shift+Z",
+         .button = "redoButton",
+         .run = [](C c) { c.edit->redo(); }},
         {.menu = "&Editar", .caption = "-"},
         {.menu = "&Editar",
          .caption = "Cor&tar",
@@ -244,6 +249,19 @@ const std::vector<Command> &commands()
          .run = [](C c) { c.graphics->showSelectedPicture(); }},
         {.menu = "Ver", .caption = "Números de línea", .check = 1},
         {.menu = "Ver", .caption = "Resaltar la sintaxis", .check = 1},
+        {.menu = "Ver", .caption = "-"},
+        {.menu = "Ver",
+         .caption = "Acercar",
+         .keys = "Ctrl++; Ctrl+=",
+         .run = [](C c) { c.view->zoomIn(); }},
+        {.menu = "Ver",
+         .caption = "Alejar",
+         .keys = "Ctrl+-",
+         .run = [](C c) { c.view->zoomOut(); }},
+        {.menu = "Ver",
+         .caption = "Tamaño normal",
+         .keys = "Ctrl+0",
+         .run = [](C c) { c.view->zoomNormal(); }},
         // Opciones: every entry is an option
         {.menu = "Opciones",
          .caption = "Cerrar llaves automáticamente",
@@ -332,8 +350,8 @@ Menus buildMenus(QMainWindow &window, const Controllers &controllers)
             a = menu->addAction(label);
             a->setObjectName(*c.name ? QString::fromUtf8(c.name) : entryName(caption));
             if (*c.keys) {
-                a->setShortcut(QKeySequence(QString::fromUtf8(c.keys)));
-                built.keys += a->shortcut();
+                a->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(c.keys)));
+                built.keys += a->shortcuts();
             }
             if (c.check >= 0) {
                 a->setCheckable(true);

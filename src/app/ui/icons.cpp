@@ -571,6 +571,14 @@ QIcon tool(Tool id)
     case Tool::Undo:
         draw = drawUndo;
         break;
+    case Tool::Redo:
+        // Undo's arrow, mirrored: it points forward.
+        draw = [](QPainter &p) {
+            p.translate(kToolSize, 0);
+            p.scale(-1, 1);
+            drawUndo(p);
+        };
+        break;
     case Tool::Cut:
         draw = drawScissors;
         break;

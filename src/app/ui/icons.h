@@ -14,6 +14,7 @@ enum class Tool {
     Print,
     PrintSetup,
     Undo,
+    Redo,
     Cut,
     Copy,
     Paste,
