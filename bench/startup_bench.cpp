@@ -3,7 +3,9 @@
 // Every run gets a new, empty home and data folder, so the program's first-run work counts.
 // The program is also started with a personal command list "cmd.txt" of 100,000 entries in
 // its data folder, once in the list's own order (as the program saves it) and once in no
-// order (as a hand-edited file may be), to show what a long list adds.
+// order (as a hand-edited file may be), to show what a long list adds, and with a "vista.ini"
+// that holds every setting (each option away from its default, the zoom, the window's place),
+// to show what reading the settings adds.
 //
 // Usage: startup_bench [runs of each probe, default 15]
 
@@ -27,6 +29,8 @@ constexpr double timeGoal = 1.25;
 constexpr double memoryGoal = 1.2;
 constexpr int longListEntries = 100000;
 constexpr double longListGoalMs = 20;
+// A start with every setting kept: no slower than the first start, within the runs' spread.
+constexpr double settingsGoalMs = 5;
 
 void printRow(const std::vector<std::string> &cells)
 {
@@ -80,6 +84,22 @@ fs::path personalListFolder(const fs::path &parent, const std::string &name,
     return folder;
 }
 
+// A data folder holding only "Zembra/vista.ini" with every setting the program keeps, each
+// option away from its first-start value, a zoom and a window that is not maximised.
+fs::path settingsFolder(const fs::path &parent)
+{
+    const fs::path folder = parent / "ajustes";
+    fs::create_directories(folder / "Zembra");
+    std::ofstream out(folder / "Zembra" / "vista.ini", std::ios::binary);
+    out << "[Opciones]\nCerrarLlaves=false\nColocarIndices=true\nWordWrap=false\n"
+           "BackslashActivo=false\nVieneItem=true\nconvertirAcentosAlPegar=false\n"
+           "RevisarOrtografia=false\nLetraDeAnchoFijo=true\n"
+           "[Ver]\nBarra1=false\nBarra2=false\nBarra3=true\nNumerosDeLinea=false\n"
+           "ResaltarSintaxis=false\nZoom=150\n"
+           "[Ventana]\nx=40\ny=30\nancho=700\nalto=500\nmaximizada=false\n";
+    return folder;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -101,13 +121,18 @@ int main(int argc, char *argv[])
     const fs::path seeds = bench::makeTemporaryFolder(program, "zembra-lists");
     const fs::path sortedSeed = personalListFolder(seeds, "ordenada", sorted);
     const fs::path unsortedSeed = personalListFolder(seeds, "desordenada", unsorted);
+    const fs::path settingsSeed = settingsFolder(seeds);
 
-    const std::vector<bench::ProbeSummary> s = bench::alternateProbes(
-        program,
-        {{zembra, {}, {}}, {floor, {}, {}}, {zembra, {}, sortedSeed}, {zembra, {}, unsortedSeed}},
-        runs);
+    const std::vector<bench::ProbeSummary> s = bench::alternateProbes(program,
+                                                                      {{zembra, {}, {}},
+                                                                       {floor, {}, {}},
+                                                                       {zembra, {}, sortedSeed},
+                                                                       {zembra, {}, unsortedSeed},
+                                                                       {zembra, {}, settingsSeed}},
+                                                                      runs);
     fs::remove_all(seeds);
-    const bench::ProbeSummary &z = s[0], &f = s[1], &zSorted = s[2], &zUnsorted = s[3];
+    const bench::ProbeSummary &z = s[0], &f = s[1], &zSorted = s[2], &zUnsorted = s[3],
+                              &zSettings = s[4];
 
     std::printf(
         "Arranque: %d ejecuciones de cada programa, alternadas, QT_QPA_PLATFORM=offscreen,\n"
@@ -118,6 +143,7 @@ int main(int argc, char *argv[])
     printProbe("floor_startup_probe", f);
     printProbe("zembra, cmd.txt de 100.000 en orden", zSorted);
     printProbe("zembra, cmd.txt de 100.000 sin orden", zUnsorted);
+    printProbe("zembra, vista.ini con cada ajuste", zSettings);
     std::printf("\n");
     const double timeRatio = z.medianMs / f.medianMs;
     const double memoryRatio = z.medianMB / f.medianMB;
@@ -133,5 +159,12 @@ int main(int argc, char *argv[])
         std::printf("  %-38s %+7.1f ms %+7.1f MB   meta <= +%.0f ms: %s\n", name, ms,
                     with.medianMB - z.medianMB, longListGoalMs, bench::verdict(ms, longListGoalMs));
     }
+    // Reading the settings is a few lines of a small file; what they turn off (the spelling,
+    // the colouring, the line numbers, the bars) should leave the start no slower.
+    const double settingsMs = zSettings.medianMs - z.medianMs;
+    std::printf("\nLo que añade un vista.ini con cada ajuste (medianas): %+.1f ms %+.1f MB   "
+                "meta <= +%.0f ms: %s\n",
+                settingsMs, zSettings.medianMB - z.medianMB, settingsGoalMs,
+                bench::verdict(settingsMs, settingsGoalMs));
     return 0;
 }

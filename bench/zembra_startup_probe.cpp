@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
 
     BenchDialogs dialogs;
     MainWindow window(bench::windowSetup(dialogs));
-    bench::showMaximised(window);
+    window.showAtKeptPlace(); // as main.cpp shows it
     QStringList files = QApplication::arguments();
     files.removeFirst();
     window.openDocuments(files);

@@ -3,9 +3,17 @@
 // follow and the commands read. Those marked as kept live in "vista.ini" in the data folder;
 // this model is the only writer of that file. Qt Core only.
 
+#include <QList>
 #include <QObject>
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <QVariant>
 #include <array>
+#include <optional>
+#include <utility>
+
+class QSettings;
 
 class QSettings;
 
@@ -41,10 +49,15 @@ class Options : public QObject
 public:
     explicit Options(QObject *parent = nullptr);
 
-    // Reads the kept options from the INI file at path, which later changes are written to;
-    // those the file lacks (or a missing file) keep their defaults. Emits changed for each
-    // option whose value this changes.
+    // Reads the kept options, the zoom and the window's place from the INI file at path,
+    // which later changes are written to; what the file lacks (or a missing file) keeps its
+    // default, and so does a value that is not of its kind or out of its range. A file that
+    // cannot be read or is damaged gives every default and a loadProblem. Emits changed for
+    // each option whose value this changes, zoomChanged when the zoom changes.
     void load(const QString &path);
+    // Why the last load took the defaults for the whole file (it could not be read, or is
+    // damaged), in one line for the status bar; empty when the file was read or is missing.
+    QString loadProblem() const { return m_loadProblem; }
     QString path() const { return m_path; }
 
     bool value(Option o) const { return m_values[int(o)]; }
@@ -69,13 +82,44 @@ public:
     bool setText(TextSetting t, const QString &value);
     static QString key(TextSetting t);
 
+    // ---- the zoom: the editors' face as a percentage of its normal size ----
+    static constexpr int normalZoom = 100, minZoom = 50, maxZoom = 300, zoomStep = 10;
+    int zoom() const { return m_zoom; }
+    // Sets the zoom, bounded to minZoom..maxZoom, emits zoomChanged when it changes and
+    // writes it to the file; false when it could not be written (it holds until the end).
+    bool setZoom(int percent);
+
+    // ---- the window's place: its normal geometry and whether it is maximised ----
+    struct WindowPlace
+    {
+        QRect geometry; // the normal (not maximised) geometry, frame excluded
+        bool maximised = false;
+        bool operator==(const WindowPlace &) const = default;
+    };
+    // The place the file held, when it fits on a screen of that size (no larger than it, its
+    // top left corner on it); none on the first start or when it does not fit.
+    std::optional<WindowPlace> windowPlace(QSize screen) const;
+    // Writes the place to the file; false when it could not be written.
+    bool setWindowPlace(const WindowPlace &place);
+
 signals:
     void changed(app::Option option, bool on);
+    void zoomChanged(int percent);
 
 private:
     void loadTexts(const QSettings &s);
 
+    void loadOptions(const QSettings &s);
+    void loadView(const QSettings &s);
+    // Writes the values to the file at once (written aside and renamed into place); a
+    // damaged file is first moved aside to "<file>.dañado", so nothing of it is lost.
+    bool write(const QList<std::pair<QString, QVariant>> &values);
+
     QString m_path;
+    QString m_loadProblem;
+    bool m_damaged = false;
+    int m_zoom = normalZoom;
+    std::optional<WindowPlace> m_place;
     std::array<bool, optionCount> m_values{};
     std::array<bool, optionCount> m_stored{};
     std::array<QString, textSettingCount> m_texts;

@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPlainTextDocumentLayout>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -142,6 +143,7 @@ void TestMainWindow::menuEntriesInMenuOrder()
           "&Imprima", "Con&figurar impresora..", "-", "Ultimo archivo usado|Ctrl+U", "Sa&lir"}},
         {"&Editar",
          {"&Deshacer|Ctrl+Z",
+          "Rehacer|Ctrl+Y; Ctrl+Shift+Z",
           "-",
           "Cor&tar|Ctrl+X",
           "&Copiar|Ctrl+C",
@@ -173,15 +175,16 @@ void TestMainWindow::menuEntriesInMenuOrder()
           "\\input{??}|F12"}},
         {"Ver",
          {"Barrar # 1", "Barra # 2", "Barra # 3", "Gráfica seleccionada (si es bmp)",
-          "Números de línea", "Resaltar la sintaxis"}},
+          "Números de línea", "Resaltar la sintaxis", "-",
+          "Acercar|Ctrl++; Ctrl+=", "Alejar|Ctrl+-", "Tamaño normal|Ctrl+0"}},
         {"Opciones",
          {"Cerrar llaves automáticamente", "Colocar ^{} y _{} automáticamente(oculto)", "WordWrap",
           "Backslash activo", "Escribir \"viene item\" en las viñetas",
           "Convertir acentos al pegar", "Revisar la ortografía", "Letra de ancho fijo"}},
         {"Unificar", {}},
         {"&Window",
-         {"&Tile", "&Cascade", "&Arrange All", "-", "Documento siguiente|Ctrl+Tab",
-          "Documento anterior|Ctrl+Shift+Tab"}},
+         {"&Tile", "&Cascade", "&Arrange All", "-", "Documento siguiente|Ctrl+Tab; Ctrl+PgDown",
+          "Documento anterior|Ctrl+Shift+Tab; Ctrl+Shift+Backtab; Ctrl+PgUp"}},
         {"Ayuda", {}},
         {"21122000101530", {}}, // "Serie": its caption is the start time
         {"&Barajar(oculto)", {}},
@@ -197,7 +200,7 @@ void TestMainWindow::menuEntriesInMenuOrder()
         QString caption = a->text().section(u'\t', 0, 0);
         QString keys = a->text().section(u'\t', 1);
         if (keys.isEmpty())
-            keys = a->shortcut().toString();
+            keys = QKeySequence::listToString(a->shortcuts());
         QString d = caption;
         if (!keys.isEmpty())
             d += u'|' + keys;
@@ -414,8 +417,11 @@ void TestMainWindow::theViewFollowsTheOptionsModel()
     w.action("Barra31")->trigger();
     QVERIFY(options.value(app::Option::Toolbar3));
     QVERIFY(f.widget("documentsBar")->isVisible());
-    // Options that are not kept leave no file behind.
-    QVERIFY(!QFile::exists(f.home.dataFolder() + "/vista.ini"));
+    // Each of them is kept in vista.ini as it changes.
+    const QSettings kept(f.home.dataFolder() + "/vista.ini", QSettings::IniFormat);
+    QCOMPARE(kept.value(u"Opciones/WordWrap"_qs).toString(), u"true"_qs);
+    QCOMPARE(kept.value(u"Ver/Barra2"_qs).toString(), u"false"_qs);
+    QCOMPARE(kept.value(u"Ver/Barra3"_qs).toString(), u"true"_qs);
 }
 
 void TestMainWindow::personalListMissingOrUnreadable()

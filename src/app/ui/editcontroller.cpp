@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 
 EditController::EditController(Workspace &workspace, Hooks hooks, QWidget *window)
@@ -19,6 +20,38 @@ EditController::EditController(Workspace &workspace, Hooks hooks, QWidget *windo
             &EditController::captureClipboard);
     // Another program may have changed the clipboard while the window was in the background.
     window->installEventFilter(this);
+    for (Editor *e : workspace.editors())
+        connectEditor(e);
+    connect(&workspace, &Workspace::editorCreated, this, &EditController::connectEditor);
+    connect(&workspace, &Workspace::currentEditorChanged, this, &EditController::updateUndoRedo);
+}
+
+void EditController::connectEditor(Editor *e)
+{
+    // The editor's signals follow whichever document it holds (the source view gives each
+    // editor a document of its own after it is made).
+    for (auto signal : {&QPlainTextEdit::undoAvailable, &QPlainTextEdit::redoAvailable}) {
+        connect(e, signal, this, [this, e] {
+            if (e == &m_workspace.editor())
+                updateUndoRedo();
+        });
+    }
+}
+
+bool EditController::canUndo() const
+{
+    return m_workspace.editor().document()->isUndoAvailable();
+}
+
+bool EditController::canRedo() const
+{
+    return m_workspace.editor().document()->isRedoAvailable();
+}
+
+void EditController::updateUndoRedo()
+{
+    if (m_hooks.showUndoRedo)
+        m_hooks.showUndoRedo(canUndo(), canRedo());
 }
 
 bool EditController::eventFilter(QObject *watched, QEvent *e)
@@ -67,6 +100,11 @@ void EditController::copyFrom(QPlainTextEdit *from, void (QPlainTextEdit::*copy)
 void EditController::undo()
 {
     m_workspace.editor().undo();
+}
+
+void EditController::redo()
+{
+    m_workspace.editor().redo();
 }
 
 void EditController::cut()

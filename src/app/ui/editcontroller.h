@@ -1,6 +1,7 @@
 #pragma once
-// Editing and the clipboard: Undo, Cut, Copy, Paste and Select all, and the user's saved
-// clipboard text, which Paste pastes whatever the program put on the clipboard since.
+// Editing and the clipboard: Undo, Redo, Cut, Copy, Paste and Select all, and the user's saved
+// clipboard text, which Paste pastes whatever the program put on the clipboard since. Undo
+// and Redo are offered while the current document has something to undo or redo.
 
 #include <QObject>
 #include <QString>
@@ -23,6 +24,9 @@ public:
         // The conversion of Spanish letters to TeX that ends a paste while the option
         // "Convertir acentos al pegar" is on.
         std::function<void()> pasteConversion;
+        // Shows whether Undo and Redo have anything to do in the current document: run at
+        // every change of that and whenever another document becomes the current one.
+        std::function<void(bool canUndo, bool canRedo)> showUndoRedo;
     };
     // The saved text follows the clipboard from now on, and the window's activation.
     EditController(Workspace &workspace, Hooks hooks, QWidget *window);
@@ -37,6 +41,12 @@ public:
     void restoreClipboard();
 
     void undo();
+    void redo();
+    // What the current document can undo and redo, as its undo stack says.
+    bool canUndo() const;
+    bool canRedo() const;
+    // Shows the current document's undo state through the hook.
+    void updateUndoRedo();
     void cut();
     void copy();
     // Pastes the saved text, then converts it while the option is on, as one undo step.
@@ -49,6 +59,7 @@ protected:
 private:
     // The control Cut and Copy act on: the shown preview, else the editor.
     QPlainTextEdit *target() const;
+    void connectEditor(class Editor *e);
     // Cut or Copy in one of the text controls, keeping what it copied as the saved text.
     void copyFrom(QPlainTextEdit *from, void (QPlainTextEdit::*copy)());
 

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 Editor::Editor(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -101,4 +102,16 @@ void Editor::mouseReleaseEvent(QMouseEvent *e)
 {
     QPlainTextEdit::mouseReleaseEvent(e);
     emit mouseUp(e);
+}
+
+void Editor::wheelEvent(QWheelEvent *e)
+{
+    // The text editor would scroll faster with Ctrl; here Ctrl and the wheel zoom.
+    if (e->modifiers() & Qt::ControlModifier) {
+        if (const int delta = e->angleDelta().y())
+            emit zoomWheel(delta);
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(e);
 }

@@ -52,6 +52,9 @@ signals:
     void mouseDown(QMouseEvent *event); // after the editor has moved the caret
     void mouseMove(QMouseEvent *event);
     void mouseUp(QMouseEvent *event);
+    // Ctrl and the wheel over the editor: the wheel's turn (120 a notch, positive away from
+    // the user), which zooms instead of scrolling.
+    void zoomWheel(int delta);
 
 protected:
     // What Copy, Cut and dragging put on the clipboard: the selection as plain text only,
@@ -64,6 +67,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
 
 private:
     QList<QKeySequence> m_menuKeys;

@@ -605,6 +605,13 @@ const ToolPicture toolPictures[] = {
          p.drawPath(gear);
      }},
     {Tool::Undo, "edit-undo", drawUndo},
+    // Undo's arrow, mirrored: it points forward.
+    {Tool::Redo, "edit-redo",
+     [](QPainter &p) {
+         p.translate(kToolSize, 0);
+         p.scale(-1, 1);
+         drawUndo(p);
+     }},
     {Tool::Cut, "edit-cut", drawScissors},
     {Tool::Copy, "edit-copy", drawCopy},
     {Tool::Paste, "edit-paste", drawPaste},

@@ -16,6 +16,7 @@ enum class Tool {
     Print,
     PrintSetup,
     Undo,
+    Redo,
     Cut,
     Copy,
     Paste,

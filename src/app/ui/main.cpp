@@ -1,6 +1,7 @@
-// The program: Spanish standard buttons, the welcome message, then the maximised window
-// with the files named on the command line. When a copy already runs for this user and data
-// folder, the files go to it instead and this start ends without a window.
+// The program: Spanish standard buttons, the welcome message, then the window where the last
+// run left it (maximised on the first start) with the files named on the command line. When a copy
+// already runs for this user and data folder, the files go to it instead and this start ends
+// without a window.
 
 #include "app/ui/application.h"
 #include "app/ui/mainwindow.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QScreen>
 
 int main(int argc, char *argv[])
 {
@@ -34,10 +34,7 @@ int main(int argc, char *argv[])
     MainWindow window(setup);
     dialogs.setParentWidget(&window);
     ui::openHandedFiles(instance, window);
-    // Without a window manager nobody maximises the window: it takes the screen itself.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        window.setGeometry(screen->availableGeometry());
-    window.showMaximized();
+    window.showAtKeptPlace();    // where the last run left it; maximised on the first start
     window.activateWindow();     // the keyboard goes to the editor, also with no window manager
     window.openDocuments(files); // one after another
     return app.exec();

@@ -83,6 +83,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
 
     createControllers();
     m_menus = buildMenus(*this, m_controllers);
+    m_controllers.edit->updateUndoRedo(); // the entries exist now
     // Alt+E belongs to "Encabezado/Texto" through the key filter below; no editor takes it.
     m_workspace->setMenuShortcuts(m_menus.keys + QList{QKeySequence(Qt::ALT | Qt::Key_E)});
     connectOptions();
@@ -155,16 +156,29 @@ void MainWindow::createControllers()
     c.exam = new ExamController(w, m_bars.variantButton, this);
     c.graphics = new GraphicsController(w, m_startProgram, this);
     // Cut, Copy and Paste act on the file browser's preview while that panel is shown.
-    c.edit = new EditController(w,
-                                {[this] { return m_controllers.multiFile->shownPreview(); },
-                                 [this] { m_controllers.convert->pasteConversion(); }},
-                                this);
+    c.edit =
+        new EditController(w,
+                           {[this] { return m_controllers.multiFile->shownPreview(); },
+                            [this] { m_controllers.convert->pasteConversion(); },
+                            [this](bool canUndo, bool canRedo) { showUndoRedo(canUndo, canRedo); }},
+                           this);
     c.view =
         new ViewController(w,
                            {statusBar(), m_bars.fileToolbar, m_bars.markupToolbar, m_documentsBar,
                             [this] { m_controllers.graphics->followCaretLine(); }},
                            this);
     c.exit = [this] { exit(); };
+}
+
+void MainWindow::showUndoRedo(bool canUndo, bool canRedo)
+{
+    // Run from the first editor's start too, before the menus are built.
+    if (QAction *a = m_menus.actions.value(QStringLiteral("Deshacer1")))
+        a->setEnabled(canUndo);
+    if (QAction *a = m_menus.actions.value(QStringLiteral("Rehacer1")))
+        a->setEnabled(canRedo);
+    m_bars.undoButton->setEnabled(canUndo);
+    m_bars.redoButton->setEnabled(canRedo);
 }
 
 void MainWindow::connectOptions()
@@ -253,6 +267,7 @@ void MainWindow::startUp()
             QStringLiteral("No se pudo crear la carpeta de datos «%1».").arg(dataFolder));
     m_workspace->setDataFolder(dataFolder);
     m_options->load(dataFolder + QStringLiteral("/vista.ini"));
+    restorePlace();
     // The placeholder numbering, the flags and the backup folder start here.
     c.documents->startUp();
     c.tables->startUp(layout);
@@ -261,6 +276,9 @@ void MainWindow::startUp()
     // The source view: the dictionary and the personal words, once the data folder is set.
     c.sourceView->startUp();
     action(QStringLiteral("Revisarlaortografa1"))->setEnabled(c.sourceView->dictionaryFound());
+    // An unreadable or damaged vista.ini: the defaults, and a note rather than a message.
+    if (!m_options->loadProblem().isEmpty())
+        m_workspace->note(m_options->loadProblem());
     c.documents->offerRecovery();
 }
 
@@ -275,11 +293,47 @@ QString MainWindow::defaultDataFolder()
            QStringLiteral("/Zembra");
 }
 
+void MainWindow::restorePlace()
+{
+    const std::optional<app::Options::WindowPlace> place = m_options->windowPlace(m_screen);
+    m_startMaximised = !place || place->maximised;
+    if (place)
+        setGeometry(place->geometry);
+}
+
+void MainWindow::keepPlace()
+{
+    // The normal geometry, which a maximised window returns to; a window that was never
+    // shown maximised has none apart from its geometry.
+    const bool maximised = isMaximized();
+    QRect normal = maximised ? normalGeometry() : geometry();
+    if (!normal.isValid())
+        normal = geometry();
+    // Nothing to tell on the way out when it cannot be written: the next start takes the
+    // defaults for the place.
+    m_options->setWindowPlace({normal, maximised});
+}
+
+void MainWindow::showAtKeptPlace()
+{
+    if (!m_startMaximised) {
+        show();
+        return;
+    }
+    // Without a window manager nobody maximises the window: it takes the screen itself,
+    // unless a normal geometry was kept for when it is restored.
+    if (!m_options->windowPlace(m_screen))
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+    showMaximized();
+}
+
 void MainWindow::exit()
 {
     if (!m_controllers.documents->closeAll())
         return;
     m_controllers.palette->saveButtons();
+    keepPlace();
     m_leaving = true;
     close();
 }

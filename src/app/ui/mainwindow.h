@@ -39,6 +39,12 @@ public:
     explicit MainWindow(const MainWindowSetup &setup, QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // Shows the window where the last run left it (its normal geometry, maximised or not);
+    // on the first start, or when the kept place does not fit the screen, maximised.
+    void showAtKeptPlace();
+    // Whether showAtKeptPlace maximises the window.
+    bool startsMaximised() const { return m_startMaximised; }
+
     // Opens each file in turn as a confirmed Open would; those that fail are told about.
     void openDocuments(const QStringList &paths);
     // The data folder: "Zembra" in the user's data location.
@@ -60,6 +66,11 @@ private:
     // "Sa&lir": closes every document (asking about modified ones), saves the buttons and
     // ends the program.
     void exit();
+    // The window's place from the options, set before the window shows, and kept at exit.
+    void restorePlace();
+    void keepPlace();
+    // Enables Undo and Redo, entries and buttons, as the current document allows.
+    void showUndoRedo(bool canUndo, bool canRedo);
 
     Dialogs *m_dialogs;
     QSize m_screen;
@@ -71,4 +82,5 @@ private:
     Controllers m_controllers;
     Menus m_menus;
     bool m_leaving = false; // exit has run its steps; the window may close
+    bool m_startMaximised = true;
 };

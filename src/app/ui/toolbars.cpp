@@ -63,6 +63,7 @@ Toolbars buildToolbars(QWidget *parent, const std::function<void(const QString &
     t.printSetupButton = iconButton("printSetupButton", Tool::PrintSetup, "Configurar impresora|",
                                     "Configurar impresora");
     t.undoButton = iconButton("undoButton", Tool::Undo, "Deshacer", "Deshacer");
+    t.redoButton = iconButton("redoButton", Tool::Redo, "Rehacer", "Rehacer");
     t.cutButton = iconButton("cutButton", Tool::Cut, "Cortar", "Cortar");
     t.copyButton = iconButton("copyButton", Tool::Copy, "Copiar|", "Copiar");
     t.pasteButton =

@@ -19,9 +19,9 @@ struct Toolbars
     QFrame *symbolColumn = nullptr;  // the mathematical symbols on the left
     QToolButton *saveButton = nullptr, *newButton = nullptr, *openButton = nullptr,
                 *lastFileButton = nullptr, *saveAsButton = nullptr, *printButton = nullptr,
-                *printSetupButton = nullptr, *undoButton = nullptr, *cutButton = nullptr,
-                *copyButton = nullptr, *pasteButton = nullptr, *removeCommandButton = nullptr,
-                *exitButton = nullptr, *variantButton = nullptr;
+                *printSetupButton = nullptr, *undoButton = nullptr, *redoButton = nullptr,
+                *cutButton = nullptr, *copyButton = nullptr, *pasteButton = nullptr,
+                *removeCommandButton = nullptr, *exitButton = nullptr, *variantButton = nullptr;
     std::array<QToolButton *, 5> quickButtons{};  // shown by the palette's button model
     std::array<QToolButton *, 5> memoryButtons{}; // M1..M5, shown by the same model
     QToolButton *displayMathButton = nullptr, *inlineMathButton = nullptr, *mboxButton = nullptr,

@@ -38,6 +38,7 @@ void ViewController::connectEditor(Editor *e)
             updateCaretText();
     });
     connect(e, &Editor::mouseDown, this, [this] { m_setup.showLinePicture(); });
+    connect(e, &Editor::zoomWheel, this, &ViewController::zoomByWheel);
     connect(e, &Editor::mouseUp, this, [this](QMouseEvent *event) {
         if (event->button() == Qt::RightButton)
             m_setup.showLinePicture();
@@ -84,6 +85,45 @@ void ViewController::followOption(app::Option option, bool on)
     // may have shown or hidden the bar (the open-documents bar shows itself for a second
     // document), so the bar and its option switch together rather than match.
     bar->setVisible(!bar->isVisibleTo(m_window));
+}
+
+void ViewController::zoomIn()
+{
+    setZoom(m_workspace.options().zoom() + app::Options::zoomStep);
+}
+
+void ViewController::zoomOut()
+{
+    setZoom(m_workspace.options().zoom() - app::Options::zoomStep);
+}
+
+void ViewController::zoomNormal()
+{
+    setZoom(app::Options::normalZoom);
+}
+
+void ViewController::setZoom(int percent)
+{
+    app::Options &options = m_workspace.options();
+    if (!options.setZoom(percent))
+        m_workspace.note(
+            QStringLiteral("No se pudo escribir «%1»: el tamaño vale solo hasta salir.")
+                .arg(options.path()));
+}
+
+void ViewController::zoomByWheel(int delta)
+{
+    // A notch is 120; finer wheels send parts of one, which add up to a step.
+    constexpr int notch = 120;
+    m_wheelTurn += delta;
+    while (m_wheelTurn >= notch) {
+        m_wheelTurn -= notch;
+        zoomIn();
+    }
+    while (m_wheelTurn <= -notch) {
+        m_wheelTurn += notch;
+        zoomOut();
+    }
 }
 
 void ViewController::openHelp()

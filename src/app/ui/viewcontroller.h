@@ -1,6 +1,6 @@
 #pragma once
 // The view: the caret's position in the status bar, the three toolbars and the editors' line
-// wrapping as the options model says, the window menu and the help window.
+// wrapping as the options model says, the zoom, the window menu and the help window.
 
 #include <QObject>
 #include <QPointer>
@@ -42,6 +42,13 @@ public:
     void cascadeWindows() {}
     void arrangeWindows() {}
 
+    // "Acercar", "Alejar", "Tamaño normal": the zoom of every editor's face, one step of the
+    // options' zoom up or down, or back to the normal size. Ctrl and the wheel over an editor
+    // zoom a step a notch.
+    void zoomIn();
+    void zoomOut();
+    void zoomNormal();
+
     // "Ayuda": the help page in a window of the main window's own, made the first time.
     void openHelp();
     // Closes the help window, if it is open, as the main window closes.
@@ -50,10 +57,13 @@ public:
 private:
     void connectEditor(Editor *e);
     void followOption(app::Option option, bool on);
+    void setZoom(int percent);
+    void zoomByWheel(int delta);
 
     Workspace &m_workspace;
     Setup m_setup;
     QWidget *m_window;
     StatusText *m_caretStatus;
     QPointer<QTextBrowser> m_help;
+    int m_wheelTurn = 0; // the wheel's turn not yet taken as a step, as fine wheels give it
 };

@@ -471,6 +471,11 @@ SourceViews::SourceViews(app::Options &options, QObject *parent)
     m_style.setColours(QGuiApplication::palette().color(QPalette::Base));
     connect(m_speller, &Speller::ready, this, &SourceViews::refreshAll);
     connect(&m_options, &app::Options::changed, this, &SourceViews::optionChanged);
+    // The zoom changes every editor's face; each margin follows its editor's.
+    connect(&m_options, &app::Options::zoomChanged, this, [this] {
+        for (SourceView *v : std::as_const(m_views))
+            v->editor()->setFont(editorFont());
+    });
 }
 
 SourceViews::~SourceViews() = default;
@@ -535,7 +540,7 @@ QFont SourceViews::editorFont() const
     QFont f = m_options.value(app::Option::FixedFont)
                   ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
                   : QFont(QStringLiteral("Times New Roman"));
-    f.setPixelSize(16);
+    f.setPixelSize(qRound(16.0 * m_options.zoom() / app::Options::normalZoom));
     return f;
 }
 

@@ -82,7 +82,7 @@ class SourceViews : public QObject
 {
     Q_OBJECT
 public:
-    // The views follow the line numbers, highlighting, spelling and fixed-font options of
+    // The views follow the line numbers, highlighting, spelling, fixed-font and zoom options of
     // options (which alone keeps them in "vista.ini").
     explicit SourceViews(app::Options &options, QObject *parent = nullptr);
     ~SourceViews() override;
@@ -105,7 +105,7 @@ public:
     QString addWord(const QString &word);
 
     // The editor's face: "Times New Roman" of 16 pixels, or the system's fixed-width face at
-    // that size.
+    // that size, scaled by the options' zoom.
     QFont editorFont() const;
 
 private:
