@@ -23,7 +23,13 @@ namespace {
 const QByteArray smallList = "alpha\r\nbeta\r\nfrac{}{}\r\nlarge\r\n";
 
 // What the window's pop-up shows, row by row.
+// The whole list, and the rows the pop-up shows (those that begin with the name typed).
 QStringList entriesOf(const QWidget &window)
+{
+    return commandPopupOf(window).commands().entries();
+}
+
+QStringList shownOf(const QWidget &window)
 {
     const QAbstractItemModel *shown = commandPopupOf(window).model();
     QStringList entries;
@@ -275,6 +281,7 @@ void TestCommandLists::addCommand()
     QCOMPARE(f.dialogs.inputs[0].prompt, u"Comando"_qs);
     QCOMPARE(f.dialogs.inputs[0].def, QString());
     QCOMPARE(entriesOf(w), entries);
+    QCOMPARE(shownOf(w), entries);
     QCOMPARE(f.dialogs.messages.mid(1), message.isEmpty() ? QStringList() : QStringList{message});
     // The file follows the list only when something was added.
     const bool added = entries.size() == 5;
@@ -380,17 +387,19 @@ void TestCommandLists::deleteAsksFirst()
     QVERIFY(f.dialogs.questions.isEmpty());
 
     keys::type("b");
+    QCOMPARE(shownOf(w), QStringList{u"beta"_qs});
     f.dialogs.answerMessageDlg(yes);
-    keys::press(Qt::Key_Delete);
+    keys::press(Qt::Key_Delete); // the list's while it is open with an entry chosen
     QCOMPARE(f.dialogs.questions, QStringList{u"¿Desea borrar beta?"_qs});
-    QVERIFY(commandPopupOf(w).isVisible());
-    QVERIFY(commandPopupOf(w).hasFocus());
+    // No entry left that begins with "b": the list closes, as when none begins so.
+    QCOMPARE(commandPopupOf(w).isVisible(), !yes);
+    QVERIFY(w.editor()->hasFocus());
     const QStringList left = yes ? QStringList{"alpha", "frac{}{}", "large"}
                                  : QStringList{"alpha", "beta", "frac{}{}", "large"};
     QCOMPARE(entriesOf(w), left);
     QCOMPARE(fileBytes(w.dataFolder() + "/cmd.txt"),
              yes ? QByteArray("alpha\r\nfrac{}{}\r\nlarge\r\n") : smallList);
-    QCOMPARE(w.editor()->toPlainText(), u"\\"_qs);
+    QCOMPARE(w.editor()->toPlainText(), u"\\b"_qs);
 }
 
 void TestCommandLists::missingListIsReportedAndTheListStays()
@@ -402,7 +411,7 @@ void TestCommandLists::missingListIsReportedAndTheListStays()
     const qsizetype shown = f.dialogs.messages.size();
     f.dialogs.expectMessage("No se encontró la lista de comandos LaTeX «" + w.dataFolder() +
                             "/clatex.txt».");
-    QTest::keyClick(&commandPopupOf(w), Qt::Key_L, Qt::AltModifier);
+    QTest::keyClick(w.editor(), Qt::Key_L, Qt::AltModifier);
     QCOMPARE(f.dialogs.messages.size(), shown + 1);
     QVERIFY(f.dialogs.messages.last().startsWith(u"No se encontró la lista de comandos LaTeX"));
     QVERIFY(f.dialogs.messages.last().contains(w.dataFolder() + "/clatex.txt"));
