@@ -100,6 +100,8 @@ private slots:
     void parseCommands_data();
     void parseCommands();
     void sortedWithoutRegardToCase();
+    void prefixRange_data();
+    void prefixRange();
     void editedListKeepsEveryEntry();
     void savedWithCrLfInTheDataFileEncoding();
 
@@ -121,6 +123,53 @@ private slots:
 
     void installationBringsThreeSortedLists();
 };
+
+// The entries that begin with a prefix, by binary search of the sorted list, against a
+// plain scan of every entry.
+void TestCommandLists::prefixRange_data()
+{
+    QTest::addColumn<QStringList>("entries"); // sorted as the list sorts them
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("found");
+    const QStringList list = {"abs",  "alpha", "Alphabet", "alphanum", "Beta",
+                              "beta", "betas", "zeta",     "Ñandú",    "ñu"};
+    QTest::newRow("empty prefix: all") << list << "" << list;
+    QTest::newRow("one letter") << list << "a"
+                                << QStringList{"abs", "alpha", "Alphabet", "alphanum"};
+    QTest::newRow("without regard to case")
+        << list << "ALPHA" << QStringList{"alpha", "Alphabet", "alphanum"};
+    QTest::newRow("whole entry and longer ones")
+        << list << "beta" << QStringList{"Beta", "beta", "betas"};
+    QTest::newRow("longer than every entry") << list << "alphanumeric" << QStringList{};
+    QTest::newRow("between entries") << list << "am" << QStringList{};
+    QTest::newRow("before the first") << list << "0" << QStringList{};
+    QTest::newRow("after the last") << list << "zz" << QStringList{};
+    QTest::newRow("last entry") << list << "z" << QStringList{"zeta"};
+    QTest::newRow("accented letters fold") << list << "ñ" << QStringList{"Ñandú", "ñu"};
+    QTest::newRow("empty list") << QStringList{} << "a" << QStringList{};
+}
+
+void TestCommandLists::prefixRange()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, found);
+    CommandList list = CommandList::fromEntries(entries);
+    list.sort();
+    QCOMPARE(list.entries(), entries); // the table is in the list's order
+    const CommandList::Range range = list.prefixRange(prefix);
+    QStringList inRange;
+    for (qsizetype row = range.first; row < range.end; ++row)
+        inRange += list.at(row).toString();
+    QCOMPARE(inRange, found);
+    QStringList scanned;
+    for (const QString &e : entries)
+        if (e.startsWith(prefix, Qt::CaseInsensitive))
+            scanned += e;
+    QCOMPARE(inRange, scanned);
+    if (found.isEmpty())
+        QCOMPARE(range.size(), 0);
+}
 
 void TestCommandLists::parseCommands_data()
 {

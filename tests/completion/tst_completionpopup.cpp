@@ -55,7 +55,8 @@ private slots:
 void TestCompletionPopup::keysAfterBackslash_data()
 {
     QTest::addColumn<QString>("before");
-    QTest::addColumn<QStringList>("keys"); // characters, or <Enter>, <Tab>, <Esc>, <Up>, <Down>, <BS>
+    QTest::addColumn<QStringList>(
+        "keys"); // characters, or <Enter>, <Tab>, <Esc>, <Up>, <Down>, <BS>
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("open");
     QTest::newRow("letter then Enter: caret in the first braces")
@@ -80,8 +81,7 @@ void TestCompletionPopup::keysAfterBackslash_data()
         << "" << QStringList{"al"} << "\\al|" << true;
     QTest::newRow("no entry begins so: the list hides, the text stays")
         << "" << QStringList{"alz"} << "\\alz|" << false;
-    QTest::newRow("space closes and is typed")
-        << "" << QStringList{"al", " "} << "\\al |" << false;
+    QTest::newRow("space closes and is typed") << "" << QStringList{"al", " "} << "\\al |" << false;
     QTest::newRow("digit closes and is typed") << "" << QStringList{"a", "2"} << "\\a2|" << false;
     QTest::newRow("dollar closes and is typed") << "" << QStringList{"a$"} << "\\a$|" << false;
     QTest::newRow("Backspace within the name widens the list")
@@ -169,7 +169,9 @@ void TestCompletionPopup::opensNextToTheCaret()
     QVERIFY(popup.isVisible());
     const QRect low = e->cursorRect();
     const QPoint lowTop = area->mapFromGlobal(e->viewport()->mapToGlobal(low.topLeft()));
-    QVERIFY2(area->mapFromGlobal(e->viewport()->mapToGlobal(low.bottomLeft())).y() + popup.height() > area->height(),
+    QVERIFY2(area->mapFromGlobal(e->viewport()->mapToGlobal(low.bottomLeft())).y() +
+                     popup.height() >
+                 area->height(),
              "the caret is not low enough for the test");
     QCOMPARE(popup.geometry().bottom() + 1, lowTop.y());
     QCOMPARE(popup.size(), QSize(204, 384));

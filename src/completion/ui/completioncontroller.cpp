@@ -261,8 +261,10 @@ void CompletionController::editorKeyDown(Editor &e, QKeyEvent *k)
 }
 
 // The open pop-up's keys. The list moves on the arrow and page keys; Enter and Tab insert
-// the chosen entry, Escape closes the list; Delete removes the chosen entry (after asking)
-// while the list is open with an entry chosen, and deletes text only when none is. A second
+// the chosen entry, Escape closes the list. Delete removes the chosen entry (after asking)
+// while the list is open with an entry chosen, the caret being then always right after the
+// name typed; with nothing chosen it deletes text as usual. The key reaches the editor as a
+// key, not as "Borrar"'s shortcut (see eventFilter). A second
 // backslash right after the first closes the list and is typed ("\\"), as the apostrophe is
 // ("\'"); a backslash after a name starts the next command. Every other key goes to the
 // editor, and followCaret narrows or closes the list by the text it leaves.
@@ -455,7 +457,8 @@ void CompletionController::insertChosenCommand()
     // The entry replaces the name typed since the backslash (the pop-up's own editor is the
     // current one: leaving it closes the list).
     QString typed;
-    const bool inName = m_popup->isVisible() && m_popupEditor == &editor && typedName(editor, typed);
+    const bool inName =
+        m_popup->isVisible() && m_popupEditor == &editor && typedName(editor, typed);
     const int nameStart = inName ? m_backslash.position() + 1 : -1;
     closePopup();
     if (inName && !typed.isEmpty()) {
