@@ -133,7 +133,8 @@ void TestTypingThrough::linesComeOutAsTyped()
 void TestTypingThrough::addedClosers_data()
 {
     QTest::addColumn<QString>("before");
-    QTest::addColumn<QStringList>("keys"); // characters, or <BS>, <Left>, <Home>, <End>, <Undo>
+    QTest::addColumn<QStringList>(
+        "keys"); // characters, or <BS>, <Left>, <ShiftRight>, <Home>, <End>, <Undo>, <Paste>text
     QTest::addColumn<QString>("after");
     QTest::newRow("brace typed over") << "|" << QStringList{"{}"} << "{}|";
     QTest::newRow("bracket typed over") << "|" << QStringList{"[a]"} << "[a]|";
@@ -143,6 +144,8 @@ void TestTypingThrough::addedClosers_data()
     QTest::newRow("another closer is not stepped over") << "|" << QStringList{"(]"} << "(]|)";
     QTest::newRow("the user's own closer is never stepped over")
         << "|}" << QStringList{"}"} << "}|}";
+    QTest::newRow("a pasted closer is never stepped over")
+        << "{|" << QStringList{"<Paste>}", "<Left>", "}"} << "{}|}";
     QTest::newRow("a closer typed after stepping back over one is the user's")
         << "|" << QStringList{"{}", "<Left>", "}"} << "{}|}";
     QTest::newRow("edits before the pair keep it followed")
@@ -159,6 +162,8 @@ void TestTypingThrough::addedClosers_data()
         << "|" << QStringList{"[", "<BS>", "<Undo>"} << "[]|";
     QTest::newRow("a closer undone and redone by hand is the user's")
         << "|" << QStringList{"(", "<Undo>", ")"} << ")|";
+    QTest::newRow("a closer whose opener was typed over is the user's")
+        << "|" << QStringList{"(", "<Home>", "<ShiftRight>", "x", "<End>", "<Left>", ")"} << "x)|)";
     QTest::newRow("Spanish AltGr brace typed over") << "|" << QStringList{"<es>{x}"} << "{x}|";
 }
 
@@ -176,13 +181,18 @@ void TestTypingThrough::addedClosers()
             keys::press(Qt::Key_Backspace, QStringLiteral("\b"));
         else if (k == u"<Left>")
             keys::press(Qt::Key_Left);
+        else if (k == u"<ShiftRight>")
+            keys::press(Qt::Key_Right, {}, Qt::ShiftModifier);
         else if (k == u"<Home>")
             keys::press(Qt::Key_Home);
         else if (k == u"<End>")
             keys::press(Qt::Key_End);
         else if (k == u"<Undo>")
             QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
-        else if (k.startsWith(u"<es>"))
+        else if (k.startsWith(u"<Paste>")) {
+            QGuiApplication::clipboard()->setText(k.mid(7));
+            QTest::keyClick(w.editor(), Qt::Key_V, Qt::ControlModifier);
+        } else if (k.startsWith(u"<es>"))
             typeAs(QStringLiteral("es"), k.mid(4));
         else
             typeAs(QStringLiteral("us"), k);

@@ -403,11 +403,14 @@ void CompletionController::followCaret(Editor *e)
 bool CompletionController::closerKey(Editor &e, const QString &typed, int key)
 {
     QTextDocument *doc = e.document();
+    // Records whose characters were deleted, or are no longer an opener and its closer.
     std::erase_if(m_closers, [doc](const AddedCloser &a) {
-        return !a.closer.isValid() || !a.opener.isValid() ||
-               (a.closer.before.document() == doc &&
-                doc->characterAt(a.closer.position()) !=
-                    closingBracket(doc->characterAt(a.opener.position())).front());
+        if (!a.closer.isValid() || !a.opener.isValid())
+            return true;
+        if (a.closer.before.document() != doc)
+            return false;
+        const QString closer = closingBracket(QString(doc->characterAt(a.opener.position())));
+        return closer.isEmpty() || doc->characterAt(a.closer.position()) != closer.front();
     });
     const QTextCursor caret = e.textCursor();
     const auto addedAt = [&](int position) {
