@@ -1,7 +1,8 @@
 // The command lists at 10,000 entries, in a real main window: reading the file, loading it
 // into the pop-up, adding one command (sorted insertion, then the save) against one save of
 // the file alone, and opening the pop-up by a real "\" key with its first paint. Prints the
-// median and the worst of each, and the memory the loaded list takes.
+// median and the worst of each, and the memory the loaded list takes. Then, with a list of
+// 100,000, the time each letter typed after "\" takes to narrow the pop-up.
 //
 // Usage: completion_bench [entries, default 10000] [repetitions, default 31]
 
@@ -144,7 +145,7 @@ int main(int argc, char *argv[])
             }));
             if (!popup.isVisible())
                 std::fprintf(stderr, "el desplegable no se abrió\n");
-            QTest::keyClick(&popup, Qt::Key_Escape);
+            QTest::keyClick(form.editor(), Qt::Key_Escape);
             form.editor()->clear();
             QCoreApplication::processEvents();
         }
@@ -157,5 +158,40 @@ int main(int argc, char *argv[])
     print("abrir el desplegable, elegida la entrada 2/3", chosen);
     std::printf("  meta: abrir en menos de un cuadro (%.0f ms): %s\n", frameMs,
                 std::max(first.median, chosen.median) < frameMs ? "sí" : "no");
+
+    // Typing a name after "\" with a 100,000-entry list: each letter goes into the text and
+    // narrows the pop-up. Timed per key, from the key press to the list shown and painted.
+    const int large = 100000;
+    QStringList many = commandNames(large);
+    if (const QString why = completion::saveCommandFile(path, many); !why.isEmpty()) {
+        std::fprintf(stderr, "no se pudo escribir %s: %s\n", qPrintable(path), qPrintable(why));
+        return 1;
+    }
+    lists.usePersonalList();
+    std::mt19937 pick(5);
+    std::vector<double> letterMs;
+    for (int i = 0; i < repetitions; ++i) {
+        const QString name = many.at(int(pick() % many.size()));
+        QTest::keyClick(form.editor(), Qt::Key_Backslash, Qt::NoModifier);
+        QCoreApplication::processEvents();
+        for (qsizetype j = 0; j < std::min<qsizetype>(name.size(), 6); ++j) {
+            const char letter = name.at(j).toLatin1();
+            if (letter == '{')
+                break;
+            letterMs.push_back(bench::elapsedMs([&] {
+                QTest::keyClick(form.editor(), letter);
+                QCoreApplication::processEvents();
+            }));
+        }
+        if (!popup.isVisible() || popup.model()->rowCount() < 1)
+            std::fprintf(stderr, "el desplegable no quedó abierto con «%s»\n", qPrintable(name));
+        QTest::keyClick(form.editor(), Qt::Key_Escape);
+        form.editor()->clear();
+        QCoreApplication::processEvents();
+    }
+    const bench::Summary letters = bench::summarise(letterMs);
+    std::printf("Lista de %d entradas, %zu letras tecleadas tras \\\n", large, letterMs.size());
+    print("filtrar el desplegable por cada letra", letters);
+    std::printf("  meta: menos de 2 ms por tecla: %s\n", letters.median < 2.0 ? "sí" : "no");
     return 0;
 }

@@ -221,6 +221,31 @@ qsizetype CommandList::findIgnoringCase(QStringView text) const
     return low;
 }
 
+CommandList::Range CommandList::prefixRange(QStringView prefix) const
+{
+    // The first entry not less than the prefix begins the range; the first whose beginning,
+    // cut to the prefix's length, sorts after the prefix ends it.
+    qsizetype low = 0, high = size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (compareIgnoringCase(at(middle), prefix) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const qsizetype first = low;
+    high = size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (compareIgnoringCase(at(middle).first(std::min(at(middle).size(), prefix.size())),
+                                prefix) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return {first, low};
+}
+
 void CommandList::insert(qsizetype row, const QString &entry)
 {
     // The characters go at the end of the text, so no other span moves.

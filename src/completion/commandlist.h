@@ -43,6 +43,15 @@ public:
     qsizetype insertionRow(QStringView entry) const;
     // The row of an entry equal to text without regard to case, or -1. The list must be sorted.
     qsizetype findIgnoringCase(QStringView text) const;
+    // The rows [first, end) of the entries that begin with prefix without regard to case:
+    // they stand together in the sorted list, found by two binary searches. The list must
+    // be sorted; an empty prefix gives the whole list.
+    struct Range
+    {
+        qsizetype first = 0, end = 0;
+        qsizetype size() const { return end - first; }
+    };
+    Range prefixRange(QStringView prefix) const;
     void insert(qsizetype row, const QString &entry);
     void removeAt(qsizetype row) { m_spans.removeAt(row); }
 

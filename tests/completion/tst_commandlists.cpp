@@ -23,7 +23,13 @@ namespace {
 const QByteArray smallList = "alpha\r\nbeta\r\nfrac{}{}\r\nlarge\r\n";
 
 // What the window's pop-up shows, row by row.
+// The whole list, and the rows the pop-up shows (those that begin with the name typed).
 QStringList entriesOf(const QWidget &window)
+{
+    return commandPopupOf(window).commands().entries();
+}
+
+QStringList shownOf(const QWidget &window)
 {
     const QAbstractItemModel *shown = commandPopupOf(window).model();
     QStringList entries;
@@ -94,6 +100,8 @@ private slots:
     void parseCommands_data();
     void parseCommands();
     void sortedWithoutRegardToCase();
+    void prefixRange_data();
+    void prefixRange();
     void editedListKeepsEveryEntry();
     void savedWithCrLfInTheDataFileEncoding();
 
@@ -115,6 +123,53 @@ private slots:
 
     void installationBringsThreeSortedLists();
 };
+
+// The entries that begin with a prefix, by binary search of the sorted list, against a
+// plain scan of every entry.
+void TestCommandLists::prefixRange_data()
+{
+    QTest::addColumn<QStringList>("entries"); // sorted as the list sorts them
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("found");
+    const QStringList list = {"abs",  "alpha", "Alphabet", "alphanum", "Beta",
+                              "beta", "betas", "zeta",     "Ñandú",    "ñu"};
+    QTest::newRow("empty prefix: all") << list << "" << list;
+    QTest::newRow("one letter") << list << "a"
+                                << QStringList{"abs", "alpha", "Alphabet", "alphanum"};
+    QTest::newRow("without regard to case")
+        << list << "ALPHA" << QStringList{"alpha", "Alphabet", "alphanum"};
+    QTest::newRow("whole entry and longer ones")
+        << list << "beta" << QStringList{"Beta", "beta", "betas"};
+    QTest::newRow("longer than every entry") << list << "alphanumeric" << QStringList{};
+    QTest::newRow("between entries") << list << "am" << QStringList{};
+    QTest::newRow("before the first") << list << "0" << QStringList{};
+    QTest::newRow("after the last") << list << "zz" << QStringList{};
+    QTest::newRow("last entry") << list << "z" << QStringList{"zeta"};
+    QTest::newRow("accented letters fold") << list << "ñ" << QStringList{"Ñandú", "ñu"};
+    QTest::newRow("empty list") << QStringList{} << "a" << QStringList{};
+}
+
+void TestCommandLists::prefixRange()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, found);
+    CommandList list = CommandList::fromEntries(entries);
+    list.sort();
+    QCOMPARE(list.entries(), entries); // the table is in the list's order
+    const CommandList::Range range = list.prefixRange(prefix);
+    QStringList inRange;
+    for (qsizetype row = range.first; row < range.end; ++row)
+        inRange += list.at(row).toString();
+    QCOMPARE(inRange, found);
+    QStringList scanned;
+    for (const QString &e : entries)
+        if (e.startsWith(prefix, Qt::CaseInsensitive))
+            scanned += e;
+    QCOMPARE(inRange, scanned);
+    if (found.isEmpty())
+        QCOMPARE(range.size(), 0);
+}
 
 void TestCommandLists::parseCommands_data()
 {
@@ -275,6 +330,7 @@ void TestCommandLists::addCommand()
     QCOMPARE(f.dialogs.inputs[0].prompt, u"Comando"_qs);
     QCOMPARE(f.dialogs.inputs[0].def, QString());
     QCOMPARE(entriesOf(w), entries);
+    QCOMPARE(shownOf(w), entries);
     QCOMPARE(f.dialogs.messages.mid(1), message.isEmpty() ? QStringList() : QStringList{message});
     // The file follows the list only when something was added.
     const bool added = entries.size() == 5;
@@ -380,17 +436,19 @@ void TestCommandLists::deleteAsksFirst()
     QVERIFY(f.dialogs.questions.isEmpty());
 
     keys::type("b");
+    QCOMPARE(shownOf(w), QStringList{u"beta"_qs});
     f.dialogs.answerMessageDlg(yes);
-    keys::press(Qt::Key_Delete);
+    keys::press(Qt::Key_Delete); // the list's while it is open with an entry chosen
     QCOMPARE(f.dialogs.questions, QStringList{u"¿Desea borrar beta?"_qs});
-    QVERIFY(commandPopupOf(w).isVisible());
-    QVERIFY(commandPopupOf(w).hasFocus());
+    // No entry left that begins with "b": the list closes, as when none begins so.
+    QCOMPARE(commandPopupOf(w).isVisible(), !yes);
+    QVERIFY(w.editor()->hasFocus());
     const QStringList left = yes ? QStringList{"alpha", "frac{}{}", "large"}
                                  : QStringList{"alpha", "beta", "frac{}{}", "large"};
     QCOMPARE(entriesOf(w), left);
     QCOMPARE(fileBytes(w.dataFolder() + "/cmd.txt"),
              yes ? QByteArray("alpha\r\nfrac{}{}\r\nlarge\r\n") : smallList);
-    QCOMPARE(w.editor()->toPlainText(), u"\\"_qs);
+    QCOMPARE(w.editor()->toPlainText(), u"\\b"_qs);
 }
 
 void TestCommandLists::missingListIsReportedAndTheListStays()
@@ -402,7 +460,7 @@ void TestCommandLists::missingListIsReportedAndTheListStays()
     const qsizetype shown = f.dialogs.messages.size();
     f.dialogs.expectMessage("No se encontró la lista de comandos LaTeX «" + w.dataFolder() +
                             "/clatex.txt».");
-    QTest::keyClick(&commandPopupOf(w), Qt::Key_L, Qt::AltModifier);
+    QTest::keyClick(w.editor(), Qt::Key_L, Qt::AltModifier);
     QCOMPARE(f.dialogs.messages.size(), shown + 1);
     QVERIFY(f.dialogs.messages.last().startsWith(u"No se encontró la lista de comandos LaTeX"));
     QVERIFY(f.dialogs.messages.last().contains(w.dataFolder() + "/clatex.txt"));

@@ -34,10 +34,11 @@ private slots:
     void init() { QGuiApplication::clipboard()->clear(); }
     void keysAfterBackslash_data();
     void keysAfterBackslash();
+    void opensNextToTheCaret();
     void typingAfterACompletionIsAnUndoStepOfItsOwn();
     void chosenCommandStaysOnTheClipboard();
     void reopeningKeepsTheLastChoice();
-    void slowlyTypedLettersSearchOnFromTheChoice();
+    void lettersNarrowTheListInItsOrder();
     void doubleClickInsertsAndLeavingTheListHidesIt();
     void backslashOption_data();
     void backslashOption();
@@ -49,11 +50,13 @@ private slots:
     void everyEditorHasTheTypingAids();
 };
 
-// Keys typed after "\": "f" is a keyboard search in the list, never text in the editor.
+// Keys typed after "\": letters go into the text and narrow the list to the entries that
+// begin with them, the first chosen; the editor keeps the keyboard throughout.
 void TestCompletionPopup::keysAfterBackslash_data()
 {
     QTest::addColumn<QString>("before");
-    QTest::addColumn<QStringList>("keys"); // characters, or <Enter>, <Esc>, <Down>
+    QTest::addColumn<QStringList>(
+        "keys"); // characters, or <Enter>, <Tab>, <Esc>, <Up>, <Down>, <BS>
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("open");
     QTest::newRow("letter then Enter: caret in the first braces")
@@ -64,11 +67,34 @@ void TestCompletionPopup::keysAfterBackslash_data()
         << "" << QStringList{"a", "<Enter>"} << "\\abs|" << false;
     QTest::newRow("first arrow key selects the first entry")
         << "" << QStringList{"<Down>", "<Enter>"} << "\\abs|" << false;
+    QTest::newRow("arrows move in the narrowed list")
+        << "" << QStringList{"a", "<Down>", "<Enter>"} << "\\alpha|" << false;
+    QTest::newRow("Up back to the first")
+        << "" << QStringList{"a", "<Down>", "<Up>", "<Enter>"} << "\\abs|" << false;
+    QTest::newRow("Tab inserts as Enter does")
+        << "" << QStringList{"sq", "<Tab>"} << "\\sqrt[]{|}" << false;
+    QTest::newRow("capital letters narrow without regard to case")
+        << "" << QStringList{"GA", "<Enter>"} << "\\gamma|" << false;
     QTest::newRow("selection in the editor is replaced")
         << "(⟨old⟩)" << QStringList{"s", "<Enter>"} << "(\\sqrt[]{|})" << false;
+    QTest::newRow("letters stay typed while the list is open")
+        << "" << QStringList{"al"} << "\\al|" << true;
+    QTest::newRow("no entry begins so: the list hides, the text stays")
+        << "" << QStringList{"alz"} << "\\alz|" << false;
+    QTest::newRow("space closes and is typed") << "" << QStringList{"al", " "} << "\\al |" << false;
+    QTest::newRow("digit closes and is typed") << "" << QStringList{"a", "2"} << "\\a2|" << false;
+    QTest::newRow("dollar closes and is typed") << "" << QStringList{"a$"} << "\\a$|" << false;
+    QTest::newRow("Backspace within the name widens the list")
+        << "" << QStringList{"al", "<BS>", "<Enter>"} << "\\abs|" << false;
+    QTest::newRow("Backspace past the backslash closes")
+        << "a|" << QStringList{"<BS>"} << "a|" << false;
     QTest::newRow("Escape keeps the backslash") << "a|" << QStringList{"<Esc>"} << "a\\|" << false;
+    QTest::newRow("Escape keeps the typed name")
+        << "" << QStringList{"alp", "<Esc>"} << "\\alp|" << false;
     QTest::newRow("second backslash") << "" << QStringList{"\\"} << "\\\\|" << false;
     QTest::newRow("apostrophe") << "" << QStringList{"'"} << "\\'|" << false;
+    QTest::newRow("backslash after a name starts the next command")
+        << "" << QStringList{"al", "\\", "b", "<Enter>"} << "\\al\\beta|" << false;
     QTest::newRow("Enter with nothing chosen does nothing")
         << "" << QStringList{"<Enter>"} << "\\|" << true;
 }
@@ -86,27 +112,69 @@ void TestCompletionPopup::keysAfterBackslash()
 
     keys::type("\\");
     QVERIFY(popup.isVisible());
-    QVERIFY(popup.hasFocus());
-    QCOMPARE(popup.geometry(), QRect(410, 192, 204, 384)); // where it always opens
-    const QString withBackslash = w.editor()->toPlainText();
+    QVERIFY(w.editor()->hasFocus());
+    QCOMPARE(popup.size(), QSize(204, 384)); // the size it always has
+    QString beforeEnter;
     for (const QString &k : keys) {
+        if (k == u"<Enter>" || k == u"<Tab>")
+            beforeEnter = w.editor()->toPlainText();
         if (k == u"<Enter>")
             keys::enter();
+        else if (k == u"<Tab>")
+            keys::press(Qt::Key_Tab, QStringLiteral("\t"));
         else if (k == u"<Esc>")
             keys::press(Qt::Key_Escape, QStringLiteral("\x1b"));
         else if (k == u"<Down>")
             keys::press(Qt::Key_Down);
+        else if (k == u"<Up>")
+            keys::press(Qt::Key_Up);
+        else if (k == u"<BS>")
+            keys::press(Qt::Key_Backspace, QStringLiteral("\b"));
         else
             keys::type(k);
     }
     QCOMPARE(withCaret(w.editor()), after);
     QCOMPARE(popup.isVisible(), open);
-    QCOMPARE(w.editor()->hasFocus(), !open);
-    if (keys.last() == u"<Enter>" && !open) {
-        // The command is one undo step, apart from the backslash typed before it.
+    QVERIFY(w.editor()->hasFocus());
+    if (!beforeEnter.isEmpty() && !open) {
+        // The command is one undo step, apart from the text typed before it.
         controllerOf<EditController>(w).undo();
-        QCOMPARE(w.editor()->toPlainText(), withBackslash);
+        QCOMPARE(w.editor()->toPlainText(), beforeEnter);
     }
+}
+
+// The list opens just below the caret's line, or above it when there is no room below.
+void TestCompletionPopup::opensNextToTheCaret()
+{
+    FormFixture f(true, personalList(smallList));
+    TestWindow &w = *f.form;
+    completion::CommandPopup &popup = commandPopupOf(w);
+    Editor *e = w.editor();
+    QWidget *area = popup.parentWidget();
+    w.resize(900, 1000); // room for the list below a line near the top and above one low down
+    QTRY_VERIFY(area->height() > 2 * popup.height() + 40);
+    keys::type("\\");
+    const QRect line = e->cursorRect();
+    const QPoint lineBottom = area->mapFromGlobal(e->viewport()->mapToGlobal(line.bottomLeft()));
+    QCOMPARE(popup.y(), lineBottom.y() + 1);
+    QCOMPARE(popup.x(), lineBottom.x());
+    QVERIFY(popup.geometry().bottom() < area->height());
+    keys::press(Qt::Key_Escape, QStringLiteral("\x1b"));
+
+    // Far enough down the text area that the list does not fit below the line.
+    const int lines = e->viewport()->height() / e->fontMetrics().lineSpacing();
+    for (int i = 0; i < lines - 1; ++i)
+        keys::enter();
+    keys::type("x \\");
+    QVERIFY(popup.isVisible());
+    const QRect low = e->cursorRect();
+    const QPoint lowTop = area->mapFromGlobal(e->viewport()->mapToGlobal(low.topLeft()));
+    QVERIFY2(area->mapFromGlobal(e->viewport()->mapToGlobal(low.bottomLeft())).y() +
+                     popup.height() >
+                 area->height(),
+             "the caret is not low enough for the test");
+    QCOMPARE(popup.geometry().bottom() + 1, lowTop.y());
+    QCOMPARE(popup.size(), QSize(204, 384));
 }
 
 void TestCompletionPopup::typingAfterACompletionIsAnUndoStepOfItsOwn()
@@ -160,26 +228,40 @@ void TestCompletionPopup::reopeningKeepsTheLastChoice()
     QVERIFY(popup.isVisible());
 }
 
-void TestCompletionPopup::slowlyTypedLettersSearchOnFromTheChoice()
+// Each letter typed narrows the list to the entries that begin with the name so far, in the
+// list's order, and chooses the first; Backspace widens it again.
+void TestCompletionPopup::lettersNarrowTheListInItsOrder()
 {
-    FormFixture f(true, personalList(smallList));
+    FormFixture f(true, personalList(smallList + "Alphabet\r\nalphanum\r\n"));
     TestWindow &w = *f.form;
     completion::CommandPopup &popup = commandPopupOf(w);
-    // Letters typed further apart than the input interval each start a search of their own,
-    // from the entry after the chosen one and round past the end to the first.
-    const int interval = QApplication::keyboardInputInterval();
-    QApplication::setKeyboardInputInterval(1);
+    const auto shown = [&popup] {
+        QStringList rows;
+        for (int i = 0; i < popup.model()->rowCount(); ++i)
+            rows += popup.model()->index(i, 0).data().toString();
+        return rows;
+    };
     keys::type("\\");
+    QCOMPARE(popup.model()->rowCount(), 8);
     QStringList chosen;
-    for (const char *letter : {"a", "a", "a", "s", "g", "b"}) {
-        QTest::qWait(5);
+    QList<QStringList> rows;
+    for (const char *letter : {"a", "l", "p", "h", "a", "n"}) {
         keys::type(QString::fromLatin1(letter));
+        QVERIFY(popup.isVisible());
         chosen += popup.currentIndex().data().toString();
+        rows += shown();
     }
-    QApplication::setKeyboardInputInterval(interval);
-    QCOMPARE(chosen, QStringList({"abs", "alpha", "abs", "sqrt[]{}", "gamma", "beta"}));
+    QCOMPARE(chosen, QStringList({"abs", "alpha", "alpha", "alpha", "alpha", "alphanum"}));
+    QCOMPARE(rows.at(0), QStringList({"abs", "alpha", "Alphabet", "alphanum"}));
+    QCOMPARE(rows.at(4), QStringList({"alpha", "Alphabet", "alphanum"}));
+    QCOMPARE(rows.at(5), QStringList({"alphanum"}));
+    QCOMPARE(withCaret(w.editor()), u"\\alphan|"_qs);
+    keys::press(Qt::Key_Backspace, QStringLiteral("\b"));
+    QCOMPARE(shown(), QStringList({"alpha", "Alphabet", "alphanum"}));
+    keys::press(Qt::Key_Down);
     keys::enter();
-    QCOMPARE(withCaret(w.editor()), u"\\beta|"_qs);
+    QCOMPARE(withCaret(w.editor()), u"\\Alphabet|"_qs);
+    QCOMPARE(popup.commands().size(), 8); // the list itself is whole
 }
 
 void TestCompletionPopup::doubleClickInsertsAndLeavingTheListHidesIt()
@@ -192,6 +274,7 @@ void TestCompletionPopup::doubleClickInsertsAndLeavingTheListHidesIt()
     // A double click, as the window system delivers it: a click, then the second press.
     QTest::mouseClick(popup.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QVERIFY(popup.isVisible());
+    QVERIFY(w.editor()->hasFocus()); // a click in the list leaves the keyboard in the editor
     QTest::mouseDClick(popup.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(withCaret(w.editor()), u"\\beta|"_qs);
     QVERIFY(!popup.isVisible());
@@ -243,7 +326,7 @@ void TestCompletionPopup::backslashOption()
         keys::type("\\");
     QCOMPARE(withCaret(w.editor()), u"a\\|b"_qs);
     QCOMPARE(popup.isVisible(), opens);
-    QCOMPARE(popup.hasFocus(), opens);
+    QVERIFY(w.editor()->hasFocus());
     if (opens) {
         keys::type("b");
         keys::enter();
@@ -355,7 +438,8 @@ void TestCompletionPopup::otherCharactersPassStraightThrough()
     // A backslash typed by another key of another layout (AltGr+º) opens the list too.
     keys::press(Qt::Key_masculine, QStringLiteral("\\"), Qt::GroupSwitchModifier);
     QCOMPARE(withCaret(w.editor()), u"añ}\"\\|"_qs);
-    QVERIFY(popup.hasFocus());
+    QVERIFY(popup.isVisible());
+    QVERIFY(w.editor()->hasFocus());
 }
 
 // An editor made after the start (a new document's) closes brackets and opens the list as
@@ -372,7 +456,8 @@ void TestCompletionPopup::everyEditorHasTheTypingAids()
     keys::press(Qt::Key_ParenLeft, QStringLiteral("("), Qt::ShiftModifier);
     QCOMPARE(withCaret(w.editor()), u"(|)"_qs);
     keys::type("\\");
-    QVERIFY(commandPopupOf(w).hasFocus());
+    QVERIFY(commandPopupOf(w).isVisible());
+    QVERIFY(w.editor()->hasFocus());
     keys::type("b");
     keys::enter();
     QCOMPARE(withCaret(w.editor()), u"(\\beta|)"_qs);

@@ -1,81 +1,82 @@
 #include "completion/ui/commandpopup.h"
 
 #include <QAbstractListModel>
-#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
 namespace completion {
 
-// The rows of a CommandList, read-only to the view; the pop-up's handlers change the list
-// through it so that the view and its selection follow.
+// The rows of a CommandList shown by the view: the whole list, or the range of the entries
+// that begin with a prefix. Read-only to the view; the pop-up changes the list through it so
+// that the view and its selection follow.
 class CommandListModel : public QAbstractListModel
 {
 public:
     using QAbstractListModel::QAbstractListModel;
 
     const CommandList &list() const { return m_list; }
+    qsizetype first() const { return m_shown.first; }
 
     void setList(CommandList list)
     {
         beginResetModel();
         m_list = std::move(list);
+        m_shown = {0, m_list.size()};
         endResetModel();
     }
+    void show(CommandList::Range range)
+    {
+        if (range.first == m_shown.first && range.end == m_shown.end)
+            return;
+        beginResetModel();
+        m_shown = range;
+        endResetModel();
+    }
+    // An entry added while a prefix narrows the list: the whole list is shown again.
     void insert(qsizetype row, const QString &command)
     {
+        show({0, m_list.size()});
         beginInsertRows({}, int(row), int(row));
         m_list.insert(row, command);
+        m_shown.end = m_list.size();
         endInsertRows();
     }
     void remove(qsizetype row)
     {
-        beginRemoveRows({}, int(row), int(row));
+        if (row < m_shown.first) {
+            beginResetModel();
+            m_list.removeAt(row);
+            --m_shown.first;
+            --m_shown.end;
+            endResetModel();
+            return;
+        }
+        if (row >= m_shown.end) {
+            m_list.removeAt(row);
+            return;
+        }
+        beginRemoveRows({}, int(row - m_shown.first), int(row - m_shown.first));
         m_list.removeAt(row);
+        --m_shown.end;
         endRemoveRows();
     }
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_list.size());
+        return parent.isValid() ? 0 : int(m_shown.size());
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!checkIndex(index, CheckIndexOption::IndexIsValid) ||
             (role != Qt::DisplayRole && role != Qt::EditRole))
             return {};
-        return m_list.at(index.row()).toString();
-    }
-
-    // The view's search by typed characters, on the list itself: the model's general search
-    // would make a string of every entry it passes over.
-    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits,
-                          Qt::MatchFlags flags) const override
-    {
-        const Qt::MatchFlags handled = Qt::MatchStartsWith | Qt::MatchWrap | Qt::MatchCaseSensitive;
-        if (role != Qt::DisplayRole || (flags & ~handled) ||
-            (flags & Qt::MatchTypeMask) != Qt::MatchStartsWith ||
-            !checkIndex(start, CheckIndexOption::IndexIsValid) ||
-            value.typeId() != QMetaType::QString)
-            return QAbstractListModel::match(start, role, value, hits, flags);
-        const QString prefix = value.toString();
-        const Qt::CaseSensitivity cs =
-            flags & Qt::MatchCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        const qsizetype rows = m_list.size();
-        const qsizetype first = start.row();
-        const qsizetype span = flags & Qt::MatchWrap ? rows : rows - first;
-        QModelIndexList found;
-        for (qsizetype i = 0; i < span && (hits < 0 || found.size() < hits); ++i) {
-            const qsizetype row = (first + i) % rows;
-            if (m_list.at(row).startsWith(prefix, cs))
-                found.append(index(int(row)));
-        }
-        return found;
+        return m_list.at(m_shown.first + index.row()).toString();
     }
 
 private:
     CommandList m_list;
+    CommandList::Range m_shown;
 };
 
 namespace {
@@ -101,6 +102,9 @@ CommandPopup::CommandPopup(QWidget *parent) : QListView(parent), m_model(new Com
     setUniformItemSizes(true);
     setItemDelegate(new RowDelegate(this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The keyboard stays in the editor: a click in the list never takes it.
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
 }
 
 const CommandList &CommandPopup::commands() const
@@ -115,7 +119,10 @@ void CommandPopup::setCommands(CommandList commands)
 
 void CommandPopup::insertCommand(qsizetype row, const QString &command)
 {
+    const int chosen = selectedRow();
     m_model->insert(row, command);
+    if (chosen >= 0)
+        selectRow(chosen >= row ? chosen + 1 : chosen);
 }
 
 void CommandPopup::removeCommand(qsizetype row)
@@ -126,51 +133,43 @@ void CommandPopup::removeCommand(qsizetype row)
 int CommandPopup::selectedRow() const
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.first().row();
+    return selected.isEmpty() ? -1 : int(m_model->first()) + selected.first().row();
 }
 
-void CommandPopup::keyboardSearch(const QString &search)
+void CommandPopup::selectRow(qsizetype row)
 {
-    // Qt starts a new search one row past the current entry: with nothing selected the
-    // search starts at the first row instead.
-    if (!selectionModel()->hasSelection() && currentIndex().isValid())
-        setCurrentIndex(QModelIndex());
-    QListView::keyboardSearch(search);
-}
-
-void CommandPopup::keyPressEvent(QKeyEvent *e)
-{
-    m_keyTaken = false;
-    emit keyDown(e);
-    if (m_keyTaken) {
-        e->accept();
+    const QModelIndex index = m_model->index(int(row - m_model->first()));
+    if (!index.isValid())
         return;
-    }
-    QListView::keyPressEvent(e);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
 }
 
-void CommandPopup::keyReleaseEvent(QKeyEvent *e)
+void CommandPopup::showAll()
 {
-    QListView::keyReleaseEvent(e);
-    emit keyUp(e);
-}
-
-void CommandPopup::focusInEvent(QFocusEvent *e)
-{
-    QListView::focusInEvent(e);
-    // Qt makes the first row current on focus without selecting it; the first arrow key
-    // would then skip that row. With nothing selected, nothing is current either.
-    if (!selectionModel()->hasSelection() && currentIndex().isValid())
+    const int chosen = selectedRow();
+    m_model->show({0, commands().size()});
+    if (chosen >= 0)
+        selectRow(chosen);
+    else if (currentIndex().isValid())
         selectionModel()->clearCurrentIndex();
 }
 
-void CommandPopup::focusOutEvent(QFocusEvent *e)
+bool CommandPopup::narrowTo(QStringView prefix)
 {
-    QListView::focusOutEvent(e);
-    // A question asked about the list, or a menu opened over it, leaves the list open.
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason &&
-        e->reason() != Qt::MenuBarFocusReason)
-        emit exited();
+    const CommandList::Range range = commands().prefixRange(prefix);
+    if (range.size() == 0)
+        return false;
+    m_model->show(range);
+    selectRow(range.first);
+    return true;
+}
+
+void CommandPopup::moveByKey(QKeyEvent *e)
+{
+    // Qt takes the first row for the current one when nothing is: the first arrow key then
+    // selects it rather than skipping it.
+    QListView::keyPressEvent(e);
 }
 
 } // namespace completion

@@ -1,7 +1,8 @@
 #pragma once
-// The completion pop-up: a list of commands that reports its keys and the loss of its
-// focus to the main window's handlers, one entry per 19-pixel row. It shows a CommandList
-// through a model of its own, which makes a string only for the rows it paints.
+// The completion pop-up: a list of commands, one entry per 19-pixel row, that never takes
+// the keyboard: the editor keeps it and hands the list its arrow and page keys. It shows a
+// CommandList, whole or the range that begins with a prefix, through a model of its own,
+// which makes a string only for the rows it paints.
 
 #include "completion/commandlist.h"
 
@@ -17,39 +18,28 @@ class CommandPopup : public QListView
 public:
     explicit CommandPopup(QWidget *parent = nullptr);
 
-    // The entries shown, in their order.
+    // The whole list, in its order, whatever range is shown.
     const CommandList &commands() const;
     // Shows another list; nothing is selected afterwards.
     void setCommands(CommandList commands);
     // One entry more or less; the selection stays on the entry it was on, if it stays.
     void insertCommand(qsizetype row, const QString &command);
     void removeCommand(qsizetype row);
-    // The selected entry's row, or -1 when nothing is selected.
+    // The selected entry's row in the whole list, or -1 when nothing is selected.
     int selectedRow() const;
+    // Selects and shows an entry of the whole list, when it is among those shown.
+    void selectRow(qsizetype row);
 
-    // Called from a keyDown handler: the handler has dealt with the key, so the list does
-    // not act on it as well.
-    void takeKey() { m_keyTaken = true; }
-
-    // A typed character selects the next entry that begins with it; with no entry
-    // selected, the first such entry.
-    void keyboardSearch(const QString &search) override;
-
-signals:
-    void keyDown(QKeyEvent *event); // before the list acts on the key
-    void keyUp(QKeyEvent *event);   // after the release
-    // The focus went to another control of the window (not to a dialog or a menu).
-    void exited();
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override;
-    void keyReleaseEvent(QKeyEvent *e) override;
-    void focusInEvent(QFocusEvent *e) override;
-    void focusOutEvent(QFocusEvent *e) override;
+    // Shows every entry, the selection staying where it was.
+    void showAll();
+    // Shows only the entries that begin with prefix (without regard to case) and selects
+    // the first; false, with the list as it was, when none begins so.
+    bool narrowTo(QStringView prefix);
+    // An arrow or page key typed in the editor, acted on by the list.
+    void moveByKey(QKeyEvent *e);
 
 private:
     CommandListModel *m_model;
-    bool m_keyTaken = false;
 };
 
 } // namespace completion

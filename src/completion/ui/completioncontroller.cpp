@@ -13,6 +13,8 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 
 namespace completion {
 
@@ -38,9 +40,6 @@ CompletionController::CompletionController(Workspace &workspace, std::function<v
     // Edits not saved are overwritten at the next opening.
     connect(m_panel, &CommandListPanel::closeRequested, m_panel, &QWidget::hide);
 
-    connect(m_popup, &CommandPopup::keyDown, this, &CompletionController::popupKeyDown);
-    connect(m_popup, &CommandPopup::keyUp, this, &CompletionController::popupKeyUp);
-    connect(m_popup, &CommandPopup::exited, m_popup, &QWidget::hide);
     connect(m_popup, &QAbstractItemView::doubleClicked, this,
             &CompletionController::insertChosenCommand);
     connect(m_popup, &QAbstractItemView::pressed, m_popup, &QWidget::raise);
@@ -54,9 +53,60 @@ CompletionController::CompletionController(Workspace &workspace, std::function<v
 
 CompletionController::~CompletionController() = default;
 
+CompletionController::TrackedChar::TrackedChar(QTextDocument *doc, int position)
+    : before(doc), after(doc)
+{
+    before.setPosition(position);
+    after.setPosition(position + 1);
+    after.setKeepPositionOnInsert(true);
+}
+
 void CompletionController::connectEditor(Editor *e)
 {
     connect(e, &Editor::keyDown, this, [this, e](QKeyEvent *k) { editorKeyDown(*e, k); });
+    connect(e, &QPlainTextEdit::cursorPositionChanged, this, [this, e] { followCaret(e); });
+    e->installEventFilter(this);
+}
+
+// The focus going from the editor to another control of the window closes the pop-up; a
+// question asked, or a menu opened over it, leaves it open.
+// While the pop-up is open, its keys come to the editor as keys even where a menu entry has
+// them (Delete is "Borrar"'s): the pop-up's handling goes first.
+bool CompletionController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && watched == m_popupEditor &&
+        m_popup->isVisible()) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const bool plain = !(k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+        switch (k->key()) {
+        case Qt::Key_Delete:
+            if (m_popup->selectedRow() < 0)
+                break;
+            [[fallthrough]];
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Escape:
+            if (plain) {
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (event->type() == QEvent::FocusOut && watched == m_popupEditor) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            reason != Qt::MenuBarFocusReason)
+            closePopup();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CompletionController::startUp(const app::StartupLayout &layout)
@@ -184,25 +234,83 @@ void CompletionController::editorKeyDown(Editor &e, QKeyEvent *k)
         m_beforeKey();
     if (e.isReadOnly())
         return;
+    if (m_popup->isVisible() && m_popupEditor == &e && popupKey(e, k)) {
+        e.takeKey();
+        return;
+    }
     const app::Options &options = m_workspace.options();
-    // By the character typed, on any keyboard layout; "{" typed twice gives "{{}}".
+    // By the character typed, on any keyboard layout (AltGr brackets included).
     const QString typed = k->text();
-    if (options.value(app::Option::AutoCloseBrackets)) {
-        const QString closer = closingBracket(typed);
-        if (!closer.isEmpty()) {
-            e.takeKey();
-            m_workspace.applyEdit({typed + closer, 1}); // one undo step, replacing the selection
-            return;
-        }
+    if (options.value(app::Option::AutoCloseBrackets) && closerKey(e, typed, k->key())) {
+        e.takeKey();
+        return;
     }
     if (const QString accent = functionKeyText(k->key()); !accent.isEmpty()) {
         e.takeKey();
         m_workspace.insertText(accent);
         return;
     }
-    // The editor still types the backslash itself, behind the pop-up that takes the focus.
-    if (typed == u"\\" && options.value(app::Option::ActiveBackslash))
+    if (typed == u"\\" && options.value(app::Option::ActiveBackslash)) {
+        // Typed here rather than by the editor, so that the pop-up opens after it.
+        e.takeKey();
+        QTextCursor c = e.textCursor();
+        c.insertText(typed);
+        e.setTextCursor(c);
         openPopup();
+    }
+}
+
+// The open pop-up's keys. The list moves on the arrow and page keys; Enter and Tab insert
+// the chosen entry, Escape closes the list. Delete removes the chosen entry (after asking)
+// while the list is open with an entry chosen, the caret being then always right after the
+// name typed; with nothing chosen it deletes text as usual. The key reaches the editor as a
+// key, not as "Borrar"'s shortcut (see eventFilter). A second
+// backslash right after the first closes the list and is typed ("\\"), as the apostrophe is
+// ("\'"); a backslash after a name starts the next command. Every other key goes to the
+// editor, and followCaret narrows or closes the list by the text it leaves.
+bool CompletionController::popupKey(Editor &e, QKeyEvent *k)
+{
+    switch (k->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        m_popup->moveByKey(k);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        insertChosenCommand(); // nothing chosen: nothing happens and the list stays open
+        return true;
+    case Qt::Key_Escape:
+        closePopup();
+        return true;
+    case Qt::Key_Delete:
+        if (m_popup->selectedRow() < 0)
+            return false;
+        deleteChosenCommand();
+        return true;
+    default:
+        break;
+    }
+    const QString typed = k->text();
+    if (typed == u"'" || typed == u"\\") {
+        QString name;
+        const bool rightAfter = typedName(e, name) && name.isEmpty();
+        closePopup();
+        if (typed == u"\\" && rightAfter) {
+            // Typed here, so that it opens no list of its own.
+            QTextCursor c = e.textCursor();
+            c.insertText(typed);
+            e.setTextCursor(c);
+            return true;
+        }
+    }
+    return false;
 }
 
 void CompletionController::typeBackslash()
@@ -212,54 +320,134 @@ void CompletionController::typeBackslash()
         openPopup();
 }
 
+// Opens the pop-up for the backslash just before the caret of the current editor, below
+// the caret's line (above it when there is no room below), the whole list shown.
 void CompletionController::openPopup()
 {
+    Editor &e = m_workspace.editor();
+    const int caret = e.textCursor().position();
+    if (caret < 1)
+        return;
+    m_popupEditor = &e;
+    m_backslash = TrackedChar(e.document(), caret - 1);
+    m_shownPrefix.clear();
+    m_popup->showAll();
+
+    QWidget *area = m_workspace.panelArea();
+    const QRect line = e.cursorRect();
+    const QPoint below = e.viewport()->mapTo(e.window(), line.bottomLeft() + QPoint(0, 1));
+    const QPoint above = e.viewport()->mapTo(e.window(), line.topLeft());
+    const QPoint belowInArea = area->mapFrom(e.window(), below);
+    const QPoint aboveInArea = area->mapFrom(e.window(), above);
+    const QSize size = m_popup->size();
+    // Where neither side has room, the side with more: the line typed on stays in view.
+    const int roomBelow = area->height() - belowInArea.y();
+    const int roomAbove = aboveInArea.y();
+    const bool placeBelow = size.height() <= roomBelow || roomBelow >= roomAbove;
+    const int y = placeBelow ? belowInArea.y() : aboveInArea.y() - size.height();
+    const int x = std::clamp(belowInArea.x(), 0, std::max(0, area->width() - size.width()));
+    m_popup->move(x, y);
+
     m_popup->show();
     m_popup->raise();
     if (const QModelIndex current = m_popup->currentIndex();
         current.isValid() && m_popup->selectionModel()->isSelected(current))
         m_popup->scrollTo(current);
-    if (m_popup->isEnabled() && m_popup->isVisible())
-        m_popup->setFocus(Qt::OtherFocusReason);
 }
 
-// Hides the pop-up and types text at the caret, back in the editor.
-void CompletionController::closePopupTyping(const QString &text)
+void CompletionController::closePopup()
 {
     m_popup->hide();
-    m_workspace.insertText(text);
+    m_popupEditor.clear();
+    m_backslash = TrackedChar();
 }
 
-void CompletionController::popupKeyDown(QKeyEvent *k)
+bool CompletionController::typedName(const Editor &e, QString &name) const
 {
-    const QString typed = k->text();
-    // An apostrophe or a second backslash closes the list and is typed: "\'" or "\\".
-    if (typed == u"'" || typed == u"\\") {
-        m_popup->takeKey();
-        closePopupTyping(typed);
+    if (!m_backslash.isValid() || m_backslash.before.document() != e.document() ||
+        e.document()->characterAt(m_backslash.position()) != u'\\')
+        return false;
+    const QTextCursor caret = e.textCursor();
+    const int start = m_backslash.position() + 1;
+    if (caret.hasSelection() || caret.position() < start || caret.position() - start > 200)
+        return false;
+    QTextCursor span(e.document());
+    span.setPosition(start);
+    span.setPosition(caret.position(), QTextCursor::KeepAnchor);
+    name = span.selectedText();
+    // A command's name: letters (accented ones too), "@" and the "*" of the starred forms.
+    return std::all_of(name.cbegin(), name.cend(),
+                       [](QChar c) { return c.isLetter() || c == u'@' || c == u'*'; });
+}
+
+void CompletionController::followCaret(Editor *e)
+{
+    if (!m_popup->isVisible() || m_popupEditor != e)
+        return;
+    QString name;
+    if (!typedName(*e, name)) {
+        closePopup();
         return;
     }
-    switch (k->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_popup->takeKey();
-        insertChosenCommand();
-        break;
-    case Qt::Key_Delete:
-        m_popup->takeKey();
-        deleteChosenCommand();
-        break;
-    default:
-        break;
-    }
+    if (name == m_shownPrefix)
+        return;
+    m_shownPrefix = name;
+    // No entry begins with the name: the list closes and the text keeps what was typed.
+    if (!m_popup->narrowTo(name))
+        closePopup();
 }
 
-void CompletionController::popupKeyUp(QKeyEvent *k)
+// "}", "]" or ")" typed just before a closer the program added steps over it; "{", "[" or
+// "(" adds its closer; Backspace just after an opener whose added closer follows it at once
+// deletes both. A closer the user typed or pasted is never stepped over.
+bool CompletionController::closerKey(Editor &e, const QString &typed, int key)
 {
-    if (k->key() == Qt::Key_Escape) {
-        m_popup->hide();
-        m_workspace.editor().setFocus();
+    QTextDocument *doc = e.document();
+    // Records whose characters were deleted, or are no longer an opener and its closer.
+    std::erase_if(m_closers, [doc](const AddedCloser &a) {
+        if (!a.closer.isValid() || !a.opener.isValid())
+            return true;
+        if (a.closer.before.document() != doc)
+            return false;
+        const QString closer = closingBracket(QString(doc->characterAt(a.opener.position())));
+        return closer.isEmpty() || doc->characterAt(a.closer.position()) != closer.front();
+    });
+    const QTextCursor caret = e.textCursor();
+    const auto addedAt = [&](int position) {
+        return std::find_if(m_closers.begin(), m_closers.end(), [&](const AddedCloser &a) {
+            return a.closer.before.document() == doc && a.closer.position() == position;
+        });
+    };
+    if (!caret.hasSelection() && (typed == u"}" || typed == u"]" || typed == u")")) {
+        const auto added = addedAt(caret.position());
+        if (added == m_closers.end() || doc->characterAt(caret.position()) != typed.front())
+            return false;
+        m_closers.erase(added);
+        QTextCursor c = caret;
+        c.movePosition(QTextCursor::NextCharacter);
+        e.setTextCursor(c);
+        return true;
     }
+    if (key == Qt::Key_Backspace && !caret.hasSelection()) {
+        const auto added = addedAt(caret.position());
+        if (added == m_closers.end() || added->opener.position() != caret.position() - 1)
+            return false;
+        m_closers.erase(added);
+        QTextCursor pair = caret;
+        pair.setPosition(caret.position() - 1);
+        pair.setPosition(caret.position() + 1, QTextCursor::KeepAnchor);
+        e.setTextCursor(pair);
+        m_workspace.applyEdit({QString(), 0}); // one undo step
+        return true;
+    }
+    const QString closer = closingBracket(typed);
+    if (closer.isEmpty())
+        return false;
+    const int start = caret.selectionStart();
+    m_workspace.applyEdit({typed + closer, 1}); // one undo step, replacing the selection
+    AddedCloser added{TrackedChar(doc, start), TrackedChar(doc, start + 1)};
+    m_closers.push_back(std::move(added));
+    return true;
 }
 
 void CompletionController::insertChosenCommand()
@@ -268,10 +456,22 @@ void CompletionController::insertChosenCommand()
     if (chosen < 0)
         return;
     const QString t = m_popup->commands().at(chosen).toString();
+    Editor &editor = m_workspace.editor();
+    // The entry replaces the name typed since the backslash (the pop-up's own editor is the
+    // current one: leaving it closes the list).
+    QString typed;
+    const bool inName =
+        m_popup->isVisible() && m_popupEditor == &editor && typedName(editor, typed);
+    const int nameStart = inName ? m_backslash.position() + 1 : -1;
+    closePopup();
+    if (inName && !typed.isEmpty()) {
+        QTextCursor name = editor.textCursor();
+        name.setPosition(nameStart);
+        name.setPosition(nameStart + int(typed.size()), QTextCursor::KeepAnchor);
+        editor.setTextCursor(name);
+    }
     // Through the clipboard, as a paste: the command stays on it afterwards.
     m_workspace.pasteText(t);
-    m_popup->hide();
-    Editor &editor = m_workspace.editor();
     if (editor.isEnabled() && editor.isVisible())
         editor.setFocus();
     QTextCursor c = editor.textCursor();
@@ -288,6 +488,9 @@ void CompletionController::deleteChosenCommand()
     if (!m_workspace.dialogs().MessageDlg(QStringLiteral("¿Desea borrar ") + command + u'?'))
         return;
     m_popup->removeCommand(chosen);
+    // The last entry that began with the name typed is gone: as when none begins so.
+    if (m_popup->isVisible() && m_popup->model()->rowCount() == 0)
+        closePopup();
     saveList();
 }
 

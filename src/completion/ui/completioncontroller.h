@@ -5,11 +5,15 @@
 // whichever file the list came from.
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <QTextCursor>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Editor;
+class QTextDocument;
 class QKeyEvent;
 class Workspace;
 namespace app {
@@ -55,13 +59,22 @@ public:
     // Asks, then removes the chosen entry.
     void deleteChosenCommand();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void connectEditor(Editor *e);
     void editorKeyDown(Editor &e, QKeyEvent *k);
-    void popupKeyDown(QKeyEvent *k);
-    void popupKeyUp(QKeyEvent *k);
+    // The keys the open pop-up takes from the editor; true when the key was dealt with.
+    bool popupKey(Editor &e, QKeyEvent *k);
+    bool closerKey(Editor &e, const QString &typed, int key);
     void openPopup();
-    void closePopupTyping(const QString &text);
+    void closePopup();
+    // After every change of the text or the caret: narrows the pop-up to what was typed
+    // since the backslash, or closes it.
+    void followCaret(Editor *e);
+    // What was typed since the backslash, when the caret is still in the command's name.
+    bool typedName(const Editor &e, QString &name) const;
     QString listPath(ListKind kind) const;
     void loadList(ListKind kind);
     void saveList();
@@ -70,6 +83,30 @@ private:
     std::function<void()> m_beforeKey;
     CommandPopup *m_popup;
     CommandListPanel *m_panel;
+    // One character of a document, followed through the edits around it: a cursor before it
+    // that text typed there pushes on, and one after it that text typed there leaves in place.
+    // Deleting the character brings them together.
+    struct TrackedChar
+    {
+        TrackedChar() = default;
+        TrackedChar(QTextDocument *doc, int position);
+        bool isValid() const
+        {
+            return !before.isNull() && after.position() - before.position() == 1;
+        }
+        int position() const { return before.position(); }
+        QTextCursor before, after;
+    };
+    // While the pop-up is open: the editor it belongs to, and the backslash that opened it.
+    QPointer<Editor> m_popupEditor;
+    TrackedChar m_backslash;
+    QString m_shownPrefix;
+    // The closers the program added after an opener, with their openers.
+    struct AddedCloser
+    {
+        TrackedChar opener, closer;
+    };
+    std::vector<AddedCloser> m_closers;
     // Keeps the original of "cmd.txt" before its first rewrite when reading left entries out.
     std::unique_ptr<OriginalGuard> m_originals;
 };
