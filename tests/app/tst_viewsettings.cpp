@@ -99,6 +99,7 @@ private slots:
     void undoStateFollowsTheCurrentDocument();
     void zoom_data();
     void zoom();
+    void zoomedTextIsDrawnLarger();
     void settingsComeBackAtTheNextStart_data();
     void settingsComeBackAtTheNextStart();
     void badSettingsFileGivesTheDefaults_data();
@@ -228,6 +229,7 @@ void TestViewSettings::zoom()
     const int fromSize = e->font().pixelSize();
     const int fromMargin = marginWidth(w, e);
     const int fromScroll = e->verticalScrollBar()->value();
+    const qreal fromLine = e->blockHeight(e->document()->firstBlock());
 
     for (int i = 0; i < times; ++i) {
         if (gesture.startsWith(u"Ctrl"))
@@ -250,6 +252,12 @@ void TestViewSettings::zoom()
     QCOMPARE(first->font().pixelSize(), size);
     QCOMPARE(w.workspace().createEditor()->font().pixelSize(), size);
     QApplication::processEvents();
+    // The text itself is laid out in the new face: its lines grow or shrink with it.
+    const qreal line = e->blockHeight(e->document()->firstBlock());
+    if (size > fromSize)
+        QVERIFY2(line > fromLine, qPrintable(u"%1 -> %2"_qs.arg(fromLine).arg(line)));
+    else if (size < fromSize)
+        QVERIFY2(line < fromLine, qPrintable(u"%1 -> %2"_qs.arg(fromLine).arg(line)));
     const int margin = marginWidth(w, e);
     if (size > fromSize)
         QVERIFY2(margin > fromMargin, qPrintable(u"%1 -> %2"_qs.arg(fromMargin).arg(margin)));
@@ -379,6 +387,44 @@ void TestViewSettings::badSettingsFileGivesTheDefaults()
             QCOMPARE(optionsOf(w).value(o), app::Options::defaultValue(o));
     }
     QCOMPARE(f.dialogs.messages.size(), 1); // the welcome alone
+}
+
+// What the user sees: the text itself is drawn in the new face, not only the editor's font
+// changed. The rows of the text area that hold ink grow with the zoom.
+void TestViewSettings::zoomedTextIsDrawnLarger()
+{
+    FormFixture f;
+    TestWindow &w = *f.form;
+    Editor *e = w.editor();
+    e->setPlainText(u"Mmmm jjjj\nQqqq gggg\nWwww pppp"_qs);
+    auto inkRows = [e] {
+        QApplication::processEvents();
+        const QImage image = e->viewport()->grab().toImage();
+        const QRgb paper = image.pixel(image.width() - 2, image.height() - 2);
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width() / 2; ++x) {
+                if (qGray(image.pixel(x, y)) < qGray(paper) - 100) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    // From the start the text is laid out in the editor's own face, every editor's.
+    QCOMPARE(e->document()->defaultFont(), e->font());
+    QCOMPARE(w.workspace().createEditor()->document()->defaultFont().pixelSize(), 16);
+    const int normal = inkRows();
+    QVERIFY(normal > 0);
+    for (int i = 0; i < 5; ++i)
+        w.action(u"Acercar1"_qs)->trigger();
+    const int larger = inkRows();
+    QVERIFY2(larger > normal * 5 / 4, qPrintable(u"%1 -> %2"_qs.arg(normal).arg(larger)));
+    for (int i = 0; i < 8; ++i)
+        w.action(u"Alejar1"_qs)->trigger();
+    const int smaller = inkRows();
+    QVERIFY2(smaller < normal, qPrintable(u"%1 -> %2"_qs.arg(normal).arg(smaller)));
 }
 
 QTEST_MAIN(TestViewSettings)

@@ -355,6 +355,9 @@ void TestGraphicsWindow::viewerFollowsTheCaretLine()
         writeBitmap(path, 400, 300);
     FormFixture f;
     Editor *editor = f.form->editor();
+    // One screen line per line, so that the arrows go from line to line: the folder's name
+    // makes the picture's line longer than the window is wide.
+    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     editor->setPlainText(QStringLiteral("Sea 1/2 la mitad.\n") + line.arg(folder) +
                          QStringLiteral("\nfin"));
     caretToLine(editor, 1);

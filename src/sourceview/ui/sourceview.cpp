@@ -494,7 +494,11 @@ void SourceViews::attach(Editor *editor)
     auto *view = new SourceView(editor, *this);
     m_views.insert(editor, view);
     connect(view, &QObject::destroyed, this, [this, editor] { m_views.remove(editor); });
+    // The editor hands its face to its text only when the face changes, and a new document
+    // starts in the application's: it takes the editor's here, whether or not the face
+    // set next differs from the one the editor has.
     editor->setFont(editorFont());
+    doc->setDefaultFont(editor->font());
     view->showLineNumbers(m_options.value(app::Option::LineNumbers));
 }
 
