@@ -11,7 +11,7 @@ class QAbstractButton;
 
 namespace ui {
 
-// A control's hint: kept whole as state; the part before a "|" is its tooltip and its
+// A control's hint, kept whole on the control; the part before a "|" is its tooltip and its
 // accessible description.
 void setHint(QWidget *w, const QString &hint);
 QString hint(const QWidget *w);
