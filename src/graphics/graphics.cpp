@@ -169,6 +169,17 @@ QString pictureNameOnLine(const QString &line)
     return end < 0 ? QString() : line.mid(start, end - start);
 }
 
+LocalName localPictureName(const QString &name, const QString &home)
+{
+    if (name.size() >= 3 && isAsciiLetter(name[0]) && name[1] == u':' && name[2] == u'/') {
+        QString root = home;
+        while (root.endsWith(u'/'))
+            root.chop(1);
+        return {root + name.mid(2), root.size() + 1};
+    }
+    return {name, 0};
+}
+
 QString pictureNameInSelection(const QString &selection)
 {
     QString s = selection.mid(selection.lastIndexOf(u'{') + 1);

@@ -68,6 +68,18 @@ QString clipboardPictureName(const QString &typed);
 // ".wmf" after that start.
 QString pictureNameOnLine(const QString &line);
 
+// Where a picture's name stands on this system: a name starting at a drive letter
+// ("C:/Fotos/casa.bmp", written on Windows) names the same path under home
+// ("<home>/Fotos/casa.bmp"), the drive's root taken for the home folder; any other name is
+// unchanged. The second member is where the part a lower-case retry may change starts:
+// after home for a drive-letter name, 0 otherwise.
+struct LocalName
+{
+    QString path;
+    qsizetype casedFrom = 0;
+};
+LocalName localPictureName(const QString &name, const QString &home);
+
 // The picture a selection names: what follows its last "{", without any "}", "\" turned
 // into "/".
 QString pictureNameInSelection(const QString &selection);

@@ -25,6 +25,8 @@ private slots:
     void pictureNamedOnLine();
     void pictureNamedInSelection();
     void batchFile();
+    void localNames_data();
+    void localNames();
 };
 
 void TestGraphics::kindOfName_data()
@@ -192,4 +194,33 @@ void TestGraphics::batchFile()
 }
 
 QTEST_APPLESS_MAIN(TestGraphics)
+void TestGraphics::localNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("casedFrom");
+    QTest::newRow("drive letter: under home") << "C:/Fotos/Casa.BMP"
+                                              << "/home/Ana/Fotos/Casa.BMP" << 10;
+    QTest::newRow("lower-case drive") << "d:/a.wmf"
+                                      << "/home/Ana/a.wmf" << 10;
+    QTest::newRow("a path of this system") << "/tmp/C:/a.bmp"
+                                           << "/tmp/C:/a.bmp" << 0;
+    QTest::newRow("no slash after the colon") << "C:a.bmp"
+                                              << "C:a.bmp" << 0;
+    QTest::newRow("two letters") << "CD:/a.bmp"
+                                 << "CD:/a.bmp" << 0;
+}
+
+void TestGraphics::localNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QFETCH(int, casedFrom);
+    for (const QString &home : {QStringLiteral("/home/Ana"), QStringLiteral("/home/Ana/")}) {
+        const graphics::LocalName local = graphics::localPictureName(name, home);
+        QCOMPARE(local.path, path);
+        QCOMPARE(local.casedFrom, qsizetype(casedFrom));
+    }
+}
+
 #include "tst_graphics.moc"

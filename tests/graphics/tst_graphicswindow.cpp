@@ -4,6 +4,7 @@
 
 #include "app/ui/editcontroller.h"
 #include "app/ui/editor.h"
+#include "graphics/graphics.h"
 #include "graphics/ui/graphicscontroller.h"
 #include "support/formfixture.h"
 #include "support/testwindow.h"
@@ -31,8 +32,9 @@ void writeBitmap(const QString &path, int width, int height)
     QVERIFY(image.save(path, "BMP"));
 }
 
-// A placeable metafile of width x height pixels at 96 dots per inch, holding one rectangle.
-void writeMetafile(const QString &path, int width, int height)
+// A placeable metafile of width x height units at unitsPerInch (pixels at 96), holding one
+// rectangle.
+void writeMetafile(const QString &path, int width, int height, int unitsPerInch = 96)
 {
     QByteArray b;
     auto w16 = [&b](int v) {
@@ -45,7 +47,7 @@ void writeMetafile(const QString &path, int width, int height)
     };
     // The placeable header: key, handle, bounding box, units per inch, reserved, checksum.
     w32(0x9AC6CDD7u);
-    for (int v : {0, 0, 0, width, height, 96})
+    for (int v : {0, 0, 0, width, height, unitsPerInch})
         w16(v);
     w32(0);
     quint16 sum = 0;
@@ -101,6 +103,31 @@ void caretToLine(Editor *editor, int n)
     editor->setTextCursor(c);
 }
 
+// A window whose client area holds every place the panel takes on the 1024 x 768 screen,
+// so that the places are where the screen puts them.
+void makeRoomForTheScreenPlaces(FormFixture &f)
+{
+    f.form->resize(1200, 1000);
+    QCoreApplication::processEvents();
+    QVERIFY(f.widget("client")->width() >= 1024);
+    QVERIFY(f.widget("client")->height() >= 700);
+}
+
+// Every button of the panel lies inside the panel, and the panel inside the client area.
+void checkInsideTheClient(FormFixture &f)
+{
+    QWidget *panel = f.widget("picturePanel");
+    const QRect client = f.widget("client")->rect();
+    QVERIFY2(client.contains(panel->geometry()), qPrintable(QStringLiteral("panel %1,%2 %3x%4")
+                                                                .arg(panel->x())
+                                                                .arg(panel->y())
+                                                                .arg(panel->width())
+                                                                .arg(panel->height())));
+    for (const char *name : {"closePictureButton", "editPictureButton", "copyPictureNameButton",
+                             "enlargePictureButton"})
+        QVERIFY2(panel->rect().contains(f.widget<QPushButton>(name)->geometry()), name);
+}
+
 } // namespace
 
 class TestGraphicsWindow : public QObject
@@ -125,6 +152,14 @@ private slots:
     void missingPictureToldOnce();
     void selectedPicture();
     void editWritesTheBatchFileAndStartsThePaintProgram();
+    void picturesWithinTheWindow_data();
+    void picturesWithinTheWindow();
+    void enlargedPanelStaysInside();
+    void pictureThatCannotBeShown_data();
+    void pictureThatCannotBeShown();
+    void driveLetterNamesTheHomeFolder_data();
+    void driveLetterNamesTheHomeFolder();
+    void metafilesLeaveNoMemoryBehind();
 
 private:
     QTemporaryDir m_dir;
@@ -166,6 +201,7 @@ void TestGraphicsWindow::pictureFromFile()
         writeBitmap(path, 100, 50);
 
     FormFixture f;
+    makeRoomForTheScreenPlaces(f);
     setWithCaret(f.form->editor(), QStringLiteral("Título\n|"));
     f.dialogs.answerOpenFile(path);
     f.dialogs.answerInputBox(std::nullopt); // the suggestions, as cancelled prompts give them
@@ -385,6 +421,7 @@ void TestGraphicsWindow::viewerPanelPlaceAndButtons()
     const QString path = file(QStringLiteral("vista.bmp"));
     writeBitmap(path, 400, 300);
     FormFixture f;
+    makeRoomForTheScreenPlaces(f);
     f.form->editor()->setPlainText(QStringLiteral("\\centerbmp{2cm}{1cm}{%1}").arg(path));
     QTest::keyClick(f.form->editor(), Qt::Key_Home);
     QWidget *panel = f.widget("picturePanel");
@@ -548,6 +585,191 @@ void TestGraphicsWindow::editWritesTheBatchFileAndStartsThePaintProgram()
                              "el directorio de Zembra\r\n"))
                  .toUtf8());
     QCOMPARE(started, (QStringList{bin.filePath(QStringLiteral("pinta")), path}));
+}
+
+void TestGraphicsWindow::picturesWithinTheWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("inserted"); // previewed by the insertion, else on the caret's line
+    QTest::newRow("1 x 100,000 bitmap on a line") << "alto.bmp" << 1 << 100000 << false;
+    QTest::newRow("tall metafile on a line") << "alto.wmf" << 100 << 30000 << false;
+    QTest::newRow("400 x 300 bitmap on a line") << "casa.bmp" << 400 << 300 << false;
+    QTest::newRow("6000 x 3000 metafile previewed") << "ancho.wmf" << 6000 << 3000 << true;
+}
+
+void TestGraphicsWindow::picturesWithinTheWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, inserted);
+    const QString path = file(name);
+    if (name.endsWith(QLatin1String(".wmf")))
+        writeMetafile(path, width / 2, height / 2, 48);
+    else
+        writeBitmap(path, width, height);
+    FormFixture f;
+    f.form->resize(640, 420); // a window far smaller than the screen
+    QCoreApplication::processEvents();
+    if (inserted) {
+        f.dialogs.answerOpenFile(path);
+        f.dialogs.answerInputBox(std::nullopt);
+        f.dialogs.answerInputBox(std::nullopt);
+        f.dialogs.answerMessageDlg(true);
+        f.form->action(QStringLiteral("Dibujo1"))->trigger();
+        QCOMPARE(defaults(f.dialogs).section(u' ', 0, 0),
+                 graphics::numberText(graphics::threeDecimals(width / 50.0)));
+    } else {
+        f.form->editor()->setPlainText(QStringLiteral("\\centerbmp{2cm}{1cm}{%1}").arg(path));
+        QTest::keyClick(f.form->editor(), Qt::Key_End);
+    }
+    QWidget *panel = f.widget("picturePanel");
+    QVERIFY(panel->isVisible());
+    checkInsideTheClient(f);
+    QCOMPARE(f.controller<GraphicsController>().panel().noteText(), QString());
+    // What is held was decoded to fit the screen, whatever the picture's own size; the
+    // view shows it in its proportion inside the panel.
+    const QSize held = f.widget<QLabel>("pictureView")->pixmap().size();
+    QVERIFY2(held.width() <= 1024 && held.height() <= 768,
+             qPrintable(QStringLiteral("%1x%2").arg(held.width()).arg(held.height())));
+    const QRect view = f.widget<QLabel>("pictureView")->geometry();
+    QVERIFY(panel->rect().contains(view));
+    QVERIFY(qAbs(view.width() * double(height) - view.height() * double(width)) <=
+            double(std::max(width, height)));
+}
+
+void TestGraphicsWindow::enlargedPanelStaysInside()
+{
+    const QString path = file(QStringLiteral("vista.bmp"));
+    writeBitmap(path, 300, 400);
+    FormFixture f;
+    f.form->resize(640, 420);
+    QCoreApplication::processEvents();
+    f.form->editor()->setPlainText(QStringLiteral("\\centerbmp{2cm}{1cm}{%1}").arg(path));
+    QTest::keyClick(f.form->editor(), Qt::Key_End);
+    checkInsideTheClient(f);
+    const QPoint corner = f.widget("picturePanel")->geometry().bottomRight();
+    for (int i = 0; i < 700; ++i)
+        QTest::mouseClick(f.widget<QPushButton>("enlargePictureButton"), Qt::LeftButton);
+    checkInsideTheClient(f);
+    QCOMPARE(f.widget("picturePanel")->geometry().bottomRight(), corner);
+    // It grew until it met the client area's top or left edge.
+    QVERIFY(f.widget("picturePanel")->y() == 0 || f.widget("picturePanel")->x() == 0);
+}
+
+void TestGraphicsWindow::pictureThatCannotBeShown_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("note"); // %1 the file
+    QTest::newRow("metafile of 65,535 x 65,535")
+        << "enorme.wmf"
+        << "No se pudo leer la gráfica «%1»: tiene 65534 × 65534 puntos, más de 100 millones.";
+    QTest::newRow("bitmap of 12,000 x 9,000")
+        << "enorme.bmp"
+        << "No se pudo leer la gráfica «%1»: tiene 12000 × 9000 puntos, más de 100 millones.";
+    QTest::newRow("no bitmap inside") << "roto.bmp"
+                                      << "No se pudo leer la gráfica «%1».";
+}
+
+void TestGraphicsWindow::pictureThatCannotBeShown()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, note);
+    const QString path = file(name);
+    if (name == QLatin1String("enorme.wmf")) {
+        writeMetafile(path, 32767, 32767, 48);
+    } else {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        if (name == QLatin1String("enorme.bmp")) {
+            // A header claiming 12,000 x 9,000 at 24 bits, with no pixels behind it.
+            QByteArray h(54, '\0');
+            h[0] = 'B';
+            h[1] = 'M';
+            qToLittleEndian<quint32>(54, h.data() + 10);
+            qToLittleEndian<quint32>(40, h.data() + 14);
+            qToLittleEndian<qint32>(12000, h.data() + 18);
+            qToLittleEndian<qint32>(9000, h.data() + 22);
+            qToLittleEndian<quint16>(1, h.data() + 26);
+            qToLittleEndian<quint16>(24, h.data() + 28);
+            out.write(h);
+        } else {
+            out.write("esto no es un mapa de bits");
+        }
+    }
+    FormFixture f; // no message box: the panel says it
+    f.form->editor()->setPlainText(QStringLiteral("\\centerbmp{2cm}{1cm}{%1}").arg(path));
+    QTest::keyClick(f.form->editor(), Qt::Key_End);
+    QTest::keyClick(f.form->editor(), Qt::Key_Home);
+    QVERIFY(f.widget("picturePanel")->isVisible());
+    QCOMPARE(f.controller<GraphicsController>().panel().noteText(), note.arg(path));
+    QCOMPARE(f.widget<QLabel>("pictureView")->text(), note.arg(path));
+    QVERIFY(f.widget<QLabel>("pictureView")->pixmap().isNull());
+    QCOMPARE(f.controller<GraphicsController>().panel().viewedName(), path);
+    checkInsideTheClient(f);
+    QVERIFY(f.dialogs.messages.count(QStringLiteral("No encontré el archivo")) == 0);
+}
+
+void TestGraphicsWindow::driveLetterNamesTheHomeFolder_data()
+{
+    QTest::addColumn<QString>("onDisk"); // under the home folder
+    QTest::newRow("as written") << "Fotos/Casa.BMP";
+    QTest::newRow("in lower case") << "fotos/casa.bmp";
+}
+
+void TestGraphicsWindow::driveLetterNamesTheHomeFolder()
+{
+    QFETCH(QString, onDisk);
+    FormFixture f;
+    const QString path = QDir::homePath() + u'/' + onDisk;
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    writeBitmap(path, 400, 300);
+    f.form->editor()->setPlainText(QStringLiteral("\\centerbmp{2cm}{1.5cm}{C:/Fotos/Casa.BMP}"));
+    QTest::keyClick(f.form->editor(), Qt::Key_End);
+    QVERIFY(f.widget("picturePanel")->isVisible());
+    QCOMPARE(f.controller<GraphicsController>().panel().viewedName(), path);
+    QCOMPARE(f.widget<QLabel>("pictureView")->pixmap().size(), QSize(400, 300));
+}
+
+namespace {
+
+// The resident memory of this process, in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : -1;
+}
+
+} // namespace
+
+void TestGraphicsWindow::metafilesLeaveNoMemoryBehind()
+{
+    if (residentBytes() < 0)
+        QSKIP("no /proc/self/statm here");
+    FormFixture f;
+    PicturePanel &panel = f.controller<GraphicsController>().panel();
+    // Each drawn at 1024 x 768 (3 MB), the screen's size; 50 files, each read once.
+    QStringList paths;
+    for (int i = 0; i < 50; ++i) {
+        paths << file(QStringLiteral("plano%1.wmf").arg(i));
+        writeMetafile(paths.last(), 2048, 1536);
+    }
+    QVERIFY(panel.load(paths[0]));
+    const qint64 before = residentBytes();
+    for (const QString &path : paths) {
+        const std::optional<graphics::Picture> picture = panel.load(path);
+        QVERIFY(picture);
+        QCOMPARE(picture->pixels, QSize(2048, 1536));
+        QCOMPARE(picture->image.size(), QSize(1024, 768));
+    }
+    const qint64 grown = residentBytes() - before;
+    // A drawn image left behind on each load would add 50 x 3 MB; allocator slack is far less.
+    QVERIFY2(grown < 40 * 1024 * 1024, qPrintable(QString::number(grown)));
 }
 
 QTEST_MAIN(TestGraphicsWindow)

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -14,9 +15,6 @@
 namespace graphics {
 
 namespace {
-
-// A metafile may claim any size; it is drawn at most this many pixels a side.
-constexpr int largestDrawn = 2048;
 
 // libwmf leaves the image it drew into to the caller and exports no function that frees it:
 // it is freed as gd's own gdImageDestroy frees a truecolour image, whose blocks gd took
@@ -37,7 +35,12 @@ void freeDrawnImage(void *drawn)
     std::free(image);
 }
 
-std::optional<Picture> readMetafile(const QString &path)
+bool tooLarge(QSize size)
+{
+    return qint64(size.width()) * qint64(size.height()) > largestPicture;
+}
+
+std::optional<Picture> readMetafile(const QString &path, QSize fitInto)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -70,9 +73,11 @@ std::optional<Picture> readMetafile(const QString &path)
 
     Picture picture;
     picture.pixels = QSize(int(width), int(height));
-    const double scale = std::min(1.0, double(largestDrawn) / std::max(width, height));
-    const int drawnWidth = std::max(1, int(std::lround(width * scale)));
-    const int drawnHeight = std::max(1, int(std::lround(height * scale)));
+    if (tooLarge(picture.pixels))
+        return picture;
+    const QSize drawnSize = fittedSize(picture.pixels, fitInto);
+    const int drawnWidth = drawnSize.width();
+    const int drawnHeight = drawnSize.height();
 
     // The gd device draws the scanned box into an image of that size, truecolour pixels
     // with a 7-bit transparency (0 opaque, 127 clear) above the red, green and blue bytes.
@@ -104,16 +109,36 @@ std::optional<Picture> readMetafile(const QString &path)
 
 } // namespace
 
-std::optional<Picture> readPicture(const QString &path, Kind kind)
+QSize fittedSize(QSize size, QSize box)
+{
+    if (size.isEmpty())
+        return {1, 1};
+    const double scale = std::min({1.0, double(std::max(1, box.width())) / size.width(),
+                                   double(std::max(1, box.height())) / size.height()});
+    return {std::max(1, int(std::lround(size.width() * scale))),
+            std::max(1, int(std::lround(size.height() * scale)))};
+}
+
+std::optional<Picture> readPicture(const QString &path, Kind kind, QSize box)
 {
     if (kind == Kind::Metafile)
-        return readMetafile(path);
+        return readMetafile(path, box);
     QImageReader reader(path);
+    // The header's size, before any pixel is decoded: a reader that cannot tell it is not
+    // trusted with the decoding either.
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return std::nullopt;
+    Picture picture;
+    picture.pixels = size;
+    if (tooLarge(size))
+        return picture;
+    const QSize shown = fittedSize(size, box);
+    if (shown != size)
+        reader.setScaledSize(shown);
     QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return std::nullopt;
-    Picture picture;
-    picture.pixels = image.size();
     picture.image = std::move(image);
     return picture;
 }

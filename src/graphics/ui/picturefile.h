@@ -15,11 +15,21 @@ namespace graphics {
 struct Picture
 {
     QSize pixels; // the picture's own size in pixels
-    QImage image; // what is shown; a large metafile is drawn smaller, in proportion
+    // What is shown: the picture decoded or drawn to fit the box it was read for, in
+    // proportion; null when the picture has more than largestPicture pixels.
+    QImage image;
 };
 
+// A picture with more pixels than this is measured but not decoded.
+constexpr qint64 largestPicture = 100'000'000;
+
+// size made to fit box, in proportion, never larger than it was; at least one pixel a side.
+QSize fittedSize(QSize size, QSize box);
+
 // The picture in path, read as a metafile for Kind::Metafile, else through Qt; nothing when
-// it cannot be read or has no width or height.
-std::optional<Picture> readPicture(const QString &path, Kind kind);
+// it cannot be read or has no width or height. Its image is decoded (a bitmap) or drawn (a
+// metafile) straight at the size that fits box, so that what is held stays within the box
+// whatever size the file claims.
+std::optional<Picture> readPicture(const QString &path, Kind kind, QSize box);
 
 } // namespace graphics

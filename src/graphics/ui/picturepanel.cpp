@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,6 +21,10 @@
 namespace {
 
 const QString missingMessage = QStringLiteral("No encontré el archivo");
+
+// The panel's width on a picture line, and its least height: "+" below the top row.
+constexpr int panelWidth = 200;
+constexpr int leastHeight = 50;
 
 QString asciiLower(QString text)
 {
@@ -74,7 +79,9 @@ PicturePanel::PicturePanel(Dialogs &dialogs, QSize screen, std::function<QString
 
     m_view = new QLabel(this);
     m_view->setObjectName(QStringLiteral("pictureView"));
-    m_view->setScaledContents(true); // the picture stretches to the panel
+    m_view->setScaledContents(true); // the picture stretches to its place in the panel
+    m_view->setAlignment(Qt::AlignCenter);
+    m_view->setWordWrap(true); // a note in place of a picture
     m_view->setAccessibleName(QStringLiteral("Gráfica"));
     m_closeButton = makeButton(this, "closePictureButton", QStringLiteral("Salir"), 44,
                                QStringLiteral("Cerrar el panel"));
@@ -107,20 +114,98 @@ PicturePanel::PicturePanel(Dialogs &dialogs, QSize screen, std::function<QString
 void PicturePanel::resizeEvent(QResizeEvent *e)
 {
     QFrame::resizeEvent(e);
-    m_view->setGeometry(contentsRect());
+    placeView();
+}
+
+void PicturePanel::placeView()
+{
+    const QRect area = contentsRect();
+    if (!m_note.isEmpty() || !m_picture || m_picture->image.isNull()) {
+        m_view->setGeometry(area);
+        return;
+    }
+    // The picture's own proportion, not the drawn image's, which is rounded to whole pixels.
+    QSize shown = m_picture->pixels.scaled(area.size(), Qt::KeepAspectRatio);
+    shown = shown.expandedTo(QSize(1, 1)).boundedTo(area.size());
+    QRect place(QPoint(), shown);
+    place.moveCenter(area.center());
+    m_view->setGeometry(place);
+}
+
+QRect PicturePanel::bounds() const
+{
+    QRect r = parentWidget() ? parentWidget()->rect() : QRect();
+    r.setWidth(std::min(r.width(), m_screen.width()));
+    r.setHeight(std::min(r.height(), m_screen.height()));
+    return r;
+}
+
+QRect PicturePanel::inBounds(QRect r) const
+{
+    const QRect b = bounds();
+    if (b.isEmpty())
+        return r;
+    r.setWidth(std::clamp(r.width(), 1, b.width()));
+    r.setHeight(std::clamp(r.height(), 1, b.height()));
+    r.moveLeft(std::clamp(r.left(), b.left(), b.left() + b.width() - r.width()));
+    r.moveTop(std::clamp(r.top(), b.top(), b.top() + b.height() - r.height()));
+    return r;
+}
+
+void PicturePanel::placeButtons()
+{
+    const int w = width(), h = height();
+    m_closeButton->move(0, 0);
+    m_editButton->move(w - m_editButton->width() - 5, 0);
+    m_copyNameButton->move(w / 2 - m_copyNameButton->width() / 2, 0);
+    m_enlargeButton->move(w - m_enlargeButton->width(), h - m_enlargeButton->height());
 }
 
 QString PicturePanel::existingFile(const QString &name)
 {
     if (name.isEmpty())
         return {};
-    if (QFileInfo(name).isFile())
-        return name;
-    // Documents written where names ignore case may name "Foto.BMP" for "foto.bmp".
-    const QString lower = asciiLower(name);
-    if (lower != name && QFileInfo(lower).isFile())
+    // A drive letter's root stands for the home folder.
+    const graphics::LocalName local = graphics::localPictureName(name, QDir::homePath());
+    if (QFileInfo(local.path).isFile())
+        return local.path;
+    // Documents written where names ignore case may name "Foto.BMP" for "foto.bmp"; the
+    // home folder's own name is left as it is.
+    const QString lower =
+        local.path.left(local.casedFrom) + asciiLower(local.path.mid(local.casedFrom));
+    if (lower != local.path && QFileInfo(lower).isFile())
         return lower;
     return {};
+}
+
+QString PicturePanel::noteText() const
+{
+    return m_note;
+}
+
+void PicturePanel::showPictureOrNote(const QString &file)
+{
+    const bool loaded = ensureLoaded(file);
+    QString note;
+    if (!loaded)
+        note = QStringLiteral("No se pudo leer la gráfica «%1».").arg(file);
+    else if (m_picture->image.isNull())
+        note = QStringLiteral("No se pudo leer la gráfica «%1»: tiene %2 × %3 puntos, más de "
+                              "100 millones.")
+                   .arg(file)
+                   .arg(m_picture->pixels.width())
+                   .arg(m_picture->pixels.height());
+    if (note == m_note && !m_viewStale)
+        return;
+    m_viewStale = false;
+    m_note = note;
+    if (note.isEmpty()) {
+        m_view->setPixmap(QPixmap::fromImage(m_picture->image));
+    } else {
+        m_view->setPixmap(QPixmap());
+        m_view->setText(note);
+    }
+    m_view->setAccessibleName(note.isEmpty() ? QStringLiteral("Gráfica") : note);
 }
 
 bool PicturePanel::ensureLoaded(const QString &file)
@@ -133,8 +218,13 @@ bool PicturePanel::ensureLoaded(const QString &file)
     // A file that could not be read is not read again on every key either, until it changes.
     if (file == m_failedFile && size == m_failedSize && time == m_failedTime)
         return false;
-    std::optional<graphics::Picture> picture = graphics::readPicture(file, graphics::kindOf(file));
+    // Decoded to fit the screen, the largest the panel is ever shown.
+    std::optional<graphics::Picture> picture =
+        graphics::readPicture(file, graphics::kindOf(file), m_screen);
     if (!picture) {
+        // Nothing of another file stays behind to be taken for this one's.
+        m_picture.reset();
+        m_loadedFile.clear();
         m_failedFile = file;
         m_failedSize = size;
         m_failedTime = time;
@@ -145,7 +235,7 @@ bool PicturePanel::ensureLoaded(const QString &file)
     m_loadedSize = size;
     m_loadedTime = time;
     m_failedFile.clear();
-    m_view->setPixmap(QPixmap::fromImage(m_picture->image));
+    m_viewStale = true; // the next showPictureOrNote puts the new picture in
     return true;
 }
 
@@ -153,7 +243,11 @@ void PicturePanel::showOnTop()
 {
     // On every key: raising or lowering a widget repaints it even where it already stands,
     // so each is done only when the order changes.
-    m_view->setGeometry(contentsRect());
+    const QRect placed = inBounds(geometry());
+    if (placed != geometry())
+        setGeometry(placed);
+    placeButtons();
+    placeView();
     if (children().constFirst() != m_view)
         m_view->lower(); // the buttons stay clickable above the picture
     if (!isVisible())
@@ -172,7 +266,7 @@ void PicturePanel::followCaretLine(const QString &caretLine)
     }
     m_viewed = name;
     const QString file = existingFile(name);
-    if (file.isEmpty() || !ensureLoaded(file)) {
+    if (file.isEmpty()) {
         // Told once: the caret stays on the line while the user types on.
         if (m_missingTold != name) {
             m_missingTold = name;
@@ -182,22 +276,30 @@ void PicturePanel::followCaretLine(const QString &caretLine)
     }
     m_missingTold.clear();
     m_viewed = file;
+    showPictureOrNote(file);
 
-    const QSize pixels = m_picture->pixels;
-    const int w = 200;
-    const int h = int(std::nearbyint(pixels.height() / (pixels.width() / double(w))));
-    setGeometry(m_screen.width() - w - 20, (m_screen.height() * 2) / 3 - h / 2, w, h);
-    m_editButton->move(w - m_editButton->width() - 5, 0);
-    m_enlargeButton->move(w - m_enlargeButton->width(), h - m_enlargeButton->height());
-    m_copyNameButton->move(w / 2 - m_copyNameButton->width() / 2, 0);
+    // The picture's proportion within the bounds: a picture far taller than wide gets the
+    // bounds' height, not millions of pixels.
+    const QRect b = bounds();
+    const int w = std::min(panelWidth, std::max(1, b.width()));
+    int h = 120; // a note
+    if (m_note.isEmpty()) {
+        const QSize pixels = m_picture->pixels;
+        const double tall = pixels.height() / (pixels.width() / double(w));
+        h = int(std::nearbyint(std::clamp(tall, double(leastHeight), double(b.height()))));
+    }
+    setGeometry(
+        inBounds(QRect(m_screen.width() - w - 20, (m_screen.height() * 2) / 3 - h / 2, w, h)));
     showOnTop();
 }
 
 void PicturePanel::showSelected(const QString &selection)
 {
     const QString file = existingFile(graphics::pictureNameInSelection(selection));
-    if (file.isEmpty() || !ensureLoaded(file))
+    if (file.isEmpty())
         m_dialogs.ShowMessage(missingMessage);
+    else
+        showPictureOrNote(file);
     showOnTop();
 }
 
@@ -205,6 +307,7 @@ std::optional<graphics::Picture> PicturePanel::load(const QString &path)
 {
     if (!QFileInfo(path).isFile() || !ensureLoaded(path))
         return std::nullopt;
+    showPictureOrNote(path);
     return m_picture;
 }
 
@@ -212,9 +315,16 @@ void PicturePanel::preview()
 {
     if (!m_picture)
         return;
-    const QSize pixels = m_picture->pixels;
-    setGeometry(m_screen.width() - pixels.width() - 20, pixels.height() / 3 + 30, pixels.width(),
-                pixels.height());
+    // At its own size when that fits; else as large as fits, in proportion.
+    const QRect b = bounds();
+    QSize shown = m_picture->pixels;
+    if (m_note.isEmpty() && !b.isEmpty() &&
+        (shown.width() > b.width() || shown.height() > b.height()))
+        shown = shown.scaled(b.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    else if (!m_note.isEmpty())
+        shown = QSize(panelWidth, 120);
+    setGeometry(inBounds(
+        QRect(QPoint(m_screen.width() - shown.width() - 20, shown.height() / 3 + 30), shown)));
     showOnTop();
 }
 
@@ -261,7 +371,11 @@ void PicturePanel::enlarge()
 {
     if (height() >= int(std::nearbyint(m_screen.height() * 0.65)))
         return;
-    // The bottom-right corner stays where it is.
+    // The bottom-right corner stays where it is, so the panel stops at the bounds' top or
+    // left edge.
+    const QRect b = bounds();
+    if (x() - 1 < b.left() || y() - 1 < b.top())
+        return;
     setGeometry(x() - 1, y() - 1, width() + 1, height() + 1);
-    m_enlargeButton->move(width() - m_enlargeButton->width(), height() - m_enlargeButton->height());
+    placeButtons();
 }

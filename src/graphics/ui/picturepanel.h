@@ -32,9 +32,11 @@ public:
                  StartProgram start, QWidget *parent = nullptr);
 
     // The picture the caret's line names: shown in a panel 200 pixels wide near the right
-    // edge, or the panel hidden on a line that names none. Reads a file only when the name
-    // or the file changed since it was last read; "No encontré el archivo" once per missing
-    // name while the lines examined keep naming it.
+    // edge, as tall as the picture's proportion asks within the bounds, or the panel hidden
+    // on a line that names none. Reads a file only when the name or the file changed since
+    // it was last read; "No encontré el archivo" once per missing name while the lines
+    // examined keep naming it; a file that exists but cannot be shown (unreadable, or more
+    // than graphics::largestPicture pixels) is said in the panel instead of its picture.
     void followCaretLine(const QString &caretLine);
     // The picture a selection names, shown in the panel as it is placed; the viewed name
     // stays as it was.
@@ -42,19 +44,24 @@ public:
     void closePanel();     // "Salir"
     void editPicture();    // "Editar": writes "msp.bat", opens the viewed picture to paint
     void copyViewedName(); // "Clipboard": the viewed name and a line break to the clipboard
-    void enlarge();        // "+": one pixel larger up and left, up to 65 % of the screen height
+    // "+": one pixel larger up and left, up to 65 % of the screen height and never past
+    // the bounds' top or left.
+    void enlarge();
 
     // Reads a picture into the panel (not shown yet) as the insertion command does; nothing
     // when it cannot be read.
     std::optional<graphics::Picture> load(const QString &path);
     // Shows the picture last loaded at its own size: left 20 pixels from the screen's right
-    // edge, top a third of its height plus 30.
+    // edge, top a third of its height plus 30; a picture larger than the bounds or the
+    // screen is shown smaller, in proportion, and moved inside the bounds.
     void preview();
     // The start-up place: the panel at r, hidden, its picture filling it below the buttons.
     void placeAt(const QRect &r);
 
     // The name last taken from a line; "Editar" and "Clipboard" use it.
     QString viewedName() const { return m_viewed; }
+    // What the panel says in place of a picture it cannot show; empty while it shows one.
+    QString noteText() const;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -65,6 +72,17 @@ private:
     // The picture in file, read again only when it is another file or changed on disk.
     bool ensureLoaded(const QString &file);
     void showOnTop();
+    // The picture in its proportion, centred in the panel; a note fills it.
+    void placeView();
+    // The rectangle the panel may take: its parent's, the window's client area between the
+    // toolbars and the status bar, never larger than the screen.
+    QRect bounds() const;
+    // r moved (and, if need be, shrunk) to lie inside bounds().
+    QRect inBounds(QRect r) const;
+    // Places the buttons for the panel's size: "+" in the bottom-right corner.
+    void placeButtons();
+    // The picture, or the note saying why there is none, in the panel.
+    void showPictureOrNote(const QString &file);
 
     Dialogs &m_dialogs;
     QSize m_screen;
@@ -78,6 +96,8 @@ private:
     QString m_loadedFile, m_failedFile;
     qint64 m_loadedSize = -1, m_failedSize = -1;
     QDateTime m_loadedTime, m_failedTime;
+    QString m_note;          // said in place of the picture; empty while the picture is shown
+    bool m_viewStale = true; // a picture was read since the view last took one
     QLabel *m_view = nullptr;
     QPushButton *m_closeButton = nullptr, *m_editButton = nullptr, *m_copyNameButton = nullptr,
                 *m_enlargeButton = nullptr;
