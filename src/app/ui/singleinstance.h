@@ -52,7 +52,9 @@ public:
     // Under the data folder's lock: hands files (absolute paths, possibly none) to the copy
     // that answers, or else listens, removing a socket left by a copy that died. A copy that
     // takes the connection but does not acknowledge in time leaves this start Alone, so the
-    // files are not lost.
+    // files are not lost. So does a channel that is not private (problem() says so): the
+    // folder, something in the way that is not ours, or a copy of another user's answering;
+    // nothing there is touched.
     Start start(const QStringList &files);
     // Why the last start found no private channel, in the user's words; empty when it did.
     QString problem() const { return m_problem; }
