@@ -288,6 +288,11 @@ void TestPlatform::writtenAsideUnderARecognisableName()
     QCOMPARE(file.readAll(), QByteArray("uno"));
     QCOMPARE(QFileInfo(aside.file).permissions() & (QFile::ReadGroup | QFile::ReadOther),
              QFile::Permissions());
+    // A name near the system's limit is written aside under a shorter one.
+    const QString longPath = home.path() + u'/' + QString(250, u'n') + ".tex";
+    QCOMPARE(writeBytesAtomically(longPath, "largo"), QString());
+    QCOMPARE(readTextFile(longPath).text, u"largo"_qs);
+    QVERIFY(QFile::remove(longPath));
     // A save leaves nothing but the file itself.
     QVERIFY(QFile::remove(aside.file));
     QCOMPARE(writeBytesAtomically(path, "dos"), QString());

@@ -21,9 +21,16 @@ namespace {
 const QString asideMark = QStringLiteral(".zembra-");
 constexpr int asideLetters = 6;
 
+// ".<name>.zembra-"; a name so long that the file aside would pass the system's limit of 255
+// bytes is cut short, so that any file that can be written can be written aside too.
 QString asidePrefix(const QString &fileName)
 {
-    return u'.' + fileName + asideMark;
+    constexpr qsizetype limit = 255;
+    QString name = fileName;
+    while (!name.isEmpty() &&
+           QFile::encodeName(name).size() + 1 + asideMark.size() + asideLetters > limit)
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    return u'.' + name + asideMark;
 }
 
 // Creates a file of a name not taken yet, prefix and six letters; its descriptor, or -1 with
