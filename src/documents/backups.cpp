@@ -81,15 +81,29 @@ QList<RecordEntry> readRecord(const QByteArray &bytes)
 bool SessionRecord::update(const QList<Document> &entries)
 {
     const QByteArray bytes = recordBytes(entries);
-    if (bytes == m_written)
+    if (bytes == m_written && m_error.isEmpty())
         return true;
-    m_written = bytes;
     const QString path = recordPath(m_folder);
     if (bytes.isEmpty()) {
         QFile::remove(path);
+        m_written = bytes;
+        m_error.clear();
         return true;
     }
-    return QDir().mkpath(m_folder) && platform::writeCopyAside(path, bytes).isEmpty();
+    // Only a record on the disk counts as written: one that failed (a full disk, a folder
+    // that cannot be made) is tried again at the next update.
+    m_error = QDir().mkpath(m_folder)
+                  ? platform::writeCopyAside(path, bytes)
+                  : QStringLiteral("no se pudo crear la carpeta «%1»").arg(m_folder);
+    if (!m_error.isEmpty())
+        return false;
+    m_written = bytes;
+    return true;
+}
+
+QString SessionRecord::path() const
+{
+    return recordPath(m_folder);
 }
 
 void SessionRecord::finish(const QList<Document> &entries)

@@ -60,14 +60,18 @@ class SessionRecord
 public:
     explicit SessionRecord(QString backupFolder) : m_folder(std::move(backupFolder)) {}
     // Writes the record of entries unless it says that already. Gives false when the record
-    // could not be written (its folder or the file).
+    // could not be written (its folder or the file); the next update tries again.
     bool update(const QList<Document> &entries);
+    // Why the last update failed; empty after one that worked.
+    const QString &error() const { return m_error; }
+    QString path() const;
     // An orderly end: with no document open no record is left behind.
     void finish(const QList<Document> &entries);
 
 private:
     QString m_folder;
     QByteArray m_written;
+    QString m_error;
 };
 
 // ---- recovery ----

@@ -16,6 +16,7 @@ DiskStamp stampOf(const QString &path)
     if (s.exists) {
         s.size = info.size();
         s.modified = info.lastModified();
+        s.permissions = info.permissions();
     }
     return s;
 }

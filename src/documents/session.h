@@ -21,7 +21,13 @@ struct DiskStamp
     bool exists = false;
     qint64 size = 0;
     QDateTime modified;
-    bool operator==(const DiskStamp &) const = default;
+    // Its mode, which a Save gives back to a file removed since; a change of mode alone is
+    // no change of the file.
+    QFileDevice::Permissions permissions;
+    bool operator==(const DiskStamp &o) const
+    {
+        return known == o.known && exists == o.exists && size == o.size && modified == o.modified;
+    }
 };
 // The file as it is now (its metadata, never its text).
 DiskStamp stampOf(const QString &path);

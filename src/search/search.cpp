@@ -164,18 +164,19 @@ QByteArray remainderBytes(const QString &remainder)
     // Windows-1252 bytes would begin like that mark is written as UTF-8 too.
     const bool single = platform::fitsWindows1252(remainder) && !remainder.contains(u'\r') &&
                         !remainder.startsWith(QStringLiteral("ï»¿"));
-    if (!single)
-        return utf8Mark + remainder.toUtf8();
+    // Both forms end their lines with CR LF. Every '\n' gets a CR before it, and reading takes
+    // exactly that CR off again, so a CR of the text's own comes back too.
     QString crlf = remainder;
     crlf.replace(u'\n', QStringLiteral("\r\n"));
+    if (!single)
+        return utf8Mark + crlf.toUtf8();
     return platform::toWindows1252(crlf);
 }
 
 QString remainderText(const QByteArray &bytes)
 {
-    if (bytes.startsWith(utf8Mark))
-        return QString::fromUtf8(bytes.mid(utf8Mark.size()));
-    QString text = platform::fromWindows1252(bytes);
+    QString text = bytes.startsWith(utf8Mark) ? QString::fromUtf8(bytes.mid(utf8Mark.size()))
+                                              : platform::fromWindows1252(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }

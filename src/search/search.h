@@ -77,8 +77,9 @@ struct Split
     QString stretch, remainder;
 };
 Split split(const QString &text, qsizetype start, qsizetype length);
-// The remainder file's bytes: Windows-1252 with CR LF line ends, or UTF-8 (with LF) when the
-// text holds a character that Windows-1252 lacks. remainderText reads them back exactly.
+// The remainder file's bytes: Windows-1252 with CR LF line ends, or UTF-8 with a mark and CR LF
+// line ends when the text holds a character that Windows-1252 lacks (or a CR of its own).
+// remainderText reads them back exactly.
 QByteArray remainderBytes(const QString &remainder);
 QString remainderText(const QByteArray &bytes);
 

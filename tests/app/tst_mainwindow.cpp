@@ -486,14 +486,15 @@ void TestMainWindow::personalListMissingOrUnreadable()
         blocker.close();
         ScriptedDialogs dialogs;
         dialogs.expectMessage(welcomeMessage);
-        dialogs.expectMessage("No se pudo crear la carpeta de datos «" + home.dataFolder() + "».");
         dialogs.expectMessage("No se encontró la lista de comandos personales «" +
                               home.dataFolder() + "/cmd.txt».");
         MainWindowSetup setup;
         setup.dialogs = &dialogs;
         TestWindow w(setup);
-        QCOMPARE(dialogs.messages.size(), 3);
-        QVERIFY(dialogs.messages[1].contains("carpeta de datos"));
+        // The data folder is said in the status bar, not in a message box.
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(w.workspace().noteText(),
+                 "No se pudo crear la carpeta de datos «" + home.dataFolder() + "».");
         QCOMPARE(named<completion::CommandPopup>(w, "commandPopup").model()->rowCount(), 0);
     }
 }

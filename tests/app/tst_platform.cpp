@@ -1,5 +1,6 @@
 // Text files, encodings and line ends; dates; the pure pieces of the shell.
 
+#include "app/platform/backupfile.h"
 #include "app/platform/dates.h"
 #include "app/platform/systemreason.h"
 #include "app/platform/textfile.h"
@@ -12,11 +13,14 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTranslator>
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -39,6 +43,13 @@ private slots:
     void reasonsStaySpanishUnderQtsOwnTranslation();
     void shortWriteFailsWithReasonAndKeepsTheOldFile_data();
     void shortWriteFailsWithReasonAndKeepsTheOldFile();
+    void writtenAsideUnderARecognisableName();
+    void staleAsidesGoAtTheNextWrite_data();
+    void staleAsidesGoAtTheNextWrite();
+    void modeKeptOrGivenBack_data();
+    void modeKeptOrGivenBack();
+    void folderWriteProblem_data();
+    void folderWriteProblem();
     void datesHaveFixedSpanishForms();
     void serialCaption_data();
     void serialCaption();
@@ -257,6 +268,135 @@ void TestPlatform::shortWriteFailsWithReasonAndKeepsTheOldFile()
     QCOMPARE(reason, systemReason(EFBIG));
     QCOMPARE(readTextFile(path).text, u"uno\n"_qs);
     QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList{"doc.tex"});
+}
+
+void TestPlatform::writtenAsideUnderARecognisableName()
+{
+    TestHome home;
+    const QString path = home.path() + "/doc.tex";
+    const Aside aside = writeBeside(path, "uno", {});
+    QCOMPARE(aside.error, QString());
+    const QString name = QFileInfo(aside.file).fileName();
+    QVERIFY2(QRegularExpression(R"(^\.doc\.tex\.zembra-[A-Za-z0-9]{6}$)").match(name).hasMatch(),
+             qPrintable(name));
+    QCOMPARE(QFileInfo(aside.file).absolutePath(), QFileInfo(path).absolutePath());
+    QVERIFY(isAsideName(name, "doc.tex"));
+    QVERIFY(!isAsideName(name, "doc"));
+    // Written whole, and private until it is given a mode.
+    QFile file(aside.file);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("uno"));
+    QCOMPARE(QFileInfo(aside.file).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
+    // A name near the system's limit is written aside under a shorter one.
+    const QString longPath = home.path() + u'/' + QString(250, u'n') + ".tex";
+    QCOMPARE(writeBytesAtomically(longPath, "largo"), QString());
+    QCOMPARE(readTextFile(longPath).text, u"largo"_qs);
+    QVERIFY(QFile::remove(longPath));
+    // A save leaves nothing but the file itself.
+    QVERIFY(QFile::remove(aside.file));
+    QCOMPARE(writeBytesAtomically(path, "dos"), QString());
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.tex"});
+}
+
+void TestPlatform::staleAsidesGoAtTheNextWrite_data()
+{
+    QTest::addColumn<QString>("name");    // beside doc.tex
+    QTest::addColumn<int>("ageSeconds");  // since it was last written
+    QTest::addColumn<bool>("otherOwner"); // another user's
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("ours, left by a killed save")
+        << ".doc.tex.zembra-Ab3xYz" << 120 << false << true;
+    QTest::newRow("ours, still being written") << ".doc.tex.zembra-Ab3xYz" << 0 << false << false;
+    QTest::newRow("another user's") << ".doc.tex.zembra-Ab3xYz" << 120 << true << false;
+    QTest::newRow("another document's") << ".otro.tex.zembra-Ab3xYz" << 120 << false << false;
+    QTest::newRow("a letter short") << ".doc.tex.zembra-Ab3xY" << 120 << false << false;
+    QTest::newRow("not of our pattern") << "doc.tex.Ab3xYz" << 120 << false << false;
+}
+
+void TestPlatform::staleAsidesGoAtTheNextWrite()
+{
+    QFETCH(QString, name);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, otherOwner);
+    QFETCH(bool, removed);
+    if (otherOwner && geteuid() != 0)
+        QSKIP("giving a file to another user needs the superuser");
+    TestHome home;
+    const QString path = home.path() + "/doc.tex";
+    const QString stale = home.path() + u'/' + name;
+    QCOMPARE(writeBytesAtomically(stale, "a save killed part way"), QString());
+    if (otherOwner)
+        QCOMPARE(::chown(QFile::encodeName(stale).constData(), 4321, 4321), 0);
+    {
+        QFile file(stale);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                 QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(writeTextFile(path, u"uno\n"_qs, {}), QString());
+    QCOMPARE(QFile::exists(stale), !removed);
+    QCOMPARE(readTextFile(path).text, u"uno\n"_qs);
+}
+
+void TestPlatform::modeKeptOrGivenBack_data()
+{
+    QTest::addColumn<bool>("removedFirst");
+    QTest::addColumn<bool>("modeGiven");
+    QTest::addColumn<int>("mode");
+    // The umask of the test is 022 (set below), so a new file gets 0644.
+    QTest::newRow("the file's own") << false << false << 0600;
+    QTest::newRow("the file's own, over the one given") << false << true << 0600;
+    QTest::newRow("a removed file's, given back") << true << true << 0640;
+    QTest::newRow("a new file's") << true << false << 0644;
+}
+
+void TestPlatform::modeKeptOrGivenBack()
+{
+    QFETCH(bool, removedFirst);
+    QFETCH(bool, modeGiven);
+    QFETCH(int, mode);
+    TestHome home;
+    const QString path = home.path() + "/doc.tex";
+    const mode_t oldMask = ::umask(022);
+    QCOMPARE(writeBytesAtomically(path, "uno"), QString());
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    if (removedFirst)
+        QVERIFY(QFile::remove(path));
+    const QFile::Permissions given = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    const QString error =
+        writeBytesAtomically(path, "dos", modeGiven ? std::optional(given) : std::nullopt);
+    ::umask(oldMask);
+    QCOMPARE(error, QString());
+    struct stat st
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), mode);
+}
+
+void TestPlatform::folderWriteProblem_data()
+{
+    QTest::addColumn<QString>("folder"); // "" for the test's home
+    QTest::addColumn<bool>("problem");
+    QTest::newRow("a folder of the user's") << "" << false;
+    // The kernel's own folder takes no file, from the superuser neither.
+    QTest::newRow("a folder that takes no file") << "/proc" << true;
+}
+
+void TestPlatform::folderWriteProblem()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, problem);
+    TestHome home;
+    if (folder.isEmpty())
+        folder = home.path();
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    const QString reason = platform::folderWriteProblem(folder);
+    QCOMPARE(!reason.isEmpty(), problem);
+    if (problem)
+        QVERIFY(reason.at(0).isLower()); // a reason in Spanish, to follow ": "
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before); // no probe left
 }
 
 void TestPlatform::datesHaveFixedSpanishForms()

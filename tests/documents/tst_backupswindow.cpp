@@ -2,6 +2,7 @@
 // backup folder and session record per window, the copies a killed window leaves and their
 // recovery, and backups that cannot be written blocking nothing.
 
+#include "documents/backups.h"
 #include "documentswindowfixture.h"
 
 #include <QDir>
@@ -253,24 +254,55 @@ void TestBackupsWindow::backupThatCannotLieBesideItsDocument()
 void TestBackupsWindow::unwritableDataFolderBlocksNothing()
 {
     Docs d;
-    // Nothing can be made in the data folder: a file stands where the backup folder goes.
-    writeBytes(d.w.dataFolder() + "/respaldo", "estorbo");
+    // After the start nothing can be made in the data folder: a file stands where the backup
+    // folder goes (the superuser's writes stop there too).
+    const QString folder = d.w.dataFolder() + "/respaldo";
+    QVERIFY(!QFileInfo(folder).isDir() || QDir(folder).removeRecursively());
+    writeBytes(folder, "estorbo");
     writeBytes(d.path("a.tex"), "a");
-    d.dialogs.expectMessageStartingWith("No se pudo escribir la copia de respaldo «" +
-                                        d.w.dataFolder() + "/respaldo/Sin nombre 01.respaldo»");
-    d.type("sin nombre");
-    QCOMPARE(d.dialogs.messages.size(), 1);
-    QVERIFY(d.dialogs.messages[0].startsWith("No se pudo escribir la copia de respaldo «" +
-                                             d.w.dataFolder() + "/respaldo"));
+    // Every key typed arrives, and no message box opens (one would fail the test).
+    d.type("texto sin carpeta");
+    QCOMPARE(d.text(), u"texto sin carpeta"_qs);
+    QVERIFY(d.dialogs.messages.isEmpty());
+    const QString copy = folder + "/Sin nombre 01.respaldo";
+    QVERIFY2(d.w.workspace().noteText().startsWith("No se pudo escribir la copia de respaldo «" +
+                                                   copy + "»: "),
+             qPrintable(d.w.workspace().noteText()));
+    d.w.workspace().note(QString());
     d.open(d.path("a.tex"));
     QCOMPARE(d.name(), d.path("a.tex"));
     QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("a"));
     pick(d.w, 0);
-    QCOMPARE(d.text(), u"sin nombre"_qs);
+    QCOMPARE(d.text(), u"texto sin carpeta"_qs);
     d.type("!");
     pick(d.w, 1);
     QCOMPARE(d.text(), u"a"_qs);
-    QCOMPARE(d.dialogs.messages.size(), 1); // told once
+    // The same cause is told once.
+    QCOMPARE(d.w.workspace().noteText(), QString());
+    QVERIFY(!QFile::exists(folder + "/sesion.txt"));
+    // Another cause is told again: the folder can be made now, but a folder stands where
+    // the copy goes.
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkpath(copy));
+    pick(d.w, 0);
+    d.type("?");
+    pick(d.w, 1);
+    QVERIFY2(d.w.workspace().noteText().startsWith("No se pudo escribir la copia de respaldo «" +
+                                                   copy + "»: "),
+             qPrintable(d.w.workspace().noteText()));
+    QVERIFY(d.dialogs.messages.isEmpty());
+    // Room again: the next backup writes the copy, and the record of the open documents with
+    // it, so a crash from now on offers the work back.
+    QVERIFY(QDir(copy).removeRecursively());
+    pick(d.w, 0);
+    d.type("#");
+    pick(d.w, 1);
+    QCOMPARE(readBytes(copy), QByteArray("texto sin carpeta!?#"));
+    const QList<documents::RecordEntry> record =
+        documents::readRecord(readBytes(folder + "/sesion.txt"));
+    QVERIFY(record.contains(documents::RecordEntry{u"Sin nombre 01"_qs, copy}));
+    QVERIFY(record.contains(documents::RecordEntry{d.path("a.tex"), d.path("a.respaldo")}));
+    QVERIFY(d.dialogs.messages.isEmpty());
 }
 
 void TestBackupsWindow::aDocumentNamedLikeABackupKeepsItsText()

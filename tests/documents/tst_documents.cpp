@@ -36,6 +36,7 @@ private slots:
     void diskChangesAreSeen();
     void aMovedSessionHandsOverItsClaims();
     void twoCopiesOnOneDataFolderKeepTheirOwnRecords();
+    void recordThatFailedIsWrittenOnceItCanBe();
     void recordsReadBackAsWritten();
     void recoveryOffersOnlyUnsavedWork_data();
     void recoveryOffersOnlyUnsavedWork();
@@ -491,6 +492,26 @@ void TestDocuments::backupCopyMakesItsFolder()
     QCOMPARE(documents::writeBackupCopy(dir.filePath("estorbo/a.respaldo"), "uno",
                                         dir.filePath("estorbo"), std::nullopt),
              QStringLiteral("no se pudo crear la carpeta «%1»").arg(dir.filePath("estorbo")));
+}
+
+void TestDocuments::recordThatFailedIsWrittenOnceItCanBe()
+{
+    QTemporaryDir data;
+    const QString folder = data.path() + "/respaldo";
+    Session s(data.path(), folder, "Zembra (x");
+    s.changed(1, false);
+    s.enter();
+    documents::SessionRecord record(folder);
+    // A file where the backup folder goes: no record can be written, with the reason.
+    write(folder, "estorbo");
+    QVERIFY(!record.update(s.entries()));
+    QVERIFY(record.error().contains(folder));
+    // The same entries again, once there is room: written now, not taken as said already.
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(record.update(s.entries()));
+    QCOMPARE(record.error(), QString());
+    QCOMPARE(read(documents::recordPath(folder)),
+             ("Sin nombre 01\n" + folder + "/Sin nombre 01.respaldo\n").toUtf8());
 }
 
 QTEST_APPLESS_MAIN(TestDocuments)

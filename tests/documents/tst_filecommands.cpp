@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QPrinter>
+#include <QScopeGuard>
+#include <sys/stat.h>
 
 class TestFileCommands : public QObject
 {
@@ -25,6 +27,8 @@ private slots:
     void openFailureChangesNothing();
     void saveFailureKeepsDocumentModified();
     void saveAsFailureKeepsOldName();
+    void saveKeepsTheModeAndLeavesNothingAside_data();
+    void saveKeepsTheModeAndLeavesNothingAside();
     void fileThatIsNotText();
     void savedBackByteForByte_data();
     void savedBackByteForByte();
@@ -246,6 +250,57 @@ void TestFileCommands::saveFailureKeepsDocumentModified()
     QCOMPARE(readBytes(d.path("sub.aparte/a.tex")), QByteArray("original"));
     QCOMPARE(readBytes(d.path("sub")), QByteArray("estorbo"));
     QVERIFY(!QFile::exists(d.w.dataFolder() + "/ultimo.txt"));
+}
+
+void TestFileCommands::saveKeepsTheModeAndLeavesNothingAside_data()
+{
+    QTest::addColumn<bool>("removed"); // by another program after the document was opened
+    QTest::addColumn<int>("mode");
+    QTest::newRow("the file still there") << false << 0640;
+    QTest::newRow("the file removed") << true << 0600;
+}
+
+void TestFileCommands::saveKeepsTheModeAndLeavesNothingAside()
+{
+    QFETCH(bool, removed);
+    QFETCH(int, mode);
+    Docs d;
+    const QString path = d.path("a.tex");
+    writeBytes(path, "a");
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    // What a save killed part way left beside the file in an earlier run.
+    const QString stale = d.path(".a.tex.zembra-Q1w2E3");
+    writeBytes(stale, "a medias");
+    {
+        QFile file(stale);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-600),
+                                 QFileDevice::FileModificationTime));
+    }
+    d.open(path);
+    if (removed)
+        QVERIFY(QFile::remove(path));
+    // Any new file would get 0644.
+    const mode_t oldMask = ::umask(022);
+    const auto restoreMask = qScopeGuard([oldMask] { ::umask(oldMask); });
+    auto modeOnDisk = [&] {
+        struct stat st
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    // Twice: the second save finds the file the first one wrote.
+    for (const QString &keys : {u"1"_qs, u"2"_qs}) {
+        d.type(keys);
+        d.w.action("Salvar1")->trigger();
+        QVERIFY(!d.modified());
+        QCOMPARE(modeOnDisk(), mode);
+    }
+    QVERIFY(d.dialogs.messages.isEmpty());
+    QCOMPARE(readBytes(path), QByteArray("12a"));
+    QVERIFY(!QFile::exists(stale));
+    const QStringList left = QDir(d.dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(left.filter(".zembra-").isEmpty(), qPrintable(left.join(u' ')));
 }
 
 void TestFileCommands::saveAsFailureKeepsOldName()

@@ -138,6 +138,14 @@ void TestSearch::remainderBytesRoundTrip_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("Windows-1252 with CR LF") << "uno  tres\nñ" << QByteArray("uno  tres\r\n\xF1");
     QTest::newRow("outside Windows-1252") << "x → y" << QByteArray("\xEF\xBB\xBFx \xE2\x86\x92 y");
+    // The UTF-8 form ends its lines with CR LF as the Windows-1252 one does.
+    QTest::newRow("outside Windows-1252 with CR LF")
+        << "x → y\nz\n"
+        << QByteArray("\xEF\xBB\xBFx \xE2\x86\x92 y\r\nz\r\n");
+    // A CR of the text's own comes back as it was, before a line end too.
+    QTest::newRow("a CR of its own") << "a\r\nb\rc"
+                                     << QByteArray("\xEF\xBB\xBF"
+                                                   "a\r\r\nb\rc");
     QTest::newRow("begins like a mark") << "ï»¿a"
                                         << QByteArray("\xEF\xBB\xBF"
                                                       "\xC3\xAF"

@@ -110,6 +110,8 @@ private slots:
     void panelMovesAndFloats();
     void selectionOnlyMode_data();
     void selectionOnlyMode();
+    void remainderFileEndsLinesWithCrLf_data();
+    void remainderFileEndsLinesWithCrLf();
     void toggleWithoutSelection();
     void saveWhileTheModeIsOn();
     void remainderThatCannotBeWrittenOrRead();
@@ -336,6 +338,29 @@ void TestSearchWindow::panelMovesAndFloats()
     QVERIFY(p.isWindow());
     QVERIFY(p.isVisible());
     QCOMPARE(Panel(f).findField->parentWidget(), &p);
+}
+
+void TestSearchWindow::remainderFileEndsLinesWithCrLf_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Windows-1252") << u"año\n⟨dos⟩\nfin"_qs << QByteArray("a\xF1o\r\n\r\nfin");
+    QTest::newRow("outside Windows-1252")
+        << u"x → y\n⟨dos⟩\nfin"_qs << QByteArray("\xEF\xBB\xBFx \xE2\x86\x92 y\r\n\r\nfin");
+}
+
+void TestSearchWindow::remainderFileEndsLinesWithCrLf()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    FormFixture f;
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), text);
+    w.action("Trabajarsolocontextoseleccionado1")->trigger();
+    QCOMPARE(w.editor()->toPlainText(), u"dos"_qs);
+    QCOMPARE(fileBytes(f.controller<SearchController>().remainderPath()), bytes);
+    w.action("Trabajarcontodoeltexto1")->trigger();
+    QCOMPARE(w.editor()->toPlainText(), QString(text).remove(u'⟨').remove(u'⟩'));
 }
 
 void TestSearchWindow::selectionOnlyMode_data()

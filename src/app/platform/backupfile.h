@@ -1,7 +1,9 @@
 #pragma once
 // Writing a copy whole: written to a new file beside its place, then given its name, so a
 // crash never leaves half a copy. A backup is not forced to the disk first, since it is
-// rewritten at every switch; a copy kept for good can be. Qt Core only.
+// rewritten at every switch; a copy kept for good can be. The file written aside is named
+// ".<name>.zembra-XXXXXX", so that one a crash left behind is known for the program's own.
+// Qt Core only.
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -14,6 +16,9 @@ struct AsideOptions
 {
     std::optional<QFileDevice::Permissions> permissions; // those of the file it copies
     bool durable = false;                                // forced to the disk before naming
+    // Without permissions: false makes the file private to its owner, true gives it the mode
+    // any new file of the user's gets (the umask's).
+    bool asNewFile = false;
 };
 
 // A new file beside path holding bytes: its name, or the reason it could not be written
@@ -25,6 +30,13 @@ struct Aside
 };
 Aside writeBeside(const QString &path, const QByteArray &bytes, const AsideOptions &options);
 
+// Whether name (a file name, no folder) is one writeBeside gives for the file named target.
+bool isAsideName(const QString &name, const QString &target);
+// Removes the files writeBeside left beside path in an earlier run: those of its pattern,
+// owned by this user and not touched for a minute (a write still under way elsewhere is
+// left alone). Gives how many were removed.
+int removeStaleAsides(const QString &path);
+
 // Gives the file from the name to unless a file already has that name; then false, errno
 // EEXIST. A plain rename would replace that file.
 bool renameWithoutReplacing(const QString &from, const QString &to);
@@ -33,5 +45,9 @@ bool renameWithoutReplacing(const QString &from, const QString &to);
 // else the reason.
 QString writeCopyAside(const QString &path, const QByteArray &bytes,
                        std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+// Why nothing can be kept in folder: it cannot be written, or its disk is full; empty when
+// a small file can be written there. The folder must exist.
+QString folderWriteProblem(const QString &folder);
 
 } // namespace platform

@@ -1,12 +1,14 @@
 #include "app/platform/textfile.h"
 
+#include "app/platform/backupfile.h"
 #include "app/platform/systemreason.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace platform {
 
@@ -153,27 +155,38 @@ ReadResult readTextFile(const QString &path)
     return decodeText(bytes);
 }
 
-QString writeBytesAtomically(const QString &path, const QByteArray &bytes)
+QString writeBytesAtomically(const QString &path, const QByteArray &bytes,
+                             std::optional<QFileDevice::Permissions> newFilePermissions)
 {
-    // QSaveFile would say so in words of its own, not the system's.
     if (QFileInfo(path).isDir())
         return systemReason(EISDIR);
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return fileReason(file, errno);
-    // write() may take part of the bytes and report no error (a full disk), and bytes it
-    // keeps in its buffer fail only when flushed, which commit() does not report but renames
-    // the short file over the old one. So both are checked before the commit.
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = fileReason(file, errno);
-        file.cancelWriting();
+    // Through a link the file it names is written, and the link stays.
+    QString target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        const QFileInfo link(target);
+        if (!link.isSymLink())
+            break;
+        target = link.symLinkTarget();
+    }
+    const QByteArray encoded = QFile::encodeName(target);
+    // A file that may not be written is not replaced either.
+    const bool exists = QFileInfo::exists(target);
+    if (exists && ::access(encoded.constData(), W_OK) != 0 && errno == EACCES)
+        return systemReason(EACCES);
+    // The copy takes the mode of the file it replaces; a file that is gone takes the one
+    // given for it (the one it had), else the mode of any new file.
+    std::optional<QFileDevice::Permissions> permissions =
+        exists ? std::optional(QFile::permissions(target)) : newFilePermissions;
+    const Aside aside = writeBeside(target, bytes, {permissions, true, true});
+    if (!aside.error.isEmpty())
+        return aside.error;
+    if (std::rename(QFile::encodeName(aside.file).constData(), encoded.constData()) != 0) {
+        const QString reason = systemReason(errno);
+        QFile::remove(aside.file);
         return reason;
     }
-    errno = 0;
-    if (!file.commit())
-        return fileReason(file, errno);
+    // What a write killed part way left beside the file goes now.
+    removeStaleAsides(target);
     return {};
 }
 

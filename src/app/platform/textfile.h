@@ -3,7 +3,9 @@
 // on disk it keeps the encoding and line-end style it was read with. Every write is atomic.
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -39,9 +41,14 @@ ReadResult decodeText(const QByteArray &bytes);
 QByteArray encodeText(const QString &text, const TextFormat &format);
 
 ReadResult readTextFile(const QString &path);
-// Writes aside and renames over path. Returns an empty string on success, else the reason.
+// Writes aside, forces the bytes to the disk and renames over path (over the file a link
+// names). Returns an empty string on success, else the reason. The file keeps its mode; when
+// there is none, it gets newFilePermissions if given, else the mode of any new file. Files
+// an earlier write left aside beside it are removed.
 QString writeTextFile(const QString &path, const QString &text, const TextFormat &format);
-QString writeBytesAtomically(const QString &path, const QByteArray &bytes);
+QString
+writeBytesAtomically(const QString &path, const QByteArray &bytes,
+                     std::optional<QFileDevice::Permissions> newFilePermissions = std::nullopt);
 
 // Windows-1252 single bytes and back. The five bytes without a character there map to the
 // C1 control of the same number, so every byte reads and writes back unchanged.

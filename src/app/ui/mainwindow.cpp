@@ -1,6 +1,7 @@
 #include "app/ui/mainwindow.h"
 
 #include "app/options.h"
+#include "app/platform/backupfile.h"
 #include "app/platform/dates.h"
 #include "app/shell.h"
 #include "app/ui/editcontroller.h"
@@ -261,10 +262,17 @@ void MainWindow::startUp()
             app::serialCaption(platform::DateToStr(now.date()), platform::TimeToStr(now.time())));
     c.search->startUp(layout.searchPanel);
 
+    // A data folder that cannot be made or written, or whose disk is full, is said in the
+    // status bar once everything is up: the editor works without it, the backup copies and
+    // settings do not last.
     const QString dataFolder = defaultDataFolder();
+    QString dataProblem;
     if (!QDir().mkpath(dataFolder))
-        m_dialogs->ShowMessage(
-            QStringLiteral("No se pudo crear la carpeta de datos «%1».").arg(dataFolder));
+        dataProblem = QStringLiteral("No se pudo crear la carpeta de datos «%1».").arg(dataFolder);
+    else if (const QString why = platform::folderWriteProblem(dataFolder); !why.isEmpty())
+        dataProblem = QStringLiteral("No se puede escribir en la carpeta de datos «%1»: %2. Las "
+                                     "copias de respaldo y los ajustes no se guardarán.")
+                          .arg(dataFolder, why);
     m_workspace->setDataFolder(dataFolder);
     m_options->load(dataFolder + QStringLiteral("/vista.ini"));
     restorePlace();
@@ -279,6 +287,8 @@ void MainWindow::startUp()
     // An unreadable or damaged vista.ini: the defaults, and a note rather than a message.
     if (!m_options->loadProblem().isEmpty())
         m_workspace->note(m_options->loadProblem());
+    if (!dataProblem.isEmpty())
+        m_workspace->note(dataProblem);
     c.documents->offerRecovery();
 }
 

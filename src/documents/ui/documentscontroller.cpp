@@ -163,8 +163,27 @@ void DocumentsController::updateBar()
 void DocumentsController::writeRecord()
 {
     // While documents are open, the backup folder records which copies are theirs, so a
-    // start after a crash can offer them back. No documents, no record.
-    m_record->update(m_session->entries());
+    // start after a crash can offer them back. No documents, no record. A record that could
+    // not be written is tried again with each backup copy.
+    if (m_record->update(m_session->entries())) {
+        written(m_record->path());
+        return;
+    }
+    tellUnwritten(m_record->path(), m_record->error(),
+                  QStringLiteral("No se pudo escribir «%1»: %2. Tras un cierre inesperado no se "
+                                 "ofrecería recuperar los documentos; se vuelve a intentar con "
+                                 "cada copia de respaldo.")
+                      .arg(m_record->path(), m_record->error()));
+}
+
+void DocumentsController::tellUnwritten(const QString &path, const QString &reason,
+                                        const QString &text)
+{
+    const auto told = m_unwritten.constFind(path);
+    if (told != m_unwritten.cend() && *told == reason)
+        return;
+    m_unwritten.insert(path, reason);
+    m_workspace.note(text);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -344,20 +363,20 @@ void DocumentsController::writeBackup(const QString &name)
                                "él (%2); se guarda en «%3».")
                     .arg(e.name, first, moved));
         }
-        writeRecord();
     }
+    // The record goes with each backup copy: one that failed is written as soon as the
+    // copies can be.
+    writeRecord();
+    const QString path = s.at(i).backup;
     if (!error.isEmpty()) {
-        const QString path = s.at(i).backup;
-        if (!m_told.contains(path)) {
-            m_told.insert(path);
-            m_workspace.dialogs().ShowMessage(
-                QStringLiteral("No se pudo escribir la copia de respaldo «%1»: %2. El documento "
-                               "sigue abierto; sálvelo para no perder sus cambios.")
-                    .arg(path, error));
-        }
+        tellUnwritten(path, error,
+                      QStringLiteral("No se pudo escribir la copia de respaldo «%1»: %2. El "
+                                     "documento sigue abierto; sálvelo para no perder sus "
+                                     "cambios.")
+                          .arg(path, error));
         return;
     }
-    m_told.remove(s.at(i).backup);
+    written(path);
     m_backupDirty.remove(e.id);
 }
 
@@ -727,7 +746,12 @@ std::optional<QByteArray> DocumentsController::writeDocument(const QString &name
         format.encoding = platform::Encoding::Utf8;
     }
     QByteArray bytes = platform::encodeText(text, format);
-    const QString error = platform::writeBytesAtomically(name, bytes);
+    // A file removed since it was read comes back with the mode it had then.
+    const documents::DiskStamp &disk = m_session->currentDocument().disk;
+    std::optional<QFileDevice::Permissions> mode;
+    if (name == currentFileName() && disk.exists)
+        mode = disk.permissions;
+    const QString error = platform::writeBytesAtomically(name, bytes, mode);
     if (!error.isEmpty()) {
         m_workspace.dialogs().ShowMessage(
             QStringLiteral("No se pudo salvar «%1»: %2").arg(name, error));
@@ -740,9 +764,12 @@ void DocumentsController::writeLastUsed(const QString &name)
 {
     const QString last = m_workspace.dataFolder() + QStringLiteral("/ultimo.txt");
     const QString error = platform::writeTextFile(last, name + u'\n', platform::dataFileFormat);
-    if (!error.isEmpty())
-        m_workspace.dialogs().ShowMessage(
-            QStringLiteral("No se pudo escribir «%1»: %2").arg(last, error));
+    if (error.isEmpty())
+        written(last);
+    else
+        tellUnwritten(last, error,
+                      QStringLiteral("No se pudo escribir «%1»: %2. El documento sí se salvó.")
+                          .arg(last, error));
 }
 
 bool DocumentsController::save()

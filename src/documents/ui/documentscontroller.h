@@ -120,7 +120,9 @@ private:
     std::optional<QByteArray> m_justSaved;
     QString m_lastChosen; // the file the open dialog shows chosen
     QString m_openStart;  // a file the next open dialog shows chosen
-    QSet<QString> m_told; // backup failures told already, once each
+    // The data files that could not be written, each with the reason last told: a note in
+    // the status bar tells a failure once, and again only when its reason changes.
+    QHash<QString, QString> m_unwritten;
     // A pause in typing writes the current document's backup copy, so a crash loses at most
     // the last seconds of work.
     QTimer m_idle;
@@ -143,6 +145,10 @@ private:
     void showNoDocument(); // a new unnamed document, nothing modified
     void writeLastUsed(const QString &name);
     void writeRecord();
+    // A data file (a backup copy, the record, ultimo.txt) that could not be written: told in
+    // the status bar, never in a message box, which would take the keys being typed.
+    void tellUnwritten(const QString &path, const QString &reason, const QString &text);
+    void written(const QString &path) { m_unwritten.remove(path); }
     // Writes the editor's text to name in format and gives back the bytes written; nothing
     // when the write failed (told) or the user declined a change of encoding.
     std::optional<QByteArray> writeDocument(const QString &name, platform::TextFormat &format);
