@@ -2,7 +2,8 @@
 // (the notes with every line break turned into a space) opened through the file commands,
 // then real keys typed in the middle and at the end of the line, every pending event
 // processed after each key. Prints the open time, the time per key and what the status
-// bar said. A larger size in MB may be named to try it too.
+// bar said. A larger size in MB may be named to try it too (a line over 8 MB is opened
+// read-only, the offer to do so answered "Sí").
 //
 // Usage: longline_bench [keys, default 40] [further size in MB]
 
@@ -25,6 +26,18 @@
 #include <vector>
 
 namespace {
+
+// The benchmark's dialogs, answering "Sí" to the offer to open a document read-only.
+class LongLineDialogs : public BenchDialogs
+{
+public:
+    bool MessageDlg(const QString &question, bool defaultYes = true) override
+    {
+        if (question.endsWith(QStringLiteral("¿Desea abrirlo solo para leer?")))
+            return true;
+        return BenchDialogs::MessageDlg(question, defaultYes);
+    }
+};
 
 // One line of notes of about that many bytes, written to path.
 void writeLongLine(const QString &path, size_t bytes)
@@ -75,8 +88,18 @@ void run(TestWindow &form, const QString &home, double megabytes, int keys)
                 megabytes, openMs, shownMs, editor->isReadOnly() ? "sí" : "no");
     const QString said = form.findChild<QLabel *>(QStringLiteral("statusNote"))->text();
     std::printf("  barra de estado: «%s»\n", said.toUtf8().constData());
-    if (editor->isReadOnly())
+    if (editor->isReadOnly()) {
+        // Read-only: a letter changes nothing, and moving through the line lays nothing out.
+        for (const auto &[what, key] :
+             {std::pair{"letra", Qt::Key_A}, std::pair{"Fin", Qt::Key_End},
+              std::pair{"Inicio", Qt::Key_Home}}) {
+            t.start();
+            QTest::keyClick(editor, key);
+            QCoreApplication::processEvents();
+            std::printf("  %-22s %8.2f ms\n", what, double(t.nsecsElapsed()) / 1e6);
+        }
         return;
+    }
 
     if (qEnvironmentVariableIsSet("NOWRAP"))
         editor->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -106,7 +129,7 @@ int main(int argc, char *argv[])
     const int keys = bench::countArgument(argc, argv, 1, 40);
     const int further = argc > 2 ? bench::countArgument(argc, argv, 2, 0) : 0;
 
-    BenchDialogs dialogs;
+    LongLineDialogs dialogs;
     TestWindow form(bench::windowSetup(dialogs));
     bench::showMaximised(form);
     bench::settle();
