@@ -50,4 +50,18 @@ qsizetype lengthWithCrLf(qsizetype characterCount, qsizetype blockCount, bool la
     return lastBlockEmpty ? length - 2 : length;
 }
 
+qsizetype longestLine(QStringView text)
+{
+    qsizetype longest = 0;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        longest = qMax(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
+}
+
 } // namespace documents

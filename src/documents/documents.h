@@ -28,4 +28,13 @@ inline constexpr qsizetype sizeLimit = 65250; // longer than this: the size mess
 // Files larger than this are asked about before they are opened.
 inline constexpr qint64 largeFileBytes = 50LL * 1024 * 1024;
 
+// The length of the longest line of a text whose lines end in '\n'.
+qsizetype longestLine(QStringView text);
+// A line longer than this (about 1 MB) is shown without colours or spelling marks, which
+// the document's opening says in the status bar.
+inline constexpr qsizetype longLineChars = 1000 * 1000;
+// A line longer than this (8 MB) takes the editor a second or more for each key typed in
+// it: the document is offered read-only before it is opened.
+inline constexpr qsizetype tooLongLineChars = 8LL * 1024 * 1024;
+
 } // namespace documents

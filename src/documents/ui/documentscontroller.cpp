@@ -212,6 +212,8 @@ void DocumentsController::dropText(quint64 id)
     m_backupDirty.remove(id);
     if (e && e != &m_workspace.editor())
         m_workspace.removeEditor(e);
+    else if (e)
+        e->setReadOnly(false); // a document opened for reading leaves the editor kept editable
 }
 
 void DocumentsController::showText(quint64 id)
@@ -704,6 +706,15 @@ void DocumentsController::openChosen(const QString &path)
         readDocument(m_workspace.dialogs(), name, notText);
     if (!read)
         return;
+    // A line of many megabytes is laid out again whole at every key typed in it: past a
+    // bound the document is only offered for reading, before the editor takes the text.
+    const qsizetype longest = documents::longestLine(read->text);
+    const bool readOnly = longest > documents::tooLongLineChars;
+    if (readOnly && !m_workspace.dialogs().MessageDlg(
+                        QStringLiteral("«%1» tiene una línea de %2 MB: editarla sería muy lento. "
+                                       "¿Desea abrirlo solo para leer?")
+                            .arg(name, QString::number(qRound(double(longest) / (1024 * 1024))))))
+        return;
     m_lastChosen = name;
     keepFolder(app::TextSetting::OpenFolder, folderOf(name));
     const documents::DiskStamp disk = documents::stampOf(name);
@@ -713,12 +724,14 @@ void DocumentsController::openChosen(const QString &path)
         id = s.at(known).id;
         s.reloaded(known, read->format, notText, disk);
         m_showing = true;
+        editorOf(id)->setReadOnly(readOnly);
         editorOf(id)->setPlainText(read->text); // the caret at its start, as in any text read
         m_showing = false;
         showText(id);
     } else {
         const quint64 left = s.current() < 0 ? s.currentDocument().id : 0;
         id = s.opened(name, read->format, notText, disk);
+        editorOf(id)->setReadOnly(readOnly);
         editorOf(id)->setPlainText(read->text);
         showText(id);
         if (left)
@@ -729,6 +742,14 @@ void DocumentsController::openChosen(const QString &path)
     s.showOpenCaption();
     publish();
     m_workspace.editor().setFocus();
+    if (readOnly)
+        m_workspace.note(QStringLiteral("«%1» está abierto solo para leer: tiene una línea de "
+                                        "más de 8 MB.")
+                             .arg(name));
+    else if (longest > documents::longLineChars)
+        m_workspace.note(QStringLiteral("«%1» tiene una línea de más de 1 MB: se muestra sin "
+                                        "colores ni marcas de ortografía.")
+                             .arg(name));
 }
 
 std::optional<QByteArray> DocumentsController::writeDocument(const QString &name,

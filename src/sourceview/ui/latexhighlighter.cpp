@@ -99,6 +99,14 @@ void LatexHighlighter::reformat(int from, int removed, int added)
 
 void LatexHighlighter::highlightBlock(const QString &text)
 {
+    if (text.size() > longBlock) {
+        setCurrentBlockState(stateAfterLong(previousBlockState()));
+        if (auto *h = static_cast<Highlighted *>(currentBlockUserData()))
+            h->generation = m_style.generation;
+        else
+            setCurrentBlockUserData(new Highlighted(m_style.generation));
+        return;
+    }
     const sourceview::Line line = sourceview::tokenize(text, previousBlockState());
     setCurrentBlockState(line.state);
     if (auto *h = static_cast<Highlighted *>(currentBlockUserData()))

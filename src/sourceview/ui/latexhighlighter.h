@@ -39,6 +39,12 @@ public:
     static const char *const privateSlot;
     // Whether this Qt's QSyntaxHighlighter has the private slot.
     static bool hasPrivateSlot();
+    // A block longer than this (about 1 MB) is left without colours and spelling marks,
+    // and the state it starts with is carried past it unchanged: reading it through and
+    // laying its formats out again would take seconds at every key typed in it.
+    static constexpr int longBlock = 1000 * 1000;
+    // The state after a long block that starts in `state` (-1 before the first block).
+    static int stateAfterLong(int state) { return state < 0 ? sourceview::Prose : state; }
 
     // path: the private slot when there is one, unless Path::Public is asked for; then the
     // base class's handler is still taken away, so the public path alone highlights edits.

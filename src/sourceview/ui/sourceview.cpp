@@ -284,21 +284,30 @@ void SourceView::updateMarginWidth()
 
 void SourceView::contentsChange(int from, int removed, int added)
 {
+    QTextDocument *doc = m_editor->document();
     if (removed + added <= largeChange) {
+        // A key typed in a long block, which stays one block and was left without formats:
+        // highlighting it would only compare its formats, a million of them, to none.
+        const QTextBlock typedIn = doc->findBlock(from);
+        if (typedIn.length() - 1 > LatexHighlighter::longBlock &&
+            typedIn == doc->findBlock(from + added) && m_highlighter->isCurrent(typedIn) &&
+            typedIn.layout()->formats().isEmpty())
+            return;
         m_highlighter->reformat(from, removed, added);
         return;
     }
     // The states between lines are carried through the changed blocks, and on while they
     // differ from those the blocks had; the colours of those blocks wait until they are
     // shown (highlightShown), so reading a long document highlights only its first screen.
-    QTextDocument *doc = m_editor->document();
     QTextBlock b = doc->findBlock(from);
     // The change may reach the end of the text, past its last character.
     const QTextBlock last = doc->findBlock(qMin(from + added, doc->characterCount() - 1));
     int state = b.previous().isValid() ? b.previous().userState() : sourceview::Prose;
     bool past = false; // beyond the blocks the change touched
     while (b.isValid()) {
-        const int s = sourceview::endState(b.text(), state);
+        const int s = b.length() - 1 > LatexHighlighter::longBlock
+                          ? LatexHighlighter::stateAfterLong(state)
+                          : sourceview::endState(b.text(), state);
         if (past && b.userState() == s)
             break;
         b.setUserState(s);
