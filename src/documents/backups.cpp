@@ -2,6 +2,7 @@
 
 #include "app/platform/backupfile.h"
 #include "documents/documents.h"
+#include "documents/journal.h"
 #include "documents/session.h"
 
 #include <QDir>
@@ -103,6 +104,8 @@ bool holdsUnsavedWork(const RecordEntry &entry)
     const QFileInfo copy(entry.backup);
     if (!copy.isFile())
         return false;
+    if (journalHoldsChanges(entry))
+        return true;
     if (isPlaceholder(entry.name))
         return copy.size() > 0;
     const QFileInfo doc(entry.name);
@@ -113,6 +116,34 @@ bool holdsUnsavedWork(const RecordEntry &entry)
     QFile a(entry.backup), b(entry.name);
     return !a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) ||
            a.readAll() != b.readAll();
+}
+
+namespace {
+
+JournalContents journalOf(const RecordEntry &entry)
+{
+    QFile file(journalPath(entry.backup));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return decodeJournal(file.readAll());
+}
+
+} // namespace
+
+bool journalHoldsChanges(const RecordEntry &entry)
+{
+    const JournalContents j = journalOf(entry);
+    return j.valid && !j.changes.isEmpty();
+}
+
+platform::ReadResult recoverText(const RecordEntry &entry)
+{
+    const JournalContents j = journalOf(entry);
+    const bool overFile = j.valid && j.base == JournalBase::File && !isPlaceholder(entry.name);
+    platform::ReadResult r = platform::readTextFile(overFile ? entry.name : entry.backup);
+    if (r.ok && j.valid)
+        r.text = replayJournal(r.text, j.changes);
+    return r;
 }
 
 Recovery findRecoverable(const QByteArray &record)
