@@ -8,6 +8,9 @@ namespace documents {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto syncInterval = std::chrono::seconds(1);
+// A request waits this long for those that follow it, so a burst of keys costs one wake-up
+// and one write of this thread, well within the 300 ms a change may take to reach the file.
+constexpr auto gatherTime = std::chrono::milliseconds(40);
 
 struct JournalWriter::Open
 {
@@ -39,11 +42,20 @@ void JournalWriter::start(const QString &path, const QByteArray &bytes)
 
 void JournalWriter::append(const QString &path, const QByteArray &bytes)
 {
+    bool wake = false;
     {
         std::lock_guard lock(m_mutex);
+        // Typing adds to the last request: the thread is woken once for a burst.
+        if (!m_queue.empty() && m_queue.back().kind != Kind::Remove &&
+            m_queue.back().path == path) {
+            m_queue.back().bytes += bytes;
+            return;
+        }
+        wake = m_queue.empty();
         m_queue.push_back({Kind::Append, path, bytes});
     }
-    m_wake.notify_one();
+    if (wake)
+        m_wake.notify_one();
 }
 
 void JournalWriter::remove(const QString &path)
@@ -58,7 +70,10 @@ void JournalWriter::remove(const QString &path)
 void JournalWriter::flush()
 {
     std::unique_lock lock(m_mutex);
+    m_flushing = true;
+    m_wake.notify_one();
     m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+    m_flushing = false;
 }
 
 QString JournalWriter::takeError()
@@ -83,6 +98,8 @@ void JournalWriter::run()
                 m_wake.wait_for(lock, syncInterval / 4);
             else
                 m_wake.wait(lock);
+            if (!m_queue.empty()) // woken by a request: the rest of its burst gathers
+                m_wake.wait_for(lock, gatherTime, [this] { return m_stop || m_flushing; });
             lock.unlock();
             syncDue(false);
             lock.lock();

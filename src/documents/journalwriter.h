@@ -52,6 +52,7 @@ private:
     std::deque<Request> m_queue;
     bool m_busy = false;
     bool m_stop = false;
+    bool m_flushing = false; // someone waits in flush(): no gathering
     QString m_error;
     // Used by the thread alone.
     QHash<QString, std::shared_ptr<Open>> m_open;

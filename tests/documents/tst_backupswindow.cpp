@@ -300,6 +300,10 @@ void TestBackupsWindow::journalGoesOnSaveAndClose()
     QVERIFY(!QFile::exists(journal)); // the copy holds the text just read
     d.type("12");
     QTRY_COMPARE(journalText(), std::pair(documents::JournalBase::Backup, u"12a\n"_qs));
+    // A character typed over a selected one: a change of the same length, kept too.
+    QTest::keyClick(d.w.editor(), Qt::Key_Left, Qt::ShiftModifier);
+    d.type("X");
+    QTRY_COMPARE(journalText(), std::pair(documents::JournalBase::Backup, u"1Xa\n"_qs));
     QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("a\n"));
     // Saved: the journal goes; the next key starts one from the file.
     d.w.action("Salvar1")->trigger();
@@ -310,7 +314,7 @@ void TestBackupsWindow::journalGoesOnSaveAndClose()
     d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
     d.w.action("Cerrar1")->trigger();
     QTRY_VERIFY(!QFile::exists(journal));
-    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("12a\n"));
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("1Xa\n"));
 }
 
 void TestBackupsWindow::backupThatCannotLieBesideItsDocument_data()

@@ -118,9 +118,9 @@ void DocumentsController::journalChange(Editor *e, int position, int removed, in
     if (m_showing || !m_session || e != &m_workspace.editor())
         return;
     QTextDocument *doc = e->document();
-    // Colouring redraws a stretch as a change of the same length; before the first edit since
-    // the text was read nothing else can be such a change.
-    if (removed == added && !doc->isModified())
+    // Colouring redraws a stretch as a change of the same length, which leaves the revision
+    // of the block it starts in behind the document's; a real replacement brings it level.
+    if (removed == added && doc->findBlock(position).revision() != doc->revision())
         return;
     const qsizetype i = m_session->indexOfId(m_shownId);
     if (i < 0)
