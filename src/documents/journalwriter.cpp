@@ -35,7 +35,7 @@ void JournalWriter::start(const QString &path, const QByteArray &bytes)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_queue.push_back({Kind::Start, path, bytes});
+        m_queue.push_back({Kind::Start, path, bytes, {}});
     }
     m_wake.notify_one();
 }
@@ -47,12 +47,29 @@ void JournalWriter::append(const QString &path, const QByteArray &bytes)
         std::lock_guard lock(m_mutex);
         // Typing adds to the last request: the thread is woken once for a burst.
         if (!m_queue.empty() && m_queue.back().kind != Kind::Remove &&
-            m_queue.back().path == path) {
+            m_queue.back().path == path && m_queue.back().changes.isEmpty()) {
             m_queue.back().bytes += bytes;
             return;
         }
         wake = m_queue.empty();
-        m_queue.push_back({Kind::Append, path, bytes});
+        m_queue.push_back({Kind::Append, path, bytes, {}});
+    }
+    if (wake)
+        m_wake.notify_one();
+}
+
+void JournalWriter::append(const QString &path, const JournalChange &change)
+{
+    bool wake = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_queue.empty() && m_queue.back().kind != Kind::Remove &&
+            m_queue.back().path == path) {
+            m_queue.back().changes.append(change);
+            return;
+        }
+        wake = m_queue.empty();
+        m_queue.push_back({Kind::Append, path, {}, {change}});
     }
     if (wake)
         m_wake.notify_one();
@@ -62,7 +79,7 @@ void JournalWriter::remove(const QString &path)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_queue.push_back({Kind::Remove, path, {}});
+        m_queue.push_back({Kind::Remove, path, {}, {}});
     }
     m_wake.notify_one();
 }
@@ -138,7 +155,10 @@ void JournalWriter::perform(const Request &r)
         const auto o = m_open.value(r.path);
         if (!o)
             break; // its start failed, told then
-        if (o->file.write(r.bytes) != r.bytes.size()) {
+        QByteArray bytes = r.bytes;
+        for (const JournalChange &c : r.changes)
+            bytes += encodeJournalChange(c);
+        if (o->file.write(bytes) != bytes.size()) {
             error = o->file.errorString();
             break;
         }

@@ -5,8 +5,11 @@
 // (a killed program loses nothing written); each file is synced to the disk at most once a
 // second, and once more when it is closed. Qt Core only.
 
+#include "documents/journal.h"
+
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <condition_variable>
 #include <deque>
@@ -28,6 +31,8 @@ public:
 
     void start(const QString &path, const QByteArray &bytes);
     void append(const QString &path, const QByteArray &bytes);
+    // A change's record, made on the thread: a large insertion costs the caller no encoding.
+    void append(const QString &path, const JournalChange &change);
     void remove(const QString &path);
     // Waits until every request made so far is done.
     void flush();
@@ -41,6 +46,7 @@ private:
         Kind kind;
         QString path;
         QByteArray bytes;
+        QList<JournalChange> changes; // their records follow the bytes
     };
     struct Open;
     void run();

@@ -174,6 +174,19 @@ void TestJournal::writerKeepsOrderAndRemoves()
     w.append(a, "3");
     w.flush();
     QCOMPARE(read(a), QByteArray("123"));
+    // Changes given as such are written as their records, after what came before them.
+    const JournalChange typed{3, 0, clef};
+    w.append(a, typed);
+    w.append(a, "4");
+    w.append(a, typed);
+    w.flush();
+    QCOMPARE(read(a), "123" + documents::encodeJournalChange(typed) + "4" +
+                          documents::encodeJournalChange(typed));
+    w.start(a, "1");
+    w.append(a, "2");
+    w.append(a, "3");
+    w.flush();
+    QCOMPARE(read(a), QByteArray("123"));
     QCOMPARE(read(b), QByteArray("x"));
     // A new start writes the file anew; a removal takes it away, and appending to it after
     // that makes nothing.

@@ -143,7 +143,7 @@ void DocumentsController::journalChange(Editor *e, int position, int removed, in
         c.setPosition(end, QTextCursor::KeepAnchor);
         inserted = Editor::plain(c.selectedText());
     }
-    m_journals->append(j->path, documents::encodeJournalChange({position, removed, inserted}));
+    m_journals->append(j->path, documents::JournalChange{position, removed, inserted});
     const QString error = m_journals->takeError();
     if (!error.isEmpty() && error != m_journalError) {
         m_journalError = error;
