@@ -128,20 +128,36 @@ JournalContents journalOf(const RecordEntry &entry)
     return decodeJournal(file.readAll());
 }
 
+// The journal beside the entry's copy, with the path of what it started from; not valid when
+// that no longer holds the bytes it started from (the copy was written again after it).
+std::pair<JournalContents, QString> usableJournalOf(const RecordEntry &entry)
+{
+    JournalContents j = journalOf(entry);
+    const bool overFile =
+        j.valid && j.start.base == JournalBase::File && !isPlaceholder(entry.name);
+    const QString base = overFile ? entry.name : entry.backup;
+    if (j.valid) {
+        QFile file(base);
+        j.valid = file.open(QIODevice::ReadOnly) && j.start.matches(file.readAll());
+    }
+    return {j, base};
+}
+
 } // namespace
 
 bool journalHoldsChanges(const RecordEntry &entry)
 {
-    const JournalContents j = journalOf(entry);
+    const JournalContents j = usableJournalOf(entry).first;
     return j.valid && !j.changes.isEmpty();
 }
 
 platform::ReadResult recoverText(const RecordEntry &entry)
 {
-    const JournalContents j = journalOf(entry);
-    const bool overFile = j.valid && j.base == JournalBase::File && !isPlaceholder(entry.name);
-    platform::ReadResult r = platform::readTextFile(overFile ? entry.name : entry.backup);
-    if (r.ok && j.valid)
+    const auto [j, base] = usableJournalOf(entry);
+    if (!j.valid)
+        return platform::readTextFile(entry.backup);
+    platform::ReadResult r = platform::readTextFile(base);
+    if (r.ok)
         r.text = replayJournal(r.text, j.changes);
     return r;
 }

@@ -63,11 +63,25 @@ quint32 crc32(const QByteArray &bytes)
     return c ^ 0xFFFFFFFFu;
 }
 
-QByteArray encodeJournalStart(JournalBase base)
+bool JournalStart::matches(const QByteArray &bytes) const
+{
+    return bytes.size() == size && crc32(bytes) == crc;
+}
+
+JournalStart journalStartOf(JournalBase base, const QByteArray &bytes)
+{
+    return {base, crc32(bytes), bytes.size()};
+}
+
+QByteArray encodeJournalStart(const JournalStart &start)
 {
     QByteArray payload;
     payload.append(startKind);
-    payload.append(char(base));
+    payload.append(char(start.base));
+    char number[4];
+    qToLittleEndian<quint32>(start.crc, number);
+    payload.append(number, 4);
+    appendNumber(payload, start.size);
     return frame(payload);
 }
 
@@ -104,14 +118,16 @@ JournalContents decodeJournal(const QByteArray &bytes)
         }
         if (first) {
             const bool start =
-                payload.size() == 2 && payload[0] == startKind &&
+                payload.size() == 14 && payload[0] == startKind &&
                 (payload[1] == char(JournalBase::Backup) || payload[1] == char(JournalBase::File));
             if (!start) {
                 c.cut = true;
                 break;
             }
             c.valid = true;
-            c.base = JournalBase(payload[1]);
+            c.start.base = JournalBase(payload[1]);
+            c.start.crc = qFromLittleEndian<quint32>(payload.constData() + 2);
+            c.start.size = numberAt(payload, 6);
             first = false;
         } else {
             if (payload[0] != changeKind || payload.size() < 17) {

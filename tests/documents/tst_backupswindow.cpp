@@ -295,7 +295,7 @@ void TestBackupsWindow::journalGoesOnSaveAndClose()
     const QString journal = documents::journalPath(d.path("a.respaldo"));
     auto journalText = [&] {
         const documents::JournalContents c = documents::decodeJournal(readBytes(journal));
-        return std::pair{c.base, documents::replayJournal(u"a\n"_qs, c.changes)};
+        return std::pair{c.start.base, documents::replayJournal(u"a\n"_qs, c.changes)};
     };
     QVERIFY(!QFile::exists(journal)); // the copy holds the text just read
     d.type("12");

@@ -15,9 +15,11 @@ using documents::JournalChange;
 
 namespace {
 
-QByteArray journalOf(JournalBase base, const QList<JournalChange> &changes)
+// A journal started from base's bytes.
+QByteArray journalOf(JournalBase base, const QList<JournalChange> &changes,
+                     const QByteArray &from = "base")
 {
-    QByteArray bytes = documents::encodeJournalStart(base);
+    QByteArray bytes = documents::encodeJournalStart(documents::journalStartOf(base, from));
     for (const JournalChange &c : changes)
         bytes += documents::encodeJournalChange(c);
     return bytes;
@@ -85,7 +87,10 @@ void TestJournal::recordsReadBackAsWritten()
         documents::decodeJournal(journalOf(JournalBase(char(base)), changes));
     QVERIFY(c.valid);
     QVERIFY(!c.cut);
-    QCOMPARE(int(char(c.base)), base);
+    QCOMPARE(c.start, documents::journalStartOf(JournalBase(char(base)), "base"));
+    QVERIFY(c.start.matches("base"));
+    QVERIFY(!c.start.matches("basE"));
+    QVERIFY(!c.start.matches("base "));
     QCOMPARE(c.changes, changes);
 }
 
@@ -94,7 +99,9 @@ void TestJournal::damagedJournalEndsAtTheDamage_data()
     const QList<JournalChange> changes{{0, 0, "uno"}, {3, 0, " dos"}, {7, 0, " tres"}};
     const QByteArray whole = journalOf(JournalBase::Backup, changes);
     const qsizetype last = documents::encodeJournalChange(changes[2]).size();
-    const qsizetype start = documents::encodeJournalStart(JournalBase::Backup).size();
+    const qsizetype start =
+        documents::encodeJournalStart(documents::journalStartOf(JournalBase::Backup, "base"))
+            .size();
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("kept"); // changes read
@@ -214,16 +221,27 @@ void TestJournal::recoveryReplaysOverTheRightBase_data()
     const QList<JournalChange> typed{{0, 0, "nueva "}};
     QTest::newRow("copy equal to the file, journal from the copy")
         << QByteArray("línea\r\n") << QByteArray("línea\r\n")
-        << journalOf(JournalBase::Backup, typed) << true << u"nueva línea\n"_qs;
+        << journalOf(JournalBase::Backup, typed, "línea\r\n") << true << u"nueva línea\n"_qs;
     QTest::newRow("journal from the file, the copy older")
-        << QByteArray("archivo") << QByteArray("copia") << journalOf(JournalBase::File, typed)
-        << true << u"nueva archivo"_qs;
+        << QByteArray("archivo") << QByteArray("copia")
+        << journalOf(JournalBase::File, typed, "archivo") << true << u"nueva archivo"_qs;
     QTest::newRow("copy equal to the file, journal with no change")
-        << QByteArray("igual") << QByteArray("igual") << journalOf(JournalBase::Backup, {}) << false
-        << u"igual"_qs;
+        << QByteArray("igual") << QByteArray("igual") << journalOf(JournalBase::Backup, {}, "igual")
+        << false << u"igual"_qs;
     QTest::newRow("copy equal to the file, journal torn in its first change")
         << QByteArray("igual") << QByteArray("igual")
-        << journalOf(JournalBase::Backup, typed).chopped(3) << false << u"igual"_qs;
+        << journalOf(JournalBase::Backup, typed, "igual").chopped(3) << false << u"igual"_qs;
+    // Killed after the copy took the changes and before their journal went: the changes are
+    // not made twice.
+    QTest::newRow("copy written again after its journal started")
+        << QByteArray("línea") << QByteArray("nueva línea")
+        << journalOf(JournalBase::Backup, typed, "línea") << true << u"nueva línea"_qs;
+    QTest::newRow("copy equal to the file, stale journal")
+        << QByteArray("igual") << QByteArray("igual")
+        << journalOf(JournalBase::Backup, typed, "otro") << false << u"igual"_qs;
+    QTest::newRow("file changed since its journal started")
+        << QByteArray("otro") << QByteArray("copia")
+        << journalOf(JournalBase::File, typed, "archivo") << true << u"copia"_qs;
 }
 
 void TestJournal::recoveryReplaysOverTheRightBase()

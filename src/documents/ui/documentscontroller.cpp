@@ -48,7 +48,7 @@ struct DocumentsController::Journal
 {
     QString path;
     bool open = false;
-    documents::JournalBase base = documents::JournalBase::Backup;
+    documents::JournalStart start; // what the copy or the file held when it was written
 };
 
 // What the signals last told, so each tells a change once.
@@ -132,7 +132,7 @@ void DocumentsController::journalChange(Editor *e, int position, int removed, in
     if (!j->open) {
         j->path = documents::journalPath(d.backup);
         j->open = true;
-        m_journals->start(j->path, documents::encodeJournalStart(j->base));
+        m_journals->start(j->path, documents::encodeJournalStart(j->start));
     }
     // The change may count the end of the text, which is no character of it.
     const int end = std::min(position + added, doc->characterCount() - 1);
@@ -151,7 +151,7 @@ void DocumentsController::journalChange(Editor *e, int position, int removed, in
     }
 }
 
-void DocumentsController::endJournal(quint64 id, bool fromFile)
+void DocumentsController::endJournal(quint64 id, bool fromFile, const QByteArray &bytes)
 {
     std::shared_ptr<Journal> &j = m_journalOf[id];
     if (!j)
@@ -159,7 +159,8 @@ void DocumentsController::endJournal(quint64 id, bool fromFile)
     if (j->open)
         m_journals->remove(j->path);
     j->open = false;
-    j->base = fromFile ? documents::JournalBase::File : documents::JournalBase::Backup;
+    j->start = documents::journalStartOf(
+        fromFile ? documents::JournalBase::File : documents::JournalBase::Backup, bytes);
 }
 
 const documents::Session &DocumentsController::session() const
@@ -443,7 +444,7 @@ void DocumentsController::writeBackup(const QString &name)
     }
     m_told.remove(s.at(i).backup);
     m_backupDirty.remove(e.id);
-    endJournal(e.id, m_justSaved.has_value());
+    endJournal(e.id, m_justSaved.has_value(), bytes);
 }
 
 void DocumentsController::pickDocument(int index)

@@ -133,9 +133,9 @@ private:
     QHash<quint64, std::shared_ptr<Journal>> m_journalOf;
     QString m_journalError; // the journal failure told last
     void journalChange(Editor *e, int position, int removed, int added);
-    // Its backup copy was just written (from the file's own text when fromFile): its journal
+    // Its backup copy was just written with bytes (the file's own when fromFile): its journal
     // goes, and the next change starts a new one from that copy or that file.
-    void endJournal(quint64 id, bool fromFile);
+    void endJournal(quint64 id, bool fromFile, const QByteArray &bytes);
 
     void watch(Editor *e);
     Editor *editorOf(quint64 id); // the editor of that document, made when first needed
