@@ -218,18 +218,22 @@ void TestBackupsWindow::killSoonAfterTypingLosesAtMostHalfASecond_data()
 {
     QTest::addColumn<bool>("named");
     QTest::addColumn<int>("killAfterMs");
+    QTest::addColumn<bool>("recover");
     for (const bool named : {true, false}) {
         for (const int ms : {100, 500, 1000, 3000})
             QTest::addRow("%s, killed %d ms after the last key",
                           named ? "a file whose copy equalled it" : "an unnamed document", ms)
-                << named << ms;
+                << named << ms << true;
     }
+    QTest::newRow("a file whose copy equalled it, killed 500 ms after, not recovered")
+        << true << 500 << false;
 }
 
 void TestBackupsWindow::killSoonAfterTypingLosesAtMostHalfASecond()
 {
     QFETCH(bool, named);
     QFETCH(int, killAfterMs);
+    QFETCH(bool, recover);
     QTemporaryDir files;
     const QString a = files.filePath("a.tex");
     writeBytes(a, "uno\r\n");
@@ -260,11 +264,20 @@ void TestBackupsWindow::killSoonAfterTypingLosesAtMostHalfASecond()
                       child.kill(); // SIGKILL: no exit steps run
                       killedAfter = since.elapsed();
                       QVERIFY(child.waitForFinished(5000));
-                      ff.dialogs.answerMessageDlg(true);
+                      ff.dialogs.answerMessageDlg(recover);
                   }};
     ScriptedDialogs &dialogs = f.dialogs;
     TestWindow &w = *f.form;
     QCOMPARE(dialogs.questions.size(), 1);
+    const QString copy =
+        named ? files.filePath("a.respaldo") : w.dataFolder() + "/respaldo/Sin nombre 01.respaldo";
+    if (!recover) {
+        // The copy kept holds what its journal held; the journal is gone.
+        QCOMPARE(readBytes(copy), QByteArray(whole.toUtf8()).replace("\n", "\r\n"));
+        QVERIFY(!QFile::exists(documents::journalPath(copy)));
+        QCOMPARE(w.editor()->toPlainText(), QString());
+        return;
+    }
     const QString name = named ? a : u"Sin nombre 01"_qs;
     QCOMPARE(documentsOf(w).currentFileName(), name);
     QVERIFY(documentsOf(w).isModified());
@@ -276,8 +289,6 @@ void TestBackupsWindow::killSoonAfterTypingLosesAtMostHalfASecond()
     else
         QVERIFY2(text == whole || text == older, qPrintable(text));
     // The recovered text is the copy now; the journal it came from is gone.
-    const QString copy =
-        named ? files.filePath("a.respaldo") : w.dataFolder() + "/respaldo/Sin nombre 01.respaldo";
     const QByteArray bytes = text.toUtf8();
     QCOMPARE(readBytes(copy), named ? QByteArray(bytes).replace("\n", "\r\n") : bytes);
     QTRY_VERIFY(!QFile::exists(documents::journalPath(copy)));

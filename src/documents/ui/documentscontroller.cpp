@@ -315,7 +315,21 @@ void DocumentsController::offerRecovery()
     if (!dialogs.MessageDlg(
             QStringLiteral("Se encontraron copias de respaldo de una sesión anterior que no "
                            "terminó bien. ¿Desea recuperarlas?"))) {
-        // The copies stay where they are, and no document of this run writes over them.
+        // The copies stay where they are, and no document of this run writes over them. A
+        // copy's journal is folded into it first: the copy kept holds the latest text.
+        for (const documents::RecordEntry &f : r.found) {
+            if (!documents::journalHoldsChanges(f))
+                continue;
+            const platform::ReadResult text = documents::recoverText(f);
+            std::optional<QFileDevice::Permissions> permissions;
+            if (!documents::isPlaceholder(f.name) && QFileInfo::exists(f.name))
+                permissions = QFile(f.name).permissions();
+            if (text.ok &&
+                documents::writeBackupCopy(f.backup, platform::encodeText(text.text, text.format),
+                                           s.backupFolder(), std::nullopt)
+                    .isEmpty())
+                QFile::remove(documents::journalPath(f.backup));
+        }
         s.reserve(r.listed);
         QFile::remove(path);
         return;
