@@ -2,6 +2,7 @@
 
 #include "app/platform/backupfile.h"
 #include "documents/documents.h"
+#include "documents/journal.h"
 #include "documents/session.h"
 
 #include <QDir>
@@ -117,6 +118,8 @@ bool holdsUnsavedWork(const RecordEntry &entry)
     const QFileInfo copy(entry.backup);
     if (!copy.isFile())
         return false;
+    if (journalHoldsChanges(entry))
+        return true;
     if (isPlaceholder(entry.name))
         return copy.size() > 0;
     const QFileInfo doc(entry.name);
@@ -127,6 +130,50 @@ bool holdsUnsavedWork(const RecordEntry &entry)
     QFile a(entry.backup), b(entry.name);
     return !a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) ||
            a.readAll() != b.readAll();
+}
+
+namespace {
+
+JournalContents journalOf(const RecordEntry &entry)
+{
+    QFile file(journalPath(entry.backup));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return decodeJournal(file.readAll());
+}
+
+// The journal beside the entry's copy, with the path of what it started from; not valid when
+// that no longer holds the bytes it started from (the copy was written again after it).
+std::pair<JournalContents, QString> usableJournalOf(const RecordEntry &entry)
+{
+    JournalContents j = journalOf(entry);
+    const bool overFile =
+        j.valid && j.start.base == JournalBase::File && !isPlaceholder(entry.name);
+    const QString base = overFile ? entry.name : entry.backup;
+    if (j.valid) {
+        QFile file(base);
+        j.valid = file.open(QIODevice::ReadOnly) && j.start.matches(file.readAll());
+    }
+    return {j, base};
+}
+
+} // namespace
+
+bool journalHoldsChanges(const RecordEntry &entry)
+{
+    const JournalContents j = usableJournalOf(entry).first;
+    return j.valid && !j.changes.isEmpty();
+}
+
+platform::ReadResult recoverText(const RecordEntry &entry)
+{
+    const auto [j, base] = usableJournalOf(entry);
+    if (!j.valid)
+        return platform::readTextFile(entry.backup);
+    platform::ReadResult r = platform::readTextFile(base);
+    if (r.ok)
+        r.text = replayJournal(r.text, j.changes);
+    return r;
 }
 
 Recovery findRecoverable(const QByteArray &record)

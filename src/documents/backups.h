@@ -4,6 +4,8 @@
 // left by a session that did not end offers back, and the writing of one backup copy.
 // Qt Core only.
 
+#include "app/platform/textfile.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QList>
@@ -78,7 +80,14 @@ private:
 // Whether a backup copy listed in a record holds work its document lacks: an unnamed
 // document's copy with text in it; a named one's whose file is gone, or whose copy is not
 // older than the file and differs from it (or cannot be compared).
+// An edit journal beside the copy that holds changes counts as work too, also where the copy
+// equals the file.
 bool holdsUnsavedWork(const RecordEntry &entry);
+// The journal beside the entry's copy holds at least one change that passed its check.
+bool journalHoldsChanges(const RecordEntry &entry);
+// The text to offer back for an entry: its copy, or the file where its journal started from
+// the file, with the journal's changes replayed over it.
+platform::ReadResult recoverText(const RecordEntry &entry);
 struct Recovery
 {
     QList<RecordEntry> found; // the copies worth offering back, in the record's order

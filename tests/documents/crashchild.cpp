@@ -1,8 +1,10 @@
-// A window for a test to kill: it runs the steps named on its command line, waits until
-// the backup copies hold what was typed, prints "ready" and waits to be killed.
+// A window for a test to kill: it runs the steps named on its command line, prints "ready"
+// and waits to be killed.
 //   open:PATH   opens a file        type:TEXT   types into the editor
 //   new         "&Nuevo", without the initial commands
 //   pick:N      picks entry N of the open-documents list
+//   key:Return, key:Backspace       presses that key
+//   wait:MS     lets MS milliseconds pass, events processed
 
 #include "app/dialogs.h"
 #include "app/ui/editor.h"
@@ -56,12 +58,24 @@ int main(int argc, char *argv[])
         } else if (step.startsWith(u"type:")) {
             // Key events carrying each character, as any keyboard layout sends them.
             auto *editor = w.findChild<Editor *>(QStringLiteral("editor"));
-            for (const QChar c : arg) {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            // One event per character, a character outside the BMP being two UTF-16 units.
+            for (qsizetype i = 0; i < arg.size(); ++i) {
+                const qsizetype n = arg[i].isHighSurrogate() && i + 1 < arg.size() ? 2 : 1;
+                const QString c = arg.mid(i, n);
+                i += n - 1;
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c);
                 QApplication::sendEvent(editor, &press);
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, c);
                 QApplication::sendEvent(editor, &release);
             }
+        } else if (step.startsWith(u"key:")) {
+            auto *editor = w.findChild<Editor *>(QStringLiteral("editor"));
+            if (arg == u"Return")
+                QTest::keyClick(editor, Qt::Key_Return);
+            else if (arg == u"Backspace")
+                QTest::keyClick(editor, Qt::Key_Backspace);
+        } else if (step.startsWith(u"wait:")) {
+            QTest::qWait(arg.toInt());
         } else if (step == u"new") {
             w.findChild<DocumentsController *>()->newDocument();
         } else if (step.startsWith(u"pick:")) {

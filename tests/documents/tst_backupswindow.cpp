@@ -5,9 +5,13 @@
 #include "documents/backups.h"
 #include "documentswindowfixture.h"
 
+#include "documents/journal.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <memory>
 #include <unistd.h>
 
@@ -20,6 +24,9 @@ private slots:
     void twoWindowsKeepASessionRecordEach();
     void crashLeavesBackupsToRecover_data();
     void crashLeavesBackupsToRecover();
+    void killSoonAfterTypingLosesAtMostHalfASecond_data();
+    void killSoonAfterTypingLosesAtMostHalfASecond();
+    void journalGoesOnSaveAndClose();
     void backupThatCannotLieBesideItsDocument_data();
     void backupThatCannotLieBesideItsDocument();
     void unwritableDataFolderBlocksNothing();
@@ -206,6 +213,120 @@ void TestBackupsWindow::crashLeavesBackupsToRecover()
     w.action("Salir1")->trigger();
     QVERIFY(!w.isVisible());
     QVERIFY(!QFile::exists(w.dataFolder() + "/respaldo/sesion.txt"));
+}
+
+void TestBackupsWindow::killSoonAfterTypingLosesAtMostHalfASecond_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<int>("killAfterMs");
+    QTest::addColumn<bool>("recover");
+    for (const bool named : {true, false}) {
+        for (const int ms : {100, 500, 1000, 3000})
+            QTest::addRow("%s, killed %d ms after the last key",
+                          named ? "a file whose copy equalled it" : "an unnamed document", ms)
+                << named << ms << true;
+    }
+    QTest::newRow("a file whose copy equalled it, killed 500 ms after, not recovered")
+        << true << 500 << false;
+}
+
+void TestBackupsWindow::killSoonAfterTypingLosesAtMostHalfASecond()
+{
+    QFETCH(bool, named);
+    QFETCH(int, killAfterMs);
+    QFETCH(bool, recover);
+    QTemporaryDir files;
+    const QString a = files.filePath("a.tex");
+    writeBytes(a, "uno\r\n");
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    // Two bursts of typing 700 ms apart: the first is always older than half a second at the
+    // kill, the second only from 500 ms on.
+    const QString first = named ? u"primera "_qs : u"borrador "_qs;
+    QStringList steps;
+    if (named)
+        steps += "open:" + a;
+    steps += {"type:" + first, "wait:700", "type:línea " + clef,
+              "key:Return",    "type:xy",  "key:Backspace"};
+    const QString tail = named ? u"uno\n"_qs : QString();
+    const QString older = first + tail;
+    const QString whole = first + u"línea "_qs + clef + u"\nx"_qs + tail;
+    qint64 killedAfter = 0;
+    FormFixture f{true, [&](FormFixture &ff) {
+                      QProcess child;
+                      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                      env.insert("QT_QPA_PLATFORM", "offscreen");
+                      child.setProcessEnvironment(env);
+                      child.start(CRASH_CHILD, steps);
+                      QVERIFY(child.waitForReadyRead(20000));
+                      QElapsedTimer since;
+                      since.start();
+                      QCOMPARE(child.readAllStandardOutput(), QByteArray("ready\n"));
+                      QThread::msleep(ulong(killAfterMs));
+                      child.kill(); // SIGKILL: no exit steps run
+                      killedAfter = since.elapsed();
+                      QVERIFY(child.waitForFinished(5000));
+                      ff.dialogs.answerMessageDlg(recover);
+                  }};
+    ScriptedDialogs &dialogs = f.dialogs;
+    TestWindow &w = *f.form;
+    QCOMPARE(dialogs.questions.size(), 1);
+    const QString copy =
+        named ? files.filePath("a.respaldo") : w.dataFolder() + "/respaldo/Sin nombre 01.respaldo";
+    if (!recover) {
+        // The copy kept holds what its journal held; the journal is gone.
+        QCOMPARE(readBytes(copy), QByteArray(whole.toUtf8()).replace("\n", "\r\n"));
+        QVERIFY(!QFile::exists(documents::journalPath(copy)));
+        QCOMPARE(w.editor()->toPlainText(), QString());
+        return;
+    }
+    const QString name = named ? a : u"Sin nombre 01"_qs;
+    QCOMPARE(documentsOf(w).currentFileName(), name);
+    QVERIFY(documentsOf(w).isModified());
+    const QString text = w.editor()->toPlainText();
+    // Everything typed until half a second before the kill is there; the keys of the last
+    // half second may be missing, but never in part of a burst.
+    if (killedAfter >= 500)
+        QCOMPARE(text, whole);
+    else
+        QVERIFY2(text == whole || text == older, qPrintable(text));
+    // The recovered text is the copy now; the journal it came from is gone.
+    const QByteArray bytes = text.toUtf8();
+    QCOMPARE(readBytes(copy), named ? QByteArray(bytes).replace("\n", "\r\n") : bytes);
+    QTRY_VERIFY(!QFile::exists(documents::journalPath(copy)));
+    dialogs.answerYesNoCancel(Dialogs::Answer::No);
+    w.action("Salir1")->trigger();
+    QVERIFY(!w.isVisible());
+    QVERIFY(!QFile::exists(w.dataFolder() + "/respaldo/sesion.txt"));
+}
+
+void TestBackupsWindow::journalGoesOnSaveAndClose()
+{
+    Docs d;
+    writeBytes(d.path("a.tex"), "a\n");
+    d.open(d.path("a.tex"));
+    const QString journal = documents::journalPath(d.path("a.respaldo"));
+    auto journalText = [&] {
+        const documents::JournalContents c = documents::decodeJournal(readBytes(journal));
+        return std::pair{c.start.base, documents::replayJournal(u"a\n"_qs, c.changes)};
+    };
+    QVERIFY(!QFile::exists(journal)); // the copy holds the text just read
+    d.type("12");
+    QTRY_COMPARE(journalText(), std::pair(documents::JournalBase::Backup, u"12a\n"_qs));
+    // A character typed over a selected one: a change of the same length, kept too.
+    QTest::keyClick(d.w.editor(), Qt::Key_Left, Qt::ShiftModifier);
+    d.type("X");
+    QTRY_COMPARE(journalText(), std::pair(documents::JournalBase::Backup, u"1Xa\n"_qs));
+    QCOMPARE(readBytes(d.path("a.respaldo")), QByteArray("a\n"));
+    // Saved: the journal goes; the next key starts one from the file.
+    d.w.action("Salvar1")->trigger();
+    QTRY_VERIFY(!QFile::exists(journal));
+    d.type("3");
+    QTRY_COMPARE(journalText().first, documents::JournalBase::File);
+    // Closed in order, with its changes given up: nothing of it is left.
+    d.dialogs.answerYesNoCancel(Dialogs::Answer::No);
+    d.w.action("Cerrar1")->trigger();
+    QTRY_VERIFY(!QFile::exists(journal));
+    QCOMPARE(readBytes(d.path("a.tex")), QByteArray("1Xa\n"));
 }
 
 void TestBackupsWindow::backupThatCannotLieBesideItsDocument_data()

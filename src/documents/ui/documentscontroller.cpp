@@ -6,6 +6,8 @@
 #include "app/ui/workspace.h"
 #include "documents/backups.h"
 #include "documents/documents.h"
+#include "documents/journal.h"
+#include "documents/journalwriter.h"
 #include "documents/session.h"
 #include "documents/ui/documentsbar.h"
 
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -40,6 +43,14 @@ qsizetype lengthOf(const QTextDocument &doc)
 
 } // namespace
 
+// The journal of one document: where it lies once started, and what it starts from.
+struct DocumentsController::Journal
+{
+    QString path;
+    bool open = false;
+    documents::JournalStart start; // what the copy or the file held when it was written
+};
+
 // What the signals last told, so each tells a change once.
 struct DocumentsController::Shown
 {
@@ -53,7 +64,7 @@ struct DocumentsController::Shown
 DocumentsController::DocumentsController(Workspace &workspace, DocumentsBar *bar,
                                          QString startCaption, QObject *parent)
     : QObject(parent), m_workspace(workspace), m_bar(bar), m_startCaption(std::move(startCaption)),
-      m_shown(std::make_unique<Shown>())
+      m_shown(std::make_unique<Shown>()), m_journals(std::make_unique<documents::JournalWriter>())
 {
     Q_ASSERT(m_bar);
     connect(m_bar, &DocumentsBar::documentPicked, this, &DocumentsController::pickDocument);
@@ -80,7 +91,13 @@ DocumentsController::~DocumentsController()
 {
     if (m_session && m_record)
         m_record->finish(m_session->entries());
-    m_claim.reset(); // the backup folder is free for the next window
+    // An orderly end: the journals are ours, not copies the user keeps.
+    for (const auto &j : std::as_const(m_journalOf)) {
+        if (j->open)
+            m_journals->remove(j->path);
+    }
+    m_journals.reset(); // every request done
+    m_claim.reset();    // the backup folder is free for the next window
 }
 
 void DocumentsController::watch(Editor *e)
@@ -90,6 +107,60 @@ void DocumentsController::watch(Editor *e)
         if (e == &m_workspace.editor())
             handleTextChange();
     });
+    connect(e->document(), &QTextDocument::contentsChange, this,
+            [this, e](int position, int removed, int added) {
+                journalChange(e, position, removed, added);
+            });
+}
+
+void DocumentsController::journalChange(Editor *e, int position, int removed, int added)
+{
+    if (m_showing || !m_session || e != &m_workspace.editor())
+        return;
+    QTextDocument *doc = e->document();
+    // Colouring redraws a stretch as a change of the same length, which leaves the revision
+    // of the block it starts in behind the document's; a real replacement brings it level.
+    if (removed == added && doc->findBlock(position).revision() != doc->revision())
+        return;
+    const qsizetype i = m_session->indexOfId(m_shownId);
+    if (i < 0)
+        return; // unnamed: no copy yet, and the first key writes one with its text
+    const documents::Document &d = m_session->at(i);
+    std::shared_ptr<Journal> &j = m_journalOf[d.id];
+    if (!j)
+        j = std::make_shared<Journal>();
+    if (!j->open) {
+        j->path = documents::journalPath(d.backup);
+        j->open = true;
+        m_journals->start(j->path, documents::encodeJournalStart(j->start));
+    }
+    // The change may count the end of the text, which is no character of it.
+    const int end = std::min(position + added, doc->characterCount() - 1);
+    QString inserted;
+    if (end > position) {
+        QTextCursor c(doc);
+        c.setPosition(position);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        inserted = Editor::plain(c.selectedText());
+    }
+    m_journals->append(j->path, documents::JournalChange{position, removed, inserted});
+    const QString error = m_journals->takeError();
+    if (!error.isEmpty() && error != m_journalError) {
+        m_journalError = error;
+        m_workspace.note(QStringLiteral("No se pudo escribir el diario de cambios %1.").arg(error));
+    }
+}
+
+void DocumentsController::endJournal(quint64 id, bool fromFile, const QByteArray &bytes)
+{
+    std::shared_ptr<Journal> &j = m_journalOf[id];
+    if (!j)
+        j = std::make_shared<Journal>();
+    if (j->open)
+        m_journals->remove(j->path);
+    j->open = false;
+    j->start = documents::journalStartOf(
+        fromFile ? documents::JournalBase::File : documents::JournalBase::Backup, bytes);
 }
 
 const documents::Session &DocumentsController::session() const
@@ -210,6 +281,9 @@ void DocumentsController::dropText(quint64 id)
 {
     Editor *e = m_editors.take(id);
     m_backupDirty.remove(id);
+    // Closed in order: its journal goes.
+    if (const std::shared_ptr<Journal> j = m_journalOf.take(id); j && j->open)
+        m_journals->remove(j->path);
     if (e && e != &m_workspace.editor())
         m_workspace.removeEditor(e);
     else if (e)
@@ -253,6 +327,8 @@ void DocumentsController::offerRecovery()
     const documents::Recovery r = documents::findRecoverable(file.readAll());
     file.close();
     if (r.found.isEmpty()) {
+        for (const QString &backup : r.listed)
+            QFile::remove(documents::journalPath(backup));
         QFile::remove(path);
         return;
     }
@@ -260,13 +336,27 @@ void DocumentsController::offerRecovery()
     if (!dialogs.MessageDlg(
             QStringLiteral("Se encontraron copias de respaldo de una sesión anterior que no "
                            "terminó bien. ¿Desea recuperarlas?"))) {
-        // The copies stay where they are, and no document of this run writes over them.
+        // The copies stay where they are, and no document of this run writes over them. A
+        // copy's journal is folded into it first: the copy kept holds the latest text.
+        for (const documents::RecordEntry &f : r.found) {
+            if (!documents::journalHoldsChanges(f))
+                continue;
+            const platform::ReadResult text = documents::recoverText(f);
+            std::optional<QFileDevice::Permissions> permissions;
+            if (!documents::isPlaceholder(f.name) && QFileInfo::exists(f.name))
+                permissions = QFile(f.name).permissions();
+            if (text.ok &&
+                documents::writeBackupCopy(f.backup, platform::encodeText(text.text, text.format),
+                                           s.backupFolder(), std::nullopt)
+                    .isEmpty())
+                QFile::remove(documents::journalPath(f.backup));
+        }
         s.reserve(r.listed);
         QFile::remove(path);
         return;
     }
     for (const documents::RecordEntry &f : r.found) {
-        const platform::ReadResult copy = platform::readTextFile(f.backup);
+        const platform::ReadResult copy = documents::recoverText(f);
         if (!copy.ok) {
             dialogs.ShowMessage(QStringLiteral("No se pudo leer la copia de respaldo «%1»: %2")
                                     .arg(f.backup, copy.error));
@@ -283,7 +373,16 @@ void DocumentsController::offerRecovery()
             s.skipUnnamedNumbersUpTo(documents::placeholderNumber(f.name));
         }
         const quint64 id = s.recovered(f.name, f.backup, format, disk);
+        m_showing = true;
         editorOf(id)->setPlainText(copy.text);
+        m_showing = false;
+        // The copy takes the recovered text at once; its old journal goes once it has.
+        auto j = std::make_shared<Journal>();
+        j->path = documents::journalPath(f.backup);
+        j->open = true;
+        m_journalOf.insert(id, j);
+        m_backupDirty.insert(id);
+        writeBackup(f.name);
     }
     if (s.isEmpty())
         return;
@@ -380,6 +479,7 @@ void DocumentsController::writeBackup(const QString &name)
     }
     written(path);
     m_backupDirty.remove(e.id);
+    endJournal(e.id, m_justSaved.has_value(), bytes);
 }
 
 void DocumentsController::pickDocument(int index)

@@ -25,6 +25,7 @@ enum class TextSetting;
 }
 namespace documents {
 class BackupFolderClaim;
+class JournalWriter;
 class Session;
 class SessionRecord;
 } // namespace documents
@@ -126,6 +127,17 @@ private:
     // A pause in typing writes the current document's backup copy, so a crash loses at most
     // the last seconds of work.
     QTimer m_idle;
+    // Between two backup copies every change of a document's text goes to its edit journal
+    // beside the copy, written on a thread of its own, so a crash loses at most the last
+    // moments of typing. A new journal starts with the first change after each copy.
+    struct Journal;
+    std::unique_ptr<documents::JournalWriter> m_journals;
+    QHash<quint64, std::shared_ptr<Journal>> m_journalOf;
+    QString m_journalError; // the journal failure told last
+    void journalChange(Editor *e, int position, int removed, int added);
+    // Its backup copy was just written with bytes (the file's own when fromFile): its journal
+    // goes, and the next change starts a new one from that copy or that file.
+    void endJournal(quint64 id, bool fromFile, const QByteArray &bytes);
 
     void watch(Editor *e);
     Editor *editorOf(quint64 id); // the editor of that document, made when first needed
