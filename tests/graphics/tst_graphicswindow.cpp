@@ -751,6 +751,11 @@ void TestGraphicsWindow::metafilesLeaveNoMemoryBehind()
 {
     if (residentBytes() < 0)
         QSKIP("no /proc/self/statm here");
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back from reuse, so the resident size grows with
+    // every picture freed; in that build LeakSanitizer is the check that nothing is kept.
+    QSKIP("resident size is no measure under AddressSanitizer");
+#endif
     FormFixture f;
     PicturePanel &panel = f.controller<GraphicsController>().panel();
     // Each drawn at 1024 x 768 (3 MB), the screen's size; 50 files, each read once.
