@@ -38,6 +38,13 @@ inline QFrame *documentsBar(const QObject &window)
     return window.findChild<QFrame *>(QStringLiteral("documentsBar"));
 }
 
+inline void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 struct Docs
 {
     FormFixture f;
@@ -70,6 +77,16 @@ struct Docs
         dialogs.answerOpenFile(file);
         w.action("Abrir1")->trigger();
     }
+    // Two files opened, each typed into: a.tex holds "1a", b.tex (shown) "2b".
+    void openTwoTyped()
+    {
+        writeBytes(path("a.tex"), "a");
+        writeBytes(path("b.tex"), "b");
+        open(path("a.tex"));
+        type("1");
+        open(path("b.tex"));
+        type("2");
+    }
     // A new document through "&Nuevo" on a document that needs no save dialog.
     void newDocument()
     {
@@ -77,13 +94,6 @@ struct Docs
         w.action("Nuevo1")->trigger();
     }
 };
-
-inline void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 inline QByteArray readBytes(const QString &path)
 {

@@ -36,12 +36,7 @@ private slots:
 void TestBackupsWindow::switchingNeedsNoBackupCopy()
 {
     Docs d;
-    writeBytes(d.path("a.tex"), "a");
-    writeBytes(d.path("b.tex"), "b");
-    d.open(d.path("a.tex"));
-    d.type("1");
-    d.open(d.path("b.tex"));
-    d.type("2");
+    d.openTwoTyped();
     // The copies on disk are for a crash; the text of each document lives in memory.
     QVERIFY(QFile::remove(d.path("a.respaldo")));
     writeBytes(d.path("b.respaldo"), "otra cosa");

@@ -266,12 +266,7 @@ void TestDocumentsWindow::flagsGrowPastTheirStart()
 void TestDocumentsWindow::frameCloseOffersToSave()
 {
     Docs d;
-    writeBytes(d.path("a.tex"), "a");
-    writeBytes(d.path("b.tex"), "b");
-    d.open(d.path("a.tex"));
-    d.type("1");
-    d.open(d.path("b.tex"));
-    d.type("2");
+    d.openTwoTyped();
     // Closing through the frame asks about each modified document, as "Sa&lir" does.
     d.dialogs.answerYesNoCancel(Dialogs::Answer::Yes);
     d.dialogs.answerYesNoCancel(Dialogs::Answer::Yes);
@@ -336,12 +331,7 @@ void TestDocumentsWindow::switchingKeepsUndoCaretAndView()
 void TestDocumentsWindow::cancelAtExitKeepsEverything()
 {
     Docs d;
-    writeBytes(d.path("a.tex"), "a");
-    writeBytes(d.path("b.tex"), "b");
-    d.open(d.path("a.tex"));
-    d.type("1");
-    d.open(d.path("b.tex"));
-    d.type("2");
+    d.openTwoTyped();
     pick(d.w, 0);
     // Escape at the first question.
     d.dialogs.answerYesNoCancel(Dialogs::Answer::Cancel);
