@@ -26,6 +26,19 @@ QToolButton *makeButton(QWidget *parent, const QString &name, const QString &cap
     return b;
 }
 
+// A toolbar: a strip of the given height whose buttons stand in a row, 1 pixel apart.
+QFrame *makeBar(QWidget *parent, const char *name, int height, const QString &spoken)
+{
+    auto *bar = new QFrame(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setFixedHeight(height);
+    bar->setAccessibleName(spoken);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(1);
+    return bar;
+}
+
 } // namespace
 
 Toolbars buildToolbars(QWidget *parent, const std::function<void(const QString &)> &insert)
@@ -35,13 +48,8 @@ Toolbars buildToolbars(QWidget *parent, const std::function<void(const QString &
     using icons::Tool;
     const QSize sq(25, 25);
 
-    t.fileToolbar = new QFrame(parent);
-    t.fileToolbar->setObjectName(QStringLiteral("fileToolbar"));
-    t.fileToolbar->setFixedHeight(33);
-    t.fileToolbar->setAccessibleName(QStringLiteral("Barra de archivos y edición"));
-    auto *bar1 = new QHBoxLayout(t.fileToolbar);
-    bar1->setContentsMargins(2, 2, 2, 2);
-    bar1->setSpacing(1);
+    t.fileToolbar = makeBar(parent, "fileToolbar", 33, "Barra de archivos y edición");
+    auto *bar1 = static_cast<QHBoxLayout *>(t.fileToolbar->layout());
     auto add1 = [&](QToolButton *b) {
         bar1->addWidget(b);
         return b;
@@ -93,13 +101,8 @@ Toolbars buildToolbars(QWidget *parent, const std::function<void(const QString &
     t.variantButton = makeButton(t.fileToolbar, "variantButton", "C", sq);
     t.variantButton->hide();
 
-    t.markupToolbar = new QFrame(parent);
-    t.markupToolbar->setObjectName(QStringLiteral("markupToolbar"));
-    t.markupToolbar->setFixedHeight(32);
-    t.markupToolbar->setAccessibleName(QStringLiteral("Barra de marcas"));
-    auto *bar2 = new QHBoxLayout(t.markupToolbar);
-    bar2->setContentsMargins(2, 2, 2, 2);
-    bar2->setSpacing(1);
+    t.markupToolbar = makeBar(parent, "markupToolbar", 32, "Barra de marcas");
+    auto *bar2 = static_cast<QHBoxLayout *>(t.markupToolbar->layout());
     auto add2 = [&](const QString &name, const QString &caption, QSize size,
                     const QString &hint = {}, const QString &spoken = {}) {
         QToolButton *b = makeButton(t.markupToolbar, name, caption, size, hint, spoken);
