@@ -30,11 +30,11 @@ inline constexpr qint64 largeFileBytes = 50LL * 1024 * 1024;
 
 // The length of the longest line of a text whose lines end in '\n'.
 qsizetype longestLine(QStringView text);
-// A line longer than this (about 1 MB) is shown without colours or spelling marks, which
-// the document's opening says in the status bar.
+// A line longer than this (about 1 MB) is said in the status bar when its document opens:
+// it is shown in display pieces.
 inline constexpr qsizetype longLineChars = 1000 * 1000;
-// A line longer than this (8 MB) takes the editor a second or more for each key typed in
-// it: the document is offered read-only before it is opened.
+// A line longer than this (8 MB) that cannot be shown in pieces takes the editor a second
+// or more for each key typed in it: the document is offered read-only before it opens.
 inline constexpr qsizetype tooLongLineChars = 8LL * 1024 * 1024;
 
 } // namespace documents

@@ -55,7 +55,7 @@ struct Docs
     Docs() { dialogs.messages.clear(); } // the welcome message, which the fixture expected
     QString path(const QString &name) const { return dir.path() + u'/' + name; }
     QString name() const { return documentsOf(w).currentFileName(); }
-    QString text() const { return w.editor()->toPlainText(); }
+    QString text() const { return Editor::text(w.editor()->document()); }
     // The session's state, which the save button must show.
     bool modified() const
     {

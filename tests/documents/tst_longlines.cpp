@@ -1,11 +1,20 @@
-// Documents with very long lines: a line over 1 MB opens with a note in the status bar and
-// is shown without colours while the short lines around it keep theirs, and stays editable;
-// a line over 8 MB is asked about before the document opens, and opens for reading only
-// when the user agrees.
+// Documents with very long lines: such a line is shown in display pieces, coloured like any
+// other, while the file's text stays as it was read; keys across the pieces' edges act on
+// the file's characters; a line over 1 MB opens with a note in the status bar. A line over
+// 8 MB that cannot be cut (its text holds the pieces' own mark) is asked about before the
+// document opens, and opens for reading only when the user agrees.
 
+#include "app/shell.h"
+#include "app/softbreaks.h"
+#include "app/ui/editor.h"
+#include "app/ui/viewcontroller.h"
 #include "documents/documents.h"
+#include "documents/journal.h"
 #include "documentswindowfixture.h"
+#include "search/ui/searchcontroller.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -35,21 +44,29 @@ void paint(Docs &d)
     QCoreApplication::processEvents();
 }
 
+void key(Docs &d, int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QTest::keyClick(d.w.editor(), Qt::Key(k), m);
+}
+
 } // namespace
 
 class TestLongLines : public QObject
 {
     Q_OBJECT
 private slots:
-    void longLineNoted_data();
-    void longLineNoted();
+    void longLineInPieces_data();
+    void longLineInPieces();
+    void keysAcrossPieces();
+    void piecesCutAndJoined_data();
+    void piecesCutAndJoined();
     void tooLongLineAsked_data();
     void tooLongLineAsked();
     void longestLineMeasured_data();
     void longestLineMeasured();
 };
 
-void TestLongLines::longLineNoted_data()
+void TestLongLines::longLineInPieces_data()
 {
     QTest::addColumn<qsizetype>("length");
     QTest::addColumn<bool>("noted");
@@ -57,38 +74,161 @@ void TestLongLines::longLineNoted_data()
     QTest::newRow("a line just within 1 MB") << qsizetype(900 * 1000) << false;
 }
 
-void TestLongLines::longLineNoted()
+void TestLongLines::longLineInPieces()
 {
     QFETCH(qsizetype, length);
     QFETCH(bool, noted);
     Docs d;
     const QString file = d.path("larga.tex");
-    writeBytes(file, "\\section{Uno}\n" + longLine(length) + "\n\\textbf{fin}\n");
+    const QByteArray bytes = "\\section{Uno}\n" + longLine(length) + "\n\\textbf{fin}\n";
+    writeBytes(file, bytes);
     d.w.openDocuments({file});
     QCOMPARE(d.name(), file);
     QCOMPARE(noteOf(d).contains(u"tiene una línea de más de 1 MB"_qs), noted);
     QVERIFY(!d.w.editor()->isReadOnly());
+    QCOMPARE(d.text(), QString::fromLatin1(bytes));
 
-    paint(d);
     QTextDocument *doc = d.w.editor()->document();
-    // The short lines are coloured either way; the long one only when within the bound.
-    QVERIFY(!doc->findBlockByNumber(0).layout()->formats().isEmpty());
-    QCOMPARE(doc->findBlockByNumber(1).layout()->formats().isEmpty(), noted);
-
-    // Keys typed at the end of the long line reach it, and the line after keeps its colours.
-    QTextCursor c(doc->findBlockByNumber(1));
-    c.movePosition(QTextCursor::EndOfBlock);
-    d.w.editor()->setTextCursor(c);
-    d.type(u"ab"_qs);
+    QVERIFY(doc->blockCount() > int(length / app::pieceChars / 2));
+    QVERIFY(Editor::continuesLine(doc->findBlockByNumber(2)));
+    QVERIFY(!Editor::continuesLine(doc->findBlockByNumber(1)));
     paint(d);
-    QVERIFY(doc->findBlockByNumber(1).text().endsWith(u"ab"_qs));
-    QCOMPARE(doc->findBlockByNumber(1).layout()->formats().isEmpty(), noted);
-    // The line after it, shown, is coloured as prose: the long line's state carried past it.
-    d.w.editor()->moveCursor(QTextCursor::End);
+    // The pieces are coloured as they are shown, like the short line before them.
+    QVERIFY(!doc->findBlockByNumber(0).layout()->formats().isEmpty());
+    QVERIFY(!doc->findBlockByNumber(1).layout()->formats().isEmpty());
+    d.w.editor()->setTextCursor(QTextCursor(doc->findBlockByNumber(40)));
     d.w.editor()->ensureCursorVisible();
     paint(d);
-    QVERIFY(!doc->findBlockByNumber(2).layout()->formats().isEmpty());
+    QVERIFY(!doc->findBlockByNumber(40).layout()->formats().isEmpty());
+
+    // Keys typed at the end of the long line reach it; the line after is the file's third.
+    const qsizetype endOfLong = bytes.indexOf("\n\\textbf");
+    QTextCursor c(doc);
+    c.setPosition(Editor::position(doc, endOfLong));
+    d.w.editor()->setTextCursor(c);
+    QCOMPARE(Editor::lineOf(d.w.editor()->textCursor().block()), 1);
+    d.type(u"ab"_qs);
+    QVERIFY(d.text().split(u'\n').at(1).endsWith(u"ab"_qs));
+    QCOMPARE(Editor::lineOf(doc->lastBlock().previous()), 2);
+    // The status bar counts the file's line and column, not the pieces.
+    QCOMPARE(d.f.controller<ViewController>().statusText(),
+             app::caretText(2, int(d.text().split(u'\n').at(1).size()) + 1));
     QVERIFY(d.modified());
+
+    // Saved, the file holds the text read with the two letters, and no mark of the pieces.
+    d.w.action("Salvar1")->trigger();
+    QByteArray saved = bytes;
+    saved.insert(endOfLong, "ab");
+    QCOMPARE(readBytes(file), saved);
+}
+
+void TestLongLines::keysAcrossPieces()
+{
+    Docs d;
+    const QString file = d.path("larga.tex");
+    const QByteArray bytes = "\\section{Uno}\n" + longLine(300 * 1000) + "\nfin\n";
+    writeBytes(file, bytes);
+    d.w.openDocuments({file});
+    const QString original = QString::fromLatin1(bytes);
+    Editor *e = d.w.editor();
+    QTextDocument *doc = e->document();
+    QString expected = original;
+
+    // The third block continues the long line; the cut lies at its start.
+    const QTextBlock piece = doc->findBlockByNumber(2);
+    QVERIFY(Editor::continuesLine(piece));
+    const qsizetype cut = Editor::textOffset(doc, piece.position());
+    QCOMPARE(cut, qsizetype(bytes.indexOf('\n') + 1 + piece.previous().length() - 2));
+    e->setTextCursor(QTextCursor(piece));
+
+    // Backspace at a piece's start takes the file's character before the cut.
+    key(d, Qt::Key_Backspace);
+    expected.remove(cut - 1, 1);
+    QCOMPARE(d.text(), expected);
+    const qsizetype at = cut - 1; // the cut, in the file's text now
+    // Left goes back over the cut in one key: a letter typed lands just before it.
+    key(d, Qt::Key_Left);
+    d.type(u"x"_qs);
+    expected.insert(at, u'x');
+    QCOMPARE(d.text(), expected);
+    // Right crosses it in one key too.
+    key(d, Qt::Key_Right);
+    d.type(u"y"_qs);
+    expected.insert(at + 1, u'y');
+    QCOMPARE(d.text(), expected);
+    // Delete at a piece's end takes the file's character after the cut.
+    key(d, Qt::Key_Left);
+    key(d, Qt::Key_Left);
+    key(d, Qt::Key_Delete);
+    expected.remove(at + 1, 1);
+    QCOMPARE(d.text(), expected);
+    // Shift and Right across the cut select the file's characters, copied without marks.
+    key(d, Qt::Key_Left);
+    key(d, Qt::Key_Right, Qt::ShiftModifier);
+    key(d, Qt::Key_Right, Qt::ShiftModifier);
+    key(d, Qt::Key_Right, Qt::ShiftModifier);
+    d.w.action("Copiar1")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected.mid(at, 2));
+    // Return at the cut is a line break of the file's.
+    key(d, Qt::Key_Left);
+    key(d, Qt::Key_Right);
+    key(d, Qt::Key_Return);
+    expected.insert(at + 1, u'\n');
+    QCOMPARE(d.text(), expected);
+
+    // Searching finds a word by the file's offsets and selects it in the editor.
+    const QString word = u"palabraunica"_qs;
+    QTextCursor far(doc);
+    far.setPosition(Editor::position(doc, expected.size() - 300));
+    far.insertText(word);
+    expected.insert(expected.size() - 300, word);
+    QCOMPARE(d.text(), expected);
+    e->moveCursor(QTextCursor::Start);
+    d.f.controller<SearchController>().findNext(word);
+    QCOMPARE(Editor::selectedText(e->textCursor()), word);
+
+    // The journal, replayed over the text read, gives the text typed.
+    const QString journal = documents::journalPath(d.path("larga.respaldo"));
+    QTRY_COMPARE(
+        documents::replayJournal(original, documents::decodeJournal(readBytes(journal)).changes),
+        expected);
+
+    // Undone to the start, the text is the file's again, pieces and all.
+    for (int i = 0; i < 10; ++i)
+        d.w.action("Deshacer1")->trigger();
+    QCOMPARE(d.text(), original);
+    QVERIFY(Editor::continuesLine(doc->findBlockByNumber(2)));
+}
+
+void TestLongLines::piecesCutAndJoined_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    const QString words = QString(u"ab cd "_qs).repeated(30000);
+    QTest::newRow("short lines: none") << u"a\nb\n"_qs << false;
+    QTest::newRow("a line of words") << words << true;
+    QTest::newRow("lines around it") << u"x\n"_qs + words + u"\ny"_qs << true;
+    QTest::newRow("no space to cut at") << QString(200000, u'a') << true;
+    QTest::newRow("surrogate pairs") << QString(u"\U0001D465"_qs).repeated(100000) << true;
+    QTest::newRow("the mark in the text: never cut") << words + QString(app::pieceMark) << false;
+}
+
+void TestLongLines::piecesCutAndJoined()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    QCOMPARE(app::needsPieces(text), cut);
+    if (!cut)
+        return;
+    const QString pieces = app::withPieces(text);
+    QCOMPARE(app::withoutPieces(pieces), text);
+    for (const QStringView line : QStringView(pieces).split(u'\n')) {
+        QVERIFY(line.size() <= app::pieceChars + app::pieceChars / 2 + 1);
+        QVERIFY(line.isEmpty() || !line.back().isHighSurrogate() || line.back() == app::pieceMark);
+    }
+    for (qsizetype at = pieces.indexOf(app::pieceMark); at >= 0;
+         at = pieces.indexOf(app::pieceMark, at + 1))
+        QVERIFY(!pieces[at - 1].isHighSurrogate());
 }
 
 void TestLongLines::tooLongLineAsked_data()
@@ -106,7 +246,8 @@ void TestLongLines::tooLongLineAsked()
     writeBytes(first, "texto corto\n");
     d.w.openDocuments({first});
     const QString file = d.path("enorme.tex");
-    const QByteArray line = longLine(documents::tooLongLineChars + 1000);
+    // The pieces' own mark in the text: the line cannot be cut, so it would be slow.
+    const QByteArray line = longLine(documents::tooLongLineChars + 1000) + "\xe2\x81\xa4";
     writeBytes(file, line + "\n");
 
     d.dialogs.answerMessageDlg(readOnly);
@@ -126,10 +267,11 @@ void TestLongLines::tooLongLineAsked()
     QCOMPARE(d.name(), file);
     QVERIFY(d.w.editor()->isReadOnly());
     QVERIFY(noteOf(d).contains(u"solo para leer"_qs));
-    QCOMPARE(d.w.editor()->document()->firstBlock().length() - 1, line.size());
+    const qsizetype chars = line.size() - 2; // the mark is one character of three bytes
+    QCOMPARE(d.w.editor()->document()->firstBlock().length() - 1, chars);
     // A key typed changes nothing.
     d.type(u"x"_qs);
-    QCOMPARE(d.w.editor()->document()->firstBlock().length() - 1, line.size());
+    QCOMPARE(d.w.editor()->document()->firstBlock().length() - 1, chars);
     QVERIFY(!d.modified());
 
     // The short document, opened again (it is open already), is shown editable.

@@ -92,8 +92,8 @@ void EditController::copyFrom(QPlainTextEdit *from, void (QPlainTextEdit::*copy)
     // The control puts its selection on the clipboard, or nothing when there is no selection
     // (or, for Cut, when it is read-only); the clipboard's change signal then brings the text
     // to captureClipboard. Taken before a Cut removes it.
-    const QScopedValueRollback copying(
-        m_copying, std::optional(Editor::plain(from->textCursor().selectedText())));
+    const QScopedValueRollback copying(m_copying,
+                                       std::optional(Editor::selectedText(from->textCursor())));
     (from->*copy)();
 }
 

@@ -1,5 +1,6 @@
 #include "app/ui/editor.h"
 
+#include "app/softbreaks.h"
 #include "app/ui/editoraccessible.h"
 
 #include <QAbstractUndoItem>
@@ -15,11 +16,161 @@ Editor::Editor(QWidget *parent) : QPlainTextEdit(parent)
     setObjectName(QStringLiteral("editor"));
     installEditorAccessibility();
     viewport()->setMouseTracking(true);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &Editor::keepCaretOffMarks);
 }
+
+namespace {
+
+const char *const piecesProperty = "zembraPieces";
+
+// Whether a block ends with a piece's mark, the break after it belonging to no file.
+bool endsPiece(const QTextBlock &b)
+{
+    return b.length() >= 2 && b.next().isValid() &&
+           b.document()->characterAt(b.position() + b.length() - 2) == app::pieceMark;
+}
+
+int countMarks(const QTextDocument *doc)
+{
+    int n = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        n += endsPiece(b);
+    return n;
+}
+
+} // namespace
 
 QString Editor::text(const QTextDocument *doc)
 {
-    return plain(doc->toRawText());
+    const QString raw = plain(doc->toRawText());
+    return hasPieces(doc) ? app::withoutPieces(raw) : raw;
+}
+
+QString Editor::selectedText(const QTextCursor &c)
+{
+    const QString s = plain(c.selectedText());
+    return hasPieces(c.document()) ? app::withoutPieces(s) : s;
+}
+
+void Editor::setFileText(const QString &text)
+{
+    const bool pieces = app::needsPieces(text);
+    document()->setProperty(piecesProperty, pieces);
+    setPlainText(pieces ? app::withPieces(text) : text);
+    m_marks = pieces ? countMarks(document()) : 0;
+    m_lastPosition = textCursor().position();
+}
+
+bool Editor::hasPieces(const QTextDocument *doc)
+{
+    return doc && doc->property(piecesProperty).toBool();
+}
+
+qsizetype Editor::textOffset(const QTextDocument *doc, int position)
+{
+    if (!hasPieces(doc))
+        return position;
+    qsizetype offset = position;
+    for (QTextBlock b = doc->begin(); b.isValid() && b.position() <= position; b = b.next()) {
+        if (!endsPiece(b))
+            continue;
+        const int mark = b.position() + b.length() - 2;
+        if (mark < position)
+            offset -= mark + 1 < position ? 2 : 1;
+    }
+    return offset;
+}
+
+int Editor::position(const QTextDocument *doc, qsizetype offset)
+{
+    if (!hasPieces(doc))
+        return int(offset);
+    qsizetype skipped = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (!endsPiece(b))
+            continue;
+        const int mark = b.position() + b.length() - 2;
+        if (offset <= mark - skipped)
+            break;
+        skipped += 2;
+    }
+    return int(offset + skipped);
+}
+
+int Editor::lineOf(const QTextBlock &block)
+{
+    if (!hasPieces(block.document()))
+        return block.blockNumber();
+    int line = 0;
+    for (QTextBlock b = block.document()->begin(); b.isValid() && b != block; b = b.next())
+        line += !endsPiece(b);
+    return line;
+}
+
+bool Editor::continuesLine(const QTextBlock &block)
+{
+    return hasPieces(block.document()) && block.previous().isValid() && endsPiece(block.previous());
+}
+
+Editor::TextChange Editor::textChange(int position, int removed, int added)
+{
+    if (!hasPieces(document()))
+        return {position, removed};
+    // The marks before the change stand where they stood; those it removed are the count
+    // missing now, less those it brought (an undo puts pieces back).
+    const int now = countMarks(document());
+    int brought = 0;
+    for (QTextBlock b = document()->findBlock(position);
+         b.isValid() && b.position() <= position + added; b = b.next())
+        if (endsPiece(b) && b.position() + b.length() - 2 < position + added &&
+            b.position() + b.length() - 2 >= position)
+            ++brought;
+    const int gone = m_marks - (now - brought);
+    m_marks = now;
+    return {textOffset(document(), position), qMax(0, removed - 2 * gone)};
+}
+
+void Editor::keepCaretOffMarks()
+{
+    QTextCursor c = textCursor();
+    const int at = c.position();
+    if (hasPieces(document()) && c.atBlockEnd() && endsPiece(c.block())) {
+        // Just past a mark: Right from before it goes on into the next piece; End, a click
+        // or Left come back before it.
+        const int to = m_lastPosition == at - 1 ? at + 1 : at - 1;
+        c.setPosition(to, c.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        m_lastPosition = to;
+        setTextCursor(c);
+        return;
+    }
+    m_lastPosition = at;
+}
+
+bool Editor::deleteAcrossPiece(const QKeyEvent *e)
+{
+    if (!hasPieces(document()) || e->modifiers() != Qt::NoModifier)
+        return false;
+    QTextCursor c = textCursor();
+    if (c.hasSelection())
+        return false;
+    if (e->key() == Qt::Key_Backspace && c.atBlockStart() && continuesLine(c.block())) {
+        QTextCursor before(document());
+        before.setPosition(c.position() - 2); // before the mark
+        if (before.atBlockStart())
+            return false;
+        before.deletePreviousChar();
+        return true;
+    }
+    if (e->key() == Qt::Key_Delete && c.block().next().isValid() && endsPiece(c.block()) &&
+        c.position() == c.block().position() + c.block().length() - 2) {
+        QTextCursor after(document());
+        after.setPosition(c.position() + 2); // past the break
+        if (after.atBlockEnd())
+            return false;
+        after.deleteChar();
+        return true;
+    }
+    return false;
 }
 
 QString Editor::plain(const QString &fromCursor)
@@ -33,7 +184,7 @@ QString Editor::plain(const QString &fromCursor)
 QMimeData *Editor::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
-    data->setText(plain(textCursor().selectedText()));
+    data->setText(selectedText(textCursor()));
     return data;
 }
 
@@ -54,7 +205,7 @@ void Editor::keyPressEvent(QKeyEvent *e)
 {
     m_keyTaken = false;
     emit keyDown(e);
-    if (m_keyTaken) {
+    if (m_keyTaken || deleteAcrossPiece(e)) {
         e->accept();
         return;
     }

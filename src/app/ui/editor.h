@@ -31,8 +31,31 @@ public:
     // Plain text with '\n' line breaks, however the editor stores them.
     static QString plain(const QString &fromCursor);
     // A text document's whole text as a file holds it, with '\n' line breaks: the raw text,
-    // since toPlainText() would turn no-break spaces into plain ones.
+    // since toPlainText() would turn no-break spaces into plain ones, without display pieces.
     static QString text(const QTextDocument *doc);
+    // The cursor's selection as the file holds it, line breaks as '\n'.
+    static QString selectedText(const QTextCursor &c);
+
+    // Takes a file's text. A line too long to lay out at every key is held in display pieces
+    // (app/softbreaks.h); the offsets below translate between the file's text and the
+    // editor's positions, which count each piece's mark and break.
+    void setFileText(const QString &text);
+    static bool hasPieces(const QTextDocument *doc);
+    // The offset in the file's text of an editor position, and back (an offset at a piece's
+    // end gives the position before its mark).
+    static qsizetype textOffset(const QTextDocument *doc, int position);
+    static int position(const QTextDocument *doc, qsizetype offset);
+    // The file's line (from 0) a block belongs to, and whether it continues the line of
+    // the block before it.
+    static int lineOf(const QTextBlock &block);
+    static bool continuesLine(const QTextBlock &block);
+    // A change of the document as the file's text sees it; to be called for every change,
+    // in order, from a handler of the document's contentsChange.
+    struct TextChange
+    {
+        qsizetype position = 0, removed = 0;
+    };
+    TextChange textChange(int position, int removed, int added);
 
     // For what is drawn beside the text (the line numbers): room at the left of the text
     // area, and where a block stands in the text area's coordinates.
@@ -70,6 +93,14 @@ protected:
     void wheelEvent(QWheelEvent *e) override;
 
 private:
+    // Keeps the caret off the place between a piece's mark and its break, where typing would
+    // fall outside the file's text.
+    void keepCaretOffMarks();
+    // Backspace and Delete at a piece's edge take the file's character beyond the edge.
+    bool deleteAcrossPiece(const QKeyEvent *e);
+
     QList<QKeySequence> m_menuKeys;
     bool m_keyTaken = false;
+    int m_marks = 0;        // piece ends in the document
+    int m_lastPosition = 0; // the caret before its latest move
 };

@@ -92,7 +92,7 @@ void EditorWorkspace::setMenuShortcuts(const QList<QKeySequence> &keys)
 
 QString EditorWorkspace::selectedText() const
 {
-    return Editor::plain(m_current->textCursor().selectedText());
+    return Editor::selectedText(m_current->textCursor());
 }
 
 QString EditorWorkspace::wholeText() const
@@ -155,15 +155,17 @@ void EditorWorkspace::applyChanges(const convert::Changes &changes, qsizetype ca
         c.beginEditBlock();
         // From the last stretch to the first, so the offsets of those not yet made hold.
         for (auto it = changes.crbegin(); it != changes.crend(); ++it) {
-            c.setPosition(int(it->start));
-            c.setPosition(int(it->start + it->removed), QTextCursor::KeepAnchor);
+            // Offsets in the file's text; the editor's positions count display pieces too.
+            c.setPosition(Editor::position(editor->document(), it->start));
+            c.setPosition(Editor::position(editor->document(), it->start + it->removed),
+                          QTextCursor::KeepAnchor);
             c.insertText(it->inserted);
         }
         editor->startUndoStep();
         c.endEditBlock();
     }
     const int last = editor->document()->characterCount() - 1;
-    c.setPosition(int(qBound<qsizetype>(0, caret, qsizetype(last))));
+    c.setPosition(qBound(0, Editor::position(editor->document(), caret), last));
     editor->setTextCursor(c);
     vertical->setValue(top);
     horizontal->setValue(left);

@@ -51,8 +51,13 @@ void ViewController::updateCaretText()
     // The selection's end, by logical line; findBlock is a tree lookup, never a scan.
     const Editor &editor = m_workspace.editor();
     const int end = editor.textCursor().selectionEnd();
-    const QTextBlock block = editor.document()->findBlock(end);
-    m_caretStatus->setText(app::caretText(block.blockNumber() + 1, end - block.position() + 1));
+    QTextBlock block = editor.document()->findBlock(end);
+    while (Editor::continuesLine(block)) // a display piece of a long line: from its start
+        block = block.previous();
+    const QTextDocument *doc = editor.document();
+    const qsizetype column =
+        Editor::textOffset(doc, end) - Editor::textOffset(doc, block.position());
+    m_caretStatus->setText(app::caretText(Editor::lineOf(block) + 1, int(column) + 1));
 }
 
 QString ViewController::statusText() const

@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "app/platform/textfile.h"
+#include "app/softbreaks.h"
 #include "app/ui/editor.h"
 #include "app/ui/workspace.h"
 #include "documents/backups.h"
@@ -115,6 +116,8 @@ void DocumentsController::watch(Editor *e)
 
 void DocumentsController::journalChange(Editor *e, int position, int removed, int added)
 {
+    // Positions in the file's text, which the editor's display pieces do not count.
+    const Editor::TextChange change = e->textChange(position, removed, added);
     if (m_showing || !m_session || e != &m_workspace.editor())
         return;
     QTextDocument *doc = e->document();
@@ -141,9 +144,10 @@ void DocumentsController::journalChange(Editor *e, int position, int removed, in
         QTextCursor c(doc);
         c.setPosition(position);
         c.setPosition(end, QTextCursor::KeepAnchor);
-        inserted = Editor::plain(c.selectedText());
+        inserted = Editor::selectedText(c);
     }
-    m_journals->append(j->path, documents::JournalChange{position, removed, inserted});
+    m_journals->append(j->path,
+                       documents::JournalChange{change.position, change.removed, inserted});
     const QString error = m_journals->takeError();
     if (!error.isEmpty() && error != m_journalError) {
         m_journalError = error;
@@ -374,7 +378,7 @@ void DocumentsController::offerRecovery()
         }
         const quint64 id = s.recovered(f.name, f.backup, format, disk);
         m_showing = true;
-        editorOf(id)->setPlainText(copy.text);
+        editorOf(id)->setFileText(copy.text);
         m_showing = false;
         // The copy takes the recovered text at once; its old journal goes once it has.
         auto j = std::make_shared<Journal>();
@@ -806,10 +810,12 @@ void DocumentsController::openChosen(const QString &path)
         readDocument(m_workspace.dialogs(), name, notText);
     if (!read)
         return;
-    // A line of many megabytes is laid out again whole at every key typed in it: past a
-    // bound the document is only offered for reading, before the editor takes the text.
+    // A long line is shown in display pieces (Editor::setFileText), unless the text holds
+    // the pieces' own mark: such a line of many megabytes would be laid out again whole at
+    // every key typed in it, so past a bound it is only offered for reading.
     const qsizetype longest = documents::longestLine(read->text);
-    const bool readOnly = longest > documents::tooLongLineChars;
+    const bool readOnly =
+        longest > documents::tooLongLineChars && read->text.contains(app::pieceMark);
     if (readOnly && !m_workspace.dialogs().MessageDlg(
                         QStringLiteral("«%1» tiene una línea de %2 MB: editarla sería muy lento. "
                                        "¿Desea abrirlo solo para leer?")
@@ -825,14 +831,14 @@ void DocumentsController::openChosen(const QString &path)
         s.reloaded(known, read->format, notText, disk);
         m_showing = true;
         editorOf(id)->setReadOnly(readOnly);
-        editorOf(id)->setPlainText(read->text); // the caret at its start, as in any text read
+        editorOf(id)->setFileText(read->text); // the caret at its start, as in any text read
         m_showing = false;
         showText(id);
     } else {
         const quint64 left = s.current() < 0 ? s.currentDocument().id : 0;
         id = s.opened(name, read->format, notText, disk);
         editorOf(id)->setReadOnly(readOnly);
-        editorOf(id)->setPlainText(read->text);
+        editorOf(id)->setFileText(read->text);
         showText(id);
         if (left)
             dropText(left);
@@ -847,8 +853,8 @@ void DocumentsController::openChosen(const QString &path)
                                         "más de 8 MB.")
                              .arg(name));
     else if (longest > documents::longLineChars)
-        m_workspace.note(QStringLiteral("«%1» tiene una línea de más de 1 MB: se muestra sin "
-                                        "colores ni marcas de ortografía.")
+        m_workspace.note(QStringLiteral("«%1» tiene una línea de más de 1 MB: se muestra "
+                                        "partida en renglones; el archivo no cambia.")
                              .arg(name));
 }
 

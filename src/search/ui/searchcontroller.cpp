@@ -42,9 +42,10 @@ QString invalidExpression(const search::Pattern &p)
 
 void select(QPlainTextEdit &editor, qsizetype start, qsizetype length)
 {
+    // Offsets in the file's text; the editor's positions count display pieces too.
     QTextCursor c = editor.textCursor();
-    c.setPosition(int(start));
-    c.setPosition(int(start + length), QTextCursor::KeepAnchor);
+    c.setPosition(Editor::position(editor.document(), start));
+    c.setPosition(Editor::position(editor.document(), start + length), QTextCursor::KeepAnchor);
     editor.setTextCursor(c);
 }
 
@@ -114,8 +115,8 @@ void SearchController::find(const search::Options &options)
         return;
     }
     const std::optional<search::Occurrence> found =
-        pattern.findIn(m_workspace.wholeText(), c.selectionEnd()); // the caret when nothing
-                                                                   // is selected
+        pattern.findIn(m_workspace.wholeText(), // from the caret when nothing is selected
+                       Editor::textOffset(editor.document(), c.selectionEnd()));
     if (!found) {
         if (!m_exchanging)
             m_workspace.dialogs().ShowMessage(notFound(m_searchText));
@@ -177,8 +178,9 @@ void SearchController::replaceAll(const QString &a, const QString &b)
         c.hasSelection() && !m_options.regularExpression
             ? search::Pattern(m_workspace.selectedText(), {m_options.caseSensitive, false})
             : rest;
-    const search::Replaced r =
-        search::replaceForward(m_workspace.wholeText(), c.selectionEnd(), first, rest, b);
+    const search::Replaced r = search::replaceForward(
+        m_workspace.wholeText(), Editor::textOffset(editor.document(), c.selectionEnd()), first,
+        rest, b);
     if (!r.changes.isEmpty()) {
         m_workspace.applyChanges(r.changes, r.caret);
         editor.setFocus();
@@ -234,8 +236,9 @@ bool SearchController::switchSelectionOnly(bool on)
         const QTextCursor c = editor.textCursor();
         if (!c.hasSelection())
             return false;
-        const search::Split parts = search::split(m_workspace.wholeText(), c.selectionStart(),
-                                                  c.selectionEnd() - c.selectionStart());
+        const qsizetype start = Editor::textOffset(doc, c.selectionStart());
+        const search::Split parts = search::split(
+            m_workspace.wholeText(), start, Editor::textOffset(doc, c.selectionEnd()) - start);
         // The rest of the document is on disk before anything leaves the editor: when it
         // cannot be written, the document and the selection stay as they were.
         const QString path = remainderPath();
@@ -251,7 +254,7 @@ bool SearchController::switchSelectionOnly(bool on)
                                                   .arg(path, error));
             return false;
         }
-        m_stretchStart = c.selectionStart();
+        m_stretchStart = start;
         m_workspace.setScratchClipboard(parts.stretch); // the stretch was cut to the clipboard
         QTextCursor all(doc);
         all.select(QTextCursor::Document);
@@ -275,7 +278,7 @@ bool SearchController::switchSelectionOnly(bool on)
     QTextCursor all(doc);
     all.select(QTextCursor::Document);
     all.insertText(remainder);
-    all.setPosition(int(qMin<qsizetype>(m_stretchStart, remainder.size())));
+    all.setPosition(Editor::position(doc, qMin<qsizetype>(m_stretchStart, remainder.size())));
     editor.setTextCursor(all);
     m_workspace.pasteText(m_stretch); // the stretch back at the caret
     // Nor does it take the document back to the stretch alone.

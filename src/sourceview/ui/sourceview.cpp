@@ -206,24 +206,27 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
     const QFontMetricsF plainMetrics(font()), boldMetrics(bold);
     QTextBlock b = m_editor->firstShownBlock();
     qreal top = m_editor->blockRect(b).top();
-    while (b.isValid()) {
+    // Numbered by the file's lines: a display piece that continues a long line has none.
+    int line = Editor::lineOf(b) - 1;
+    for (bool first = true; b.isValid(); b = b.next(), first = false) {
+        const bool continues = Editor::continuesLine(b);
+        line += first || !continues;
         const QRectF r(0, top, 1, m_editor->blockHeight(b));
         top = r.bottom();
         if (r.top() > e->rect().bottom())
             break;
-        if (b.isVisible() && r.bottom() >= e->rect().top()) {
+        if (b.isVisible() && r.bottom() >= e->rect().top() && !continues) {
             const bool current = b.blockNumber() == caretBlock;
             p.setFont(current ? bold : font());
             p.setPen(pal.color(current ? QPalette::Text : QPalette::PlaceholderText));
             // Right-aligned by hand: drawText into a rectangle with alignment lays the
             // number out as a paragraph, several times the cost of drawing it at a point.
             const QFontMetricsF &m = current ? boldMetrics : plainMetrics;
-            const QString number = QString::number(b.blockNumber() + 1);
+            const QString number = QString::number(line + 1);
             p.drawText(
                 QPointF(width() - 6 - m.horizontalAdvance(number), int(r.top()) + m.ascent()),
                 number);
         }
-        b = b.next();
     }
 }
 
