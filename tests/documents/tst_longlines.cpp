@@ -272,6 +272,11 @@ void TestLongLines::tooLongLineAsked()
     // A key typed changes nothing.
     d.type(u"x"_qs);
     QCOMPARE(d.w.editor()->document()->firstBlock().length() - 1, chars);
+    // Nor does a command: the symbol column and the bold button say why instead.
+    QTest::mouseClick(d.w.symbolButton(4), Qt::LeftButton);
+    d.w.button("boldButton")->click();
+    QCOMPARE(d.w.editor()->document()->firstBlock().length() - 1, chars);
+    QCOMPARE(noteOf(d), u"Este documento está abierto solo para leer: no se cambió nada."_qs);
     QVERIFY(!d.modified());
 
     // The short document, opened again (it is open already), is shown editable.

@@ -100,8 +100,18 @@ QString EditorWorkspace::wholeText() const
     return Editor::text(m_current->document());
 }
 
+bool EditorWorkspace::refusesEdits()
+{
+    if (!m_current->isReadOnly())
+        return false;
+    note(QStringLiteral("Este documento está abierto solo para leer: no se cambió nada."));
+    return true;
+}
+
 void EditorWorkspace::applyEdit(const app::Edit &e)
 {
+    if (refusesEdits())
+        return;
     QTextCursor c = m_current->textCursor();
     const int start = c.selectionStart();
     const bool changes = c.hasSelection() || !e.text.isEmpty();
@@ -151,6 +161,8 @@ void EditorWorkspace::applyChanges(const convert::Changes &changes, qsizetype ca
     QScrollBar *horizontal = editor->horizontalScrollBar();
     const int top = vertical->value(), left = horizontal->value();
     QTextCursor c = editor->textCursor(); // undo puts the caret back there
+    if (!changes.isEmpty() && refusesEdits())
+        return;
     if (!changes.isEmpty()) {
         c.beginEditBlock();
         // From the last stretch to the first, so the offsets of those not yet made hold.

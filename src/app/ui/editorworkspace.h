@@ -73,6 +73,9 @@ public:
     static bool isScratch(const class QMimeData *data);
 
 private:
+    // A document open only for reading takes no command's edit: says so and answers true.
+    bool refusesEdits();
+
     Dialogs *m_dialogs;
     app::Options *m_options;
     QWidget *m_area;
