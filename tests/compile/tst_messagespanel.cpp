@@ -57,6 +57,18 @@ QTreeWidgetItem *entryFor(QTreeWidget *list, const QString &file)
     return nullptr;
 }
 
+// Whether the margin beside that line (1-based) of the current editor shows the error mark.
+bool marginMarked(const FormFixture &f, int line)
+{
+    Editor *e = f.form->editor();
+    LineNumberMargin *margin = viewOf(f).margin();
+    if (!margin->isVisible())
+        qFatal("the line numbers are not shown");
+    const QRectF r = e->blockRect(e->document()->findBlockByNumber(line - 1));
+    const QImage picture = margin->grab().toImage();
+    return picture.pixelColor(2, int(r.center().y())) == QColor(200, 30, 30);
+}
+
 int caretLine(const FormFixture &f)
 {
     return f.form->editor()->textCursor().blockNumber() + 1;
@@ -214,6 +226,10 @@ private slots:
         QTest::keyClick(root, Qt::Key_Return);
         QTest::keyClick(root, Qt::Key_Return);
         QCOMPARE(viewOf(f).errorLines(), QList<int>{8});
+        // Drawn in the margin beside line 8, and beside no other.
+        QVERIFY(marginMarked(f, 8));
+        QVERIFY(!marginMarked(f, 6));
+        QVERIFY(!marginMarked(f, 1));
 
         // Another document: its own marks, none when the log names none of its lines.
         const QString other = m_folder + QStringLiteral("/otro.tex");
@@ -225,6 +241,7 @@ private slots:
 
         messages(f).clear();
         QCOMPARE(viewOf(f).errorLines(), QList<int>{});
+        QVERIFY(!marginMarked(f, 8));
         QCOMPARE(messages(f).panel()->list()->topLevelItemCount(), 0);
         QVERIFY(messages(f).report().messages.isEmpty());
     }
