@@ -178,6 +178,19 @@ int contextLine(QStringView line)
     return end > 2 ? line.mid(2, end - 2).toInt() : 0;
 }
 
+// Whether the last part of a path ends in an extension of one to four letters or digits.
+bool hasExtension(QStringView name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0 || dot < name.lastIndexOf(u'/') || name.size() - dot - 1 < 1 ||
+        name.size() - dot - 1 > 4)
+        return false;
+    for (const QChar c : name.mid(dot + 1))
+        if (!c.isLetterOrNumber())
+            return false;
+    return true;
+}
+
 // Whether a name that follows "(" in the log is a file TeX opened (rather than text in
 // parentheses such as "(Font)" or "(paréntesis)").
 bool looksLikeFile(QStringView name)
@@ -498,7 +511,23 @@ private:
                 while (end < n && line.at(end) != u' ' && line.at(end) != u'(' &&
                        line.at(end) != u')')
                     ++end;
-                const QStringView candidate = line.mid(open + 1, end - open - 1);
+                QStringView candidate = line.mid(open + 1, end - open - 1);
+                // A path with spaces is not quoted: the name goes on, word by word, to the
+                // word that ends in an extension.
+                if (looksLikeFile(candidate) && !hasExtension(candidate)) {
+                    qsizetype more = end;
+                    for (int words = 0; words < 8 && more < n && line.at(more) == u' '; ++words) {
+                        ++more;
+                        while (more < n && line.at(more) != u' ' && line.at(more) != u'(' &&
+                               line.at(more) != u')')
+                            ++more;
+                        if (hasExtension(line.mid(open + 1, more - open - 1))) {
+                            end = more;
+                            candidate = line.mid(open + 1, end - open - 1);
+                            break;
+                        }
+                    }
+                }
                 if (looksLikeFile(candidate))
                     name = candidate.toString();
             }

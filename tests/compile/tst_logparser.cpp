@@ -137,6 +137,26 @@ private slots:
             << "./main.tex" << 4 << "La referencia «c»";
     }
 
+    // A file read by its full path, in a folder whose name has a space: TeX names it
+    // unquoted, and the warnings inside it still belong to it.
+    void fullPathWithASpace()
+    {
+        TexRun run;
+        const QString folder = run.dir.path() + QStringLiteral("/mi carpeta");
+        QVERIFY(run.compile({{"../mi carpeta/x.tex", "Uno \\foo\n\nVer \\ref{q}.\n"},
+                             {"main.tex", head + "\\input{\"" + folder + "/x\"}\n" + tail}},
+                            QStringLiteral("main.tex")));
+        const LogReport r = compile::parseLog(run.logText());
+        const LogMessage *error = find(r, MessageKind::Error, QStringLiteral("Undefined"));
+        QVERIFY2(error, qPrintable(describe(r)));
+        QCOMPARE(error->file, folder + QStringLiteral("/x.tex"));
+        QCOMPARE(error->line, 1);
+        const LogMessage *warning = find(r, MessageKind::Warning, QStringLiteral("`q'"));
+        QVERIFY2(warning, qPrintable(describe(r)));
+        QCOMPARE(warning->file, folder + QStringLiteral("/x.tex"));
+        QCOMPARE(warning->line, 3);
+    }
+
     void oneMistake()
     {
         QFETCH(Files, files);
