@@ -213,6 +213,29 @@ private slots:
         QCOMPARE(f.controller<DocumentsController>().session().size(), opened + (wasOpen ? 0 : 1));
     }
 
+    // The keyboard reaches the list and leaves it: Enter on the first error, Escape back.
+    void keyboardReachesTheList()
+    {
+        FormFixture f;
+        messages(f).focusMessages(); // before any compile: nothing
+        QVERIFY(!messages(f).panel());
+        QCOMPARE(QApplication::focusWidget(), f.form->editor());
+        show(f);
+        QCOMPARE(QApplication::focusWidget(), f.form->editor()); // showing takes no keys
+        QTreeWidget *list = messages(f).panel()->list();
+        messages(f).focusMessages();
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), f.form->editor());
+        QVERIFY(messages(f).panel()->isVisible());
+        messages(f).focusMessages();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(currentFile(f), m_folder + QStringLiteral("/cap/tema1.tex"));
+        QCOMPARE(caretLine(f), 2);
+        QCOMPARE(QApplication::focusWidget(), f.form->editor());
+    }
+
     // The marks stay with their lines as lines are typed above them, belong to their own
     // document, and go with the next compile.
     void marksFollowTheirLinesUntilCleared()

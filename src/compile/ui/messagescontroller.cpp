@@ -144,6 +144,8 @@ MessagesPanel *MessagesController::ensurePanel()
     m_panel = new MessagesPanel;
     connect(m_panel, &MessagesPanel::goTo, this, &MessagesController::goTo);
     connect(m_panel, &MessagesPanel::boxNotesToggled, this, &MessagesController::setShowBoxNotes);
+    connect(m_panel, &MessagesPanel::leaveRequested, this,
+            [this] { m_workspace.editor().setFocus(); });
     connect(m_panel, &MessagesPanel::closeRequested, this, [this] {
         m_panel->hide();
         m_workspace.editor().setFocus();
@@ -158,6 +160,17 @@ MessagesPanel *MessagesController::ensurePanel()
 void MessagesController::fillPanel()
 {
     ensurePanel()->showReport(m_report, m_root, m_showBoxNotes);
+}
+
+void MessagesController::focusMessages()
+{
+    if (!m_panel)
+        return;
+    m_panel->show();
+    QTreeWidget *list = m_panel->list();
+    if (!list->currentItem() && list->topLevelItemCount() > 0)
+        list->setCurrentItem(list->topLevelItem(0));
+    list->setFocus(Qt::ShortcutFocusReason);
 }
 
 QString MessagesController::nameOfCurrent() const

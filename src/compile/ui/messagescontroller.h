@@ -47,6 +47,11 @@ public:
     bool showsBoxNotes() const { return m_showBoxNotes; }
     void setShowBoxNotes(bool on);
 
+    // Shows the panel with the keyboard in its list, on the chosen entry (the first error
+    // at first), for Enter to go there; Escape in the list gives the keyboard back to the
+    // editor. Nothing before the first compile's messages.
+    void focusMessages();
+
     // Opens path if it is not open (or makes it current) and puts the caret at the start of
     // that line (1-based; 0 leaves the caret where it is), the keyboard in the editor.
     void goTo(const QString &path, int line);

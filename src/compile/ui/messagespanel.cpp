@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -99,6 +100,7 @@ MessagesPanel::MessagesPanel(QWidget *parent) : QWidget(parent)
     column->addLayout(top);
     column->addWidget(m_list, 1);
 
+    m_list->installEventFilter(this);
     connect(m_list, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { emit goTo(pathOf(item), lineOf(item)); });
     connect(m_boxNotes, &QCheckBox::toggled, this, &MessagesPanel::boxNotesToggled);
@@ -136,6 +138,16 @@ void MessagesPanel::clearList()
 {
     m_list->clear();
     m_title->setText(QStringLiteral("Mensajes"));
+}
+
+bool MessagesPanel::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == m_list && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+        emit leaveRequested();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 QString MessagesPanel::pathOf(const QTreeWidgetItem *item)

@@ -36,6 +36,10 @@ signals:
     void goTo(const QString &path, int line);
     void boxNotesToggled(bool on);
     void closeRequested();
+    void leaveRequested(); // Escape in the list: the keyboard back to the editor
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     QLabel *m_title;
