@@ -26,6 +26,9 @@ class ViewController;
 namespace completion {
 class CompletionController;
 }
+namespace compile {
+class MessagesController;
+}
 
 // The controllers the commands run on, and the window's own "Sa&lir".
 struct Controllers
@@ -43,6 +46,7 @@ struct Controllers
     SourceViewController *sourceView = nullptr;
     EditController *edit = nullptr;
     ViewController *view = nullptr;
+    compile::MessagesController *messages = nullptr; // the "Mensajes" panel of a compile
     std::function<void()> exit;
 };
 

@@ -9,6 +9,7 @@
 #include "app/ui/editorworkspace.h"
 #include "app/ui/icons.h"
 #include "app/ui/viewcontroller.h"
+#include "compile/ui/messagescontroller.h"
 #include "completion/ui/completioncontroller.h"
 #include "convert/ui/convertcontroller.h"
 #include "documents/session.h"
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -77,7 +79,13 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(m_bars.symbolColumn);
-    row->addWidget(m_workspace->editorStack(), 1);
+    // The editors, and under them the panels a command shows there (the messages of a
+    // compile), which the user can make taller or shorter.
+    m_editorSplit = new QSplitter(Qt::Vertical, client);
+    m_editorSplit->setObjectName(QStringLiteral("editorSplit"));
+    m_editorSplit->setChildrenCollapsible(false);
+    m_editorSplit->addWidget(m_workspace->editorStack());
+    row->addWidget(m_editorSplit, 1);
     column->addLayout(row, 1);
     statusBar()->addPermanentWidget(m_workspace->noteLabel());
     statusBar()->setSizeGripEnabled(false);
@@ -168,6 +176,14 @@ void MainWindow::createControllers()
                            {statusBar(), m_bars.fileToolbar, m_bars.markupToolbar, m_documentsBar,
                             [this] { m_controllers.graphics->followCaretLine(); }},
                            this);
+    c.messages = new compile::MessagesController(
+        w, *c.documents, c.sourceView->views(),
+        [this](QWidget *panel) {
+            m_editorSplit->addWidget(panel);
+            m_editorSplit->setStretchFactor(0, 3);
+            m_editorSplit->setStretchFactor(1, 1);
+        },
+        this);
     c.exit = [this] { exit(); };
 }
 

@@ -12,6 +12,7 @@
 
 class Dialogs;
 class DocumentsBar;
+class QSplitter;
 class EditorWorkspace;
 class Workspace;
 namespace app {
@@ -79,6 +80,7 @@ private:
     EditorWorkspace *m_workspace = nullptr;
     Toolbars m_bars;
     DocumentsBar *m_documentsBar = nullptr; // "Barra # 3", the open documents
+    QSplitter *m_editorSplit = nullptr;     // the editors over the panels under them
     Controllers m_controllers;
     Menus m_menus;
     bool m_leaving = false; // exit has run its steps; the window may close

@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace {
 
@@ -177,7 +178,8 @@ private:
 // ---------------------------------------------------------------------------------------
 // The margin
 
-LineNumberMargin::LineNumberMargin(Editor *editor) : QWidget(editor), m_editor(editor)
+LineNumberMargin::LineNumberMargin(Editor *editor, const SourceView &view)
+    : QWidget(editor), m_editor(editor), m_view(view)
 {
     setObjectName(QStringLiteral("margen"));
     setAccessibleName(QStringLiteral("Números de línea"));
@@ -204,6 +206,7 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
     QFont bold = font();
     bold.setBold(true);
     const QFontMetricsF plainMetrics(font()), boldMetrics(bold);
+    const QList<int> errorLines = m_view.errorLines();
     QTextBlock b = m_editor->firstShownBlock();
     qreal top = m_editor->blockRect(b).top();
     // Numbered by the file's lines: a display piece that continues a long line has none.
@@ -217,6 +220,9 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
             break;
         if (b.isVisible() && r.bottom() >= e->rect().top() && !continues) {
             const bool current = b.blockNumber() == caretBlock;
+            // A line the last compile found an error in: a red bar at the margin's left.
+            if (std::binary_search(errorLines.begin(), errorLines.end(), b.blockNumber() + 1))
+                p.fillRect(QRectF(1, r.top(), 4, r.height()), QColor(200, 30, 30));
             p.setFont(current ? bold : font());
             p.setPen(pal.color(current ? QPalette::Text : QPalette::PlaceholderText));
             // Right-aligned by hand: drawText into a rectangle with alignment lays the
@@ -233,10 +239,33 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
 // ---------------------------------------------------------------------------------------
 // One editor's source view
 
+void SourceView::setErrorLines(const QList<int> &lines)
+{
+    m_errorMarks.clear();
+    QTextDocument *doc = m_editor->document();
+    for (const int line : lines) {
+        const QTextBlock b = doc->findBlockByNumber(line - 1);
+        if (line >= 1 && b.isValid())
+            m_errorMarks.append(QTextCursor(b));
+    }
+    m_margin->update();
+}
+
+QList<int> SourceView::errorLines() const
+{
+    QList<int> lines;
+    lines.reserve(m_errorMarks.size());
+    for (const QTextCursor &c : m_errorMarks)
+        lines.append(c.blockNumber() + 1);
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
 SourceView::SourceView(Editor *editor, SourceViews &views)
     : QObject(editor), m_editor(editor), m_viewport(editor->viewport()), m_views(views),
       m_highlighter(new LatexHighlighter(editor->document(), views.style())),
-      m_margin(new LineNumberMargin(editor))
+      m_margin(new LineNumberMargin(editor, *this))
 {
     QTextDocument *doc = editor->document();
     connect(doc, &QTextDocument::contentsChange, this, &SourceView::contentsChange);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QWidget>
 #include <functional>
@@ -21,6 +22,7 @@ enum class Option;
 } // namespace app
 class QMenu;
 class Speller;
+class SourceView;
 class SourceViews;
 
 // The line numbers: logical lines, as the status bar counts them, drawn for the blocks
@@ -29,7 +31,7 @@ class LineNumberMargin : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LineNumberMargin(Editor *editor);
+    LineNumberMargin(Editor *editor, const SourceView &view);
     // The margin's width for a document of that many lines: room for its largest number.
     int widthFor(int lines) const;
     QSize sizeHint() const override;
@@ -39,6 +41,7 @@ protected:
 
 private:
     Editor *m_editor;
+    const SourceView &m_view;
 };
 
 class SourceView : public QObject
@@ -59,6 +62,12 @@ public:
     QMenu *contextMenu(const QPoint &at);
     // Highlights the blocks shown that were highlighted with older options.
     void highlightShown();
+    // The lines (1-based, logical) that the last compile found errors in, marked in the
+    // margin; the marks stay with their lines while text is added or removed above them.
+    // An empty list removes them.
+    void setErrorLines(const QList<int> &lines);
+    // The lines marked now, 1-based, in order.
+    QList<int> errorLines() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -74,6 +83,7 @@ private:
     LatexHighlighter *m_highlighter;
     LineNumberMargin *m_margin;
     QList<QTextEdit::ExtraSelection> m_marks;
+    QList<QTextCursor> m_errorMarks; // one at the start of each line marked
     int m_caretBlock = -1;
     int m_marginWidth = 0; // the room the text area leaves at its left
 };
