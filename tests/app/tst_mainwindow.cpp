@@ -190,6 +190,7 @@ void TestMainWindow::menuEntriesInMenuOrder()
         {"&Barajar(oculto)", {}},
         {"&Cambiar(oculto)", {}},
         {"AR(oculto)", {}},
+        {"Compilar", {"Instalar las macros de Zembra"}},
     };
     const QList<QAction *> top = f.form->menuBar()->actions();
     QCOMPARE(top.size(), expected.size());
