@@ -181,40 +181,48 @@ void TestPreparation::macrosInTheWaysTheyAreUsed_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("mustLog");
     QTest::addColumn<int>("pictures");
+    QTest::addColumn<QString>("engine");
+    const QString pdf = QStringLiteral("-pdf");
     QTest::newRow("after the user's \\documentclass")
         << QStringList{"main.tex", "\\documentclass{article} \\input{setbmp}\n\\input{macro}\n"
                                    "\\begin{document}\nHola \\mate{\\frac{1}{2}}.\n"
                                    "\\centerbmp{2cm}{1cm}{casa.bmp}\n\\end{document}\n"}
-        << "<zembra-" << 1;
+        << "<zembra-" << 1 << pdf;
     QTest::newRow("new document with \\begin{document} uncommented")
         << QStringList{"main.tex", "\\input{macro} \\input{setbmp}\n\\begin{document}\n"
                                    "Hola \\mate{x_1}.\n\\centerbmp{2cm}{1cm}{casa.bmp}\n"
                                    "\\end{document}\n"}
-        << "<zembra-" << 1;
+        << "<zembra-" << 1 << pdf;
     QTest::newRow("the user's own \\mate kept")
         << QStringList{"main.tex", "\\documentclass{article}\n\\input{macro}\n"
                                    "\\newcommand{\\mate}[1]{\\typeout{MATE-DEL-USUARIO}$#1$}\n"
                                    "\\begin{document}\n\\mate{x}\n\\end{document}\n"}
-        << "MATE-DEL-USUARIO" << 0;
+        << "MATE-DEL-USUARIO" << 0 << pdf;
     QTest::newRow("picture in an \\input file of a subfolder")
         << QStringList{"main.tex",
                        "\\documentclass{article} \\input{setwmf} \\input{setbmp}\n"
                        "\\begin{document}\n\\input{cap/tema}\n\\end{document}\n",
                        "cap/tema.tex", "Tema.\n\\centerbmp{2cm}{1cm}{cap/casa.bmp}\n"}
-        << "<zembra-" << 1;
+        << "<zembra-" << 1 << pdf;
     QTest::newRow("a user's macro.tex beside the document wins")
         << QStringList{"main.tex", "\\input{macro}\nHola\n\\end{document}\n", "macro.tex",
                        "\\documentclass{article}\\typeout{MACRO-DEL-USUARIO}\\begin{document}\n"}
-        << "MACRO-DEL-USUARIO" << 0;
+        << "MACRO-DEL-USUARIO" << 0 << pdf;
     QTest::newRow("a user's macro.tex in their TeX tree wins")
         << QStringList{"main.tex", "\\input{macro}\nHola\n\\end{document}\n",
                        "~/texmf/tex/latex/propio/macro.tex",
                        "\\documentclass{article}\\typeout{MACRO-DEL-ARBOL}\\begin{document}\n"}
-        << "MACRO-DEL-ARBOL" << 0;
+        << "MACRO-DEL-ARBOL" << 0 << pdf;
+    for (const char *engine : {"-xelatex", "-lualatex"})
+        QTest::addRow("new document under %s", engine + 1)
+            << QStringList{"main.tex", "\\input{macro} \\input{setbmp}\n%\\begin{document}\n"
+                                       "Sí, \\mate{\\alpha^2}.\n\\centerbmp{2cm}{1cm}{casa.bmp}\n"
+                                       "\\end{document}"}
+            << "<zembra-" << 1 << QString::fromLatin1(engine);
     QTest::newRow("a missing picture: a framed place and a warning")
         << QStringList{"main.tex", "\\input{macro} \\input{setbmp}\n%\\begin{document}\n"
                                    "\\centerbmp{2cm}{1cm}{falta.bmp}\n\\end{document}\n"}
-        << "No se encontró la imagen falta.bmp" << 0;
+        << "No se encontró la imagen falta.bmp" << 0 << pdf;
 }
 
 void TestPreparation::macrosInTheWaysTheyAreUsed()
@@ -222,6 +230,7 @@ void TestPreparation::macrosInTheWaysTheyAreUsed()
     QFETCH(QStringList, files);
     QFETCH(QString, mustLog);
     QFETCH(int, pictures);
+    QFETCH(QString, engine);
     QTemporaryDir work, home, data;
     const QString folder = work.path() + QStringLiteral("/doc");
     for (qsizetype i = 0; i + 1 < files.size(); i += 2) {
@@ -237,7 +246,7 @@ void TestPreparation::macrosInTheWaysTheyAreUsed()
 
     const compile::Preparation prepared = compile::prepareSources(root, data.path());
     QCOMPARE(prepared.pictures.size(), pictures);
-    const TexRun run = runLatexmk(root, prepared.texInputs, home.path());
+    const TexRun run = runLatexmk(root, prepared.texInputs, home.path(), engine);
     VERIFY_COMPILED(run);
     QVERIFY2(run.log.contains(mustLog), qPrintable(run.log.right(3000)));
     QVERIFY(!run.log.contains(QStringLiteral("Undefined control sequence")));
