@@ -112,6 +112,7 @@ private slots:
     void metafileCompiles();
     void svgConvertedToPdf();
     void notesOnPicturesNoPdfShows();
+    void picturesOfEveryIncludedFileOnce();
     void macroFolderRewrittenWhenItDiffers();
     void texInputsPutTexsOwnPathFirst_data();
     void texInputsPutTexsOwnPathFirst();
@@ -379,6 +380,35 @@ void TestPreparation::notesOnPicturesNoPdfShows()
     };
     QCOMPARE(prepared.notes, expected);
     QVERIFY(prepared.pictures.isEmpty());
+}
+
+// \include'd and \input'ed files are read once each, a file that names itself included;
+// a drive-letter name (a document written on Windows) is the same path under home.
+void TestPreparation::picturesOfEveryIncludedFileOnce()
+{
+    TestHome home; // HOME for the drive-letter name
+    QTemporaryDir work, data;
+    QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/Fotos")));
+    writeBitmap(home.path() + QStringLiteral("/Fotos/casa.bmp"), 40, 20, Qt::red);
+    writeBitmap(work.path() + QStringLiteral("/plano.bmp"), 30, 20, Qt::blue);
+    const QString root = work.path() + QStringLiteral("/main.tex");
+    writeText(root, QStringLiteral("\\documentclass{article}\\input{setbmp}\n\\begin{document}\n"
+                                   "\\include{cap1}\n\\end{document}\n"));
+    writeText(work.path() + QStringLiteral("/cap1.tex"),
+              QStringLiteral("\\centerbmp{2cm}{1cm}{C:/Fotos/casa.bmp}\n\\input{cap1}\n"
+                             "\\input{cap2.tex}\n"));
+    writeText(work.path() + QStringLiteral("/cap2.tex"),
+              QStringLiteral("\\centerbmp{2cm}{1cm}{plano.bmp} \\input{main}\n"));
+    const compile::Preparation prepared = compile::prepareSources(root, data.path());
+    QVERIFY(prepared.notes.isEmpty());
+    QCOMPARE(prepared.pictures.size(), 2);
+    QCOMPARE(prepared.pictures[0].source, home.path() + QStringLiteral("/Fotos/casa.bmp"));
+    QCOMPARE(prepared.pictures[1].source, work.path() + QStringLiteral("/plano.bmp"));
+    const QString index = QString::fromUtf8(
+        bytesOf(prepared.texInputs.last() + u'/' + QLatin1String(compile::pictureIndexName)));
+    QVERIFY2(index.contains(QStringLiteral("\\zembra@converted{C:/Fotos/casa.bmp}{%1}")
+                                .arg(QFileInfo(prepared.pictures[0].output).fileName())),
+             qPrintable(index));
 }
 
 // The macro folder holds the shipped files: one changed there is written again, one that
