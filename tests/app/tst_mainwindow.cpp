@@ -190,6 +190,7 @@ void TestMainWindow::menuEntriesInMenuOrder()
         {"&Barajar(oculto)", {}},
         {"&Cambiar(oculto)", {}},
         {"AR(oculto)", {}},
+        {"Compilar", {"Instalar las macros de Zembra"}},
     };
     const QList<QAction *> top = f.form->menuBar()->actions();
     QCOMPARE(top.size(), expected.size());
@@ -509,6 +510,17 @@ void TestMainWindow::helpOpensTheHelpPage()
     const QString page = help->toPlainText();
     QVERIFY(page.contains("Encabezado/Texto"));
     QVERIFY(page.contains(".local/share/Zembra"));
+    // Every entry of the "Compilar" menu is described, and so are Zembra's macro files.
+    QMenu *compileMenu = f.form->findChild<QMenu *>(QStringLiteral("Compilar1"));
+    QVERIFY(compileMenu);
+    for (QAction *a : compileMenu->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QString caption = a->text().section(u'\t', 0, 0).remove(u'&');
+        QVERIFY2(page.contains(caption), qPrintable(caption));
+    }
+    for (const char *file : {"macro.tex", "setbmp.tex", "setwmf.tex", "Mensajes"})
+        QVERIFY2(page.contains(QLatin1String(file)), file);
 }
 
 void TestMainWindow::helpBelongsToTheMainWindow()

@@ -2,6 +2,7 @@
 
 #include "app/ui/editcontroller.h"
 #include "app/ui/viewcontroller.h"
+#include "compile/ui/macroscontroller.h"
 #include "completion/ui/completioncontroller.h"
 #include "convert/ui/convertcontroller.h"
 #include "documents/ui/documentscontroller.h"
@@ -303,6 +304,10 @@ const std::vector<Command> &commands()
          .run = [](C c) { c.exam->makeVariant(); },
          .hidden = true},
         {.menu = "AR", .run = [](C c) { c.exam->writeAnswerSheet(); }, .hidden = true},
+        // Compilar
+        {.menu = "Compilar",
+         .caption = "Instalar las macros de Zembra",
+         .run = [](C c) { c.macros->installMacros(); }},
         // Toolbar buttons alone
         {.button = "displayMathButton", .run = [](C c) { c.markup->insertDisplayMath(); }},
         {.button = "bracesButton", .run = [](C c) { c.markup->wrapInBraces(); }},

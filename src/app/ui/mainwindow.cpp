@@ -9,6 +9,7 @@
 #include "app/ui/editorworkspace.h"
 #include "app/ui/icons.h"
 #include "app/ui/viewcontroller.h"
+#include "compile/ui/macroscontroller.h"
 #include "compile/ui/messagescontroller.h"
 #include "completion/ui/completioncontroller.h"
 #include "convert/ui/convertcontroller.h"
@@ -164,6 +165,7 @@ void MainWindow::createControllers()
         w, [d = c.documents] { return d->session().currentDocument().format; }, this);
     c.exam = new ExamController(w, m_bars.variantButton, this);
     c.graphics = new GraphicsController(w, m_startProgram, this);
+    c.macros = new MacrosController(w, this);
     // Cut, Copy and Paste act on the file browser's preview while that panel is shown.
     c.edit =
         new EditController(w,
