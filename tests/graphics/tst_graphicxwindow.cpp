@@ -98,6 +98,8 @@ class TestGraphicxWindow : public QObject
     Q_OBJECT
 private slots:
     void init() { QGuiApplication::clipboard()->setText(QStringLiteral("texto del usuario")); }
+    // First, before any other test draws a PDF: the module stays loaded once it is.
+    void popplerLoadedAtTheFirstPdf();
     void graphicxPlacement_data();
     void graphicxPlacement();
     void partWhoseMainDocumentIsOpen();
@@ -106,6 +108,7 @@ private slots:
     void viewerShowsEachKind_data();
     void viewerShowsEachKind();
     void viewerMissingIncludedPicture();
+    void selectedIncludedPicture();
     void clipboardPictureAsPng();
     void clipboardNamesTheDocumentFirst();
     void clipboardOffersThePackage_data();
@@ -376,6 +379,42 @@ void TestGraphicxWindow::viewerMissingIncludedPicture()
     QTest::keyClick(editor, Qt::Key_Left);
     QCOMPARE(f.form->workspace().noteText(), QStringLiteral("No encontré la gráfica «nadax»."));
     QCOMPARE(f.dialogs.messages.size(), 1);
+}
+
+void TestGraphicxWindow::selectedIncludedPicture()
+{
+    writePicture(folder() + QStringLiteral("/img/dibujo.svg"), 200, 100);
+    FormFixture f;
+    openDocument(f, folder() + QStringLiteral("/tarea.tex"),
+                 QStringLiteral("ver ⟨\\includegraphics[width=5cm]{img/dibujo}⟩ aquí"));
+    f.form->action(QStringLiteral("Grficaseleccionadasiesbmp1"))->trigger();
+    QVERIFY(f.widget("picturePanel")->isVisible());
+    QCOMPARE(f.controller<GraphicsController>().panel().noteText(), QString());
+    QCOMPARE(f.widget<QLabel>("pictureView")->pixmap().size(), QSize(1024, 512));
+}
+
+// The libraries mapped into this process now, as the system lists them.
+QByteArray mappedLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+
+void TestGraphicxWindow::popplerLoadedAtTheFirstPdf()
+{
+    if (mappedLibraries().isEmpty())
+        QSKIP("this system lists no mapped libraries");
+    FormFixture f;
+    writePicture(folder() + QStringLiteral("/plano.pdf"), 100, 100);
+    openDocument(f, folder() + QStringLiteral("/tarea.tex"),
+                 QStringLiteral("\\includegraphics{otra}\nx|"));
+    // Started, a document open and a line without a PDF examined: Poppler is not loaded.
+    QTest::keyClick(f.form->editor(), Qt::Key_Left);
+    QVERIFY(!mappedLibraries().contains("libpoppler"));
+    setWithCaret(f.form->editor(), QStringLiteral("\\includegraphics{plano}|"));
+    QTest::keyClick(f.form->editor(), Qt::Key_Left);
+    QCOMPARE(f.controller<GraphicsController>().panel().noteText(), QString());
+    QVERIFY(mappedLibraries().contains("libpoppler"));
 }
 
 void TestGraphicxWindow::clipboardPictureAsPng()
