@@ -103,6 +103,8 @@ private slots:
     void graphicxPlacement_data();
     void graphicxPlacement();
     void partWhoseMainDocumentIsOpen();
+    void badSizesInsertNothing_data();
+    void badSizesInsertNothing();
     void eachKindInserted_data();
     void eachKindInserted();
     void viewerShowsEachKind_data();
@@ -207,6 +209,44 @@ void TestGraphicxWindow::partWhoseMainDocumentIsOpen()
     QCOMPARE(withCaret(f.form->editor()), code.arg(QStringLiteral("foto.png")) + u'|');
     // graphicx is known from the open main document: nothing to tell.
     QCOMPARE(f.form->workspace().noteText(), QString());
+}
+
+void TestGraphicxWindow::badSizesInsertNothing_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height"); // empty: not asked
+    QTest::addColumn<QString>("message");
+    const QString noNumber =
+        QStringLiteral("«%1» no es un número: escriba la medida en centímetros, como 2.5 o 2,5.");
+    const QString notPositive =
+        QStringLiteral("El ancho y el largo de la gráfica deben ser mayores que cero.");
+    QTest::newRow("width no number") << "cinco"
+                                     << "" << noNumber.arg(QStringLiteral("cinco"));
+    QTest::newRow("height no number") << "5"
+                                      << "x" << noNumber.arg(QStringLiteral("x"));
+    QTest::newRow("width zero") << "0"
+                                << "1" << notPositive;
+    QTest::newRow("height negative") << "5"
+                                     << "-1" << notPositive;
+}
+
+void TestGraphicxWindow::badSizesInsertNothing()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QString, message);
+    const QString picture = folder() + QStringLiteral("/foto.png");
+    writePicture(picture, 100, 50);
+    FormFixture f;
+    const QString before = article + body;
+    openDocument(f, folder() + QStringLiteral("/tarea.tex"), before);
+    f.dialogs.answerOpenFile(picture);
+    f.dialogs.answerInputBox(width);
+    if (!height.isEmpty())
+        f.dialogs.answerInputBox(height);
+    f.dialogs.expectMessage(message);
+    f.form->action(fromFile)->trigger();
+    QCOMPARE(withCaret(f.form->editor()), before);
 }
 
 void TestGraphicxWindow::eachKindInserted_data()
