@@ -2,7 +2,9 @@
 
 #include "app/platform/dates.h"
 
+#include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace graphics {
@@ -30,6 +32,41 @@ qsizetype pictureExtensionEnd(const QString &text, qsizetype from)
     return first + 4;
 }
 
+// The extensions graphicx is given here, in the order a name without one is tried.
+const QStringList graphicxExtensions = {QStringLiteral(".png"), QStringLiteral(".jpg"),
+                                        QStringLiteral(".jpeg"), QStringLiteral(".pdf"),
+                                        QStringLiteral(".svg")};
+
+// The line up to its comment: the first "%" that no backslash escapes ("\\%" is a line
+// break and a comment).
+QStringView uncommented(QStringView line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'\\') {
+            ++i; // the escaped character, whatever it is
+            continue;
+        }
+        if (line[i] == u'%')
+            return line.left(i);
+    }
+    return line;
+}
+
+// The text with every comment removed; lines and their breaks kept.
+QString withoutComments(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool first = true;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        if (!first)
+            out += u'\n';
+        first = false;
+        out += uncommented(line);
+    }
+    return out;
+}
+
 } // namespace
 
 Kind kindOf(const QString &fileName)
@@ -38,11 +75,30 @@ Kind kindOf(const QString &fileName)
         return Kind::Bitmap;
     if (fileName.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive))
         return Kind::Metafile;
+    if (fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        return Kind::Png;
+    if (fileName.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+        fileName.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive))
+        return Kind::Jpeg;
+    if (fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return Kind::Pdf;
+    if (fileName.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        return Kind::Svg;
     if (fileName.contains(QLatin1String("wmf"), Qt::CaseInsensitive))
         return Kind::Metafile;
     if (fileName.contains(QLatin1String("bmp"), Qt::CaseInsensitive))
         return Kind::Bitmap;
     return Kind::None;
+}
+
+bool isGraphicxKind(Kind kind)
+{
+    return kind == Kind::Png || kind == Kind::Jpeg || kind == Kind::Pdf || kind == Kind::Svg;
+}
+
+bool isVectorKind(Kind kind)
+{
+    return kind == Kind::Pdf || kind == Kind::Svg;
 }
 
 double threeDecimals(double value)
@@ -53,7 +109,23 @@ double threeDecimals(double value)
 
 Size suggestedSize(Kind kind, int widthPixels, int heightPixels)
 {
-    const double perCm = kind == Kind::Bitmap ? 40.0 : kind == Kind::Metafile ? 50.0 : 0.0;
+    double perCm = 0.0;
+    switch (kind) {
+    case Kind::Bitmap:
+    case Kind::Png:
+    case Kind::Jpeg:
+        perCm = 40.0;
+        break;
+    case Kind::Metafile:
+        perCm = 50.0;
+        break;
+    case Kind::Pdf:
+    case Kind::Svg:
+        perCm = 96.0 / 2.54;
+        break;
+    case Kind::None:
+        break;
+    }
     if (perCm == 0.0)
         return {};
     return {threeDecimals(widthPixels / perCm), threeDecimals(heightPixels / perCm)};
@@ -122,6 +194,10 @@ QString setupCommand(Kind kind)
         return QStringLiteral("\\input{setbmp}");
     case Kind::Metafile:
         return QStringLiteral("\\input{setwmf}");
+    case Kind::Png:
+    case Kind::Jpeg:
+    case Kind::Pdf:
+    case Kind::Svg:
     case Kind::None:
         break;
     }
@@ -196,6 +272,92 @@ QString paintBatch(const QString &dataFolder, const QString &pictureName)
     };
     return quoted(dataFolder + QStringLiteral("/mspaint.exe")) + u' ' + quoted(pictureName) +
            QStringLiteral("\nREM Debe copiar mspaint.exe en el directorio de Zembra\n");
+}
+
+bool loadsGraphicx(const QString &text)
+{
+    static const QRegularExpression package(
+        QStringLiteral(R"(\\(?:usepackage|RequirePackage)\s*(?:\[[^\]]*\]\s*)?\{([^}]*)\})"));
+    const QString code = withoutComments(text);
+    for (auto it = package.globalMatch(code); it.hasNext();) {
+        for (const QStringView name : it.next().capturedView(1).split(u','))
+            if (name.trimmed() == QLatin1String("graphicx"))
+                return true;
+    }
+    return false;
+}
+
+qsizetype beginDocumentAt(const QString &text)
+{
+    static const QRegularExpression begin(QStringLiteral(R"(\\begin\s*\{document\})"));
+    qsizetype lineStart = 0;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        const QRegularExpressionMatch m = begin.match(uncommented(line).toString());
+        if (m.hasMatch())
+            return lineStart + m.capturedStart();
+        lineStart += line.size() + 1;
+    }
+    return -1;
+}
+
+QString graphicxPath(const QString &picture, const QString &documentFolder)
+{
+    QString path = QDir::cleanPath(QDir::fromNativeSeparators(picture));
+    if (!documentFolder.isEmpty()) {
+        const QString relative = QDir(documentFolder).relativeFilePath(path);
+        if (!relative.startsWith(QLatin1String("../")) && relative != QLatin1String("..") &&
+            !QDir::isAbsolutePath(relative))
+            path = relative;
+    }
+    if (kindOf(path) == Kind::Svg)
+        path.chop(4);
+    return path;
+}
+
+QString includeGraphicsCode(double width, std::optional<double> height, const QString &name)
+{
+    QString options = QStringLiteral("width=") + numberText(width) + QStringLiteral("cm");
+    if (height)
+        options += QStringLiteral(",height=") + numberText(*height) + QStringLiteral("cm");
+    return QStringLiteral("\\begin{center}\n\\includegraphics[%1]{%2}\n\\end{center}")
+        .arg(options, name);
+}
+
+QString nextFigureName(const QString &folder, const std::function<bool(const QString &)> &exists)
+{
+    QString base = folder;
+    if (!base.isEmpty() && !base.endsWith(u'/'))
+        base += u'/';
+    for (int n = 1;; ++n) {
+        const QString candidate = base + QStringLiteral("figura%1.png").arg(n);
+        if (!exists(candidate))
+            return candidate;
+    }
+}
+
+QString includedPictureName(const QString &line)
+{
+    static const QRegularExpression include(
+        QStringLiteral(R"(\\includegraphics\*?\s*(?:\[[^\]]*\]\s*)*\{([^}]*)\})"));
+    const QRegularExpressionMatch m = include.match(uncommented(line).toString());
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+QStringList graphicxCandidates(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    QStringList out;
+    const QString fileName = name.mid(name.lastIndexOf(u'/') + 1);
+    if (fileName.lastIndexOf(u'.') > 0)
+        out << name;
+    for (const QString &extension : graphicxExtensions) {
+        if (name.endsWith(extension, Qt::CaseInsensitive))
+            return out;
+    }
+    for (const QString &extension : graphicxExtensions)
+        out << name + extension;
+    return out;
 }
 
 } // namespace graphics

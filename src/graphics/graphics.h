@@ -6,19 +6,30 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace graphics {
 
-enum class Kind { None, Bitmap, Metafile };
+// Bitmaps and metafiles go in through the set-up files' macros; the other kinds through
+// graphicx's \includegraphics.
+enum class Kind { None, Bitmap, Metafile, Png, Jpeg, Pdf, Svg };
 
-// A bitmap when the name's extension is ".bmp", a metafile when it is ".wmf" (either case).
-// Another extension: "BMP" or "WMF" anywhere in the upper-cased name, "WMF" winning when
-// both are there. None when neither is.
+// A bitmap when the name's extension is ".bmp", a metafile when it is ".wmf", else the kind
+// of a ".png", ".jpg" or ".jpeg", ".pdf" or ".svg" extension (either case). Another
+// extension: "BMP" or "WMF" anywhere in the upper-cased name, "WMF" winning when both are
+// there. None when neither is.
 Kind kindOf(const QString &fileName);
+// True for the kinds that go in through \includegraphics.
+bool isGraphicxKind(Kind kind);
+// True for the kinds drawn from a description of their own (PDF, SVG), which have a size in
+// pixels at 96 dots per inch but no pixels of their own.
+bool isVectorKind(Kind kind);
 
-// The suggested printed size in centimetres of a picture of that many pixels: a bitmap at
-// 40 pixels a centimetre, a metafile at 50; 2 x 2 for Kind::None. Kept to three decimals.
+// The suggested printed size in centimetres of a picture of that many pixels: a bitmap, PNG
+// or JPEG at 40 pixels a centimetre, a metafile at 50, a PDF or SVG at its own size (96
+// pixels an inch); 2 x 2 for Kind::None. Kept to three decimals.
 struct Size
 {
     double width = 2.0, height = 2.0;
@@ -89,5 +100,38 @@ QString pictureNameInSelection(const QString &selection);
 // each in double quotes with every "%" doubled, so that no character of them ends the
 // command or starts another one; then the reminder of where the program must be.
 QString paintBatch(const QString &dataFolder, const QString &pictureName);
+
+// ---- graphicx: \includegraphics in a LaTeX document ----
+
+// Whether the text loads graphicx outside comments: "\usepackage{graphicx}", with options
+// ("\usepackage[draft]{graphicx}"), in a list ("\usepackage{amsmath,graphicx}") or through
+// \RequirePackage.
+bool loadsGraphicx(const QString &text);
+// Where the first "\begin{document}" outside a comment starts; -1 when there is none (an
+// \input part, or no LaTeX document at all).
+qsizetype beginDocumentAt(const QString &text);
+// The line that loads graphicx, with its line break.
+inline const QString graphicxPackageLine = QStringLiteral("\\usepackage{graphicx}\n");
+
+// The name \includegraphics is given for picture (an absolute path): relative to
+// documentFolder where the picture lies in it or below it, else absolute; "/" between
+// folders; an SVG without its extension, since the compile converts it to a PDF of the same
+// name. An empty documentFolder gives the absolute path.
+QString graphicxPath(const QString &picture, const QString &documentFolder);
+// The centred picture: "\begin{center}", "\includegraphics[width=5cm]{name}" (with
+// ",height=…cm" after the width when a height is given), "\end{center}", one a line, no line
+// break after the last.
+QString includeGraphicsCode(double width, std::optional<double> height, const QString &name);
+// The first of "figura1.png", "figura2.png"... in folder that exists says is not there; the
+// whole path.
+QString nextFigureName(const QString &folder, const std::function<bool(const QString &)> &exists);
+
+// The name the \includegraphics on a line is given, "[...]" options skipped; empty when the
+// line has none outside a comment, or its name is not closed by "}" yet.
+QString includedPictureName(const QString &line);
+// The files a graphicx name may stand for, in the order tried: the name itself when its
+// file name has an extension, then, unless it ends in ".png", ".jpg", ".jpeg", ".pdf" or
+// ".svg" (either case), the name with each of those in that order.
+QStringList graphicxCandidates(const QString &name);
 
 } // namespace graphics

@@ -4,6 +4,7 @@
 
 #include "graphics/graphics.h"
 
+#include <QSet>
 #include <QTest>
 
 using graphics::Kind;
@@ -27,6 +28,19 @@ private slots:
     void batchFile();
     void localNames_data();
     void localNames();
+    void graphicxSizes();
+    void graphicxLoaded_data();
+    void graphicxLoaded();
+    void beginDocument_data();
+    void beginDocument();
+    void graphicxPaths_data();
+    void graphicxPaths();
+    void includeGraphicsCode();
+    void figureNames();
+    void includedNames_data();
+    void includedNames();
+    void candidates_data();
+    void candidates();
 };
 
 void TestGraphics::kindOfName_data()
@@ -39,7 +53,13 @@ void TestGraphics::kindOfName_data()
     QTest::newRow("metafile in a folder named bmp") << "/bmp/plano.wmf" << Kind::Metafile;
     QTest::newRow("bitmap in a folder named wmf") << "/wmf/casa.bmp" << Kind::Bitmap;
     QTest::newRow("letters elsewhere, no extension") << "/f/bmpfoto" << Kind::Bitmap;
-    QTest::newRow("neither") << "/f/foto.png" << Kind::None;
+    QTest::newRow("neither") << "/f/foto.gif" << Kind::None;
+    QTest::newRow("png") << "/f/foto.PNG" << Kind::Png;
+    QTest::newRow("jpg") << "/f/foto.jpg" << Kind::Jpeg;
+    QTest::newRow("jpeg") << "/f/foto.Jpeg" << Kind::Jpeg;
+    QTest::newRow("pdf") << "/f/plano.pdf" << Kind::Pdf;
+    QTest::newRow("svg") << "/f/dibujo.svg" << Kind::Svg;
+    QTest::newRow("png in a folder named bmp") << "/bmp/foto.png" << Kind::Png;
 }
 
 void TestGraphics::kindOfName()
@@ -221,6 +241,187 @@ void TestGraphics::localNames()
         QCOMPARE(local.path, path);
         QCOMPARE(local.casedFrom, qsizetype(casedFrom));
     }
+}
+
+void TestGraphics::graphicxSizes()
+{
+    auto size = [](Kind k, int w, int h) {
+        const graphics::Size s = graphics::suggestedSize(k, w, h);
+        return std::pair(s.width, s.height);
+    };
+    // PNG and JPEG as bitmaps; PDF and SVG at their own size, 96 pixels an inch.
+    QCOMPARE(size(Kind::Png, 100, 50), std::pair(2.5, 1.25));
+    QCOMPARE(size(Kind::Jpeg, 100, 50), std::pair(2.5, 1.25));
+    QCOMPARE(size(Kind::Svg, 96, 48), std::pair(2.54, 1.27));
+    QCOMPARE(size(Kind::Pdf, 794, 1123), std::pair(21.008, 29.713)); // A4 at 96 dpi
+    QVERIFY(graphics::setupCommand(Kind::Png).isEmpty());
+    for (Kind k : {Kind::Png, Kind::Jpeg, Kind::Pdf, Kind::Svg})
+        QVERIFY(graphics::isGraphicxKind(k));
+    for (Kind k : {Kind::None, Kind::Bitmap, Kind::Metafile})
+        QVERIFY(!graphics::isGraphicxKind(k));
+}
+
+void TestGraphics::graphicxLoaded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("plain") << "\\documentclass{article}\n\\usepackage{graphicx}\n" << true;
+    QTest::newRow("options") << "\\usepackage[draft]{graphicx}" << true;
+    QTest::newRow("blanks") << "\\usepackage [final] { graphicx }" << true;
+    QTest::newRow("in a list") << "\\usepackage{amsmath,graphicx}" << true;
+    QTest::newRow("in a list with blanks") << "\\usepackage{amsmath, graphicx ,xcolor}" << true;
+    QTest::newRow("over two lines") << "\\usepackage{amsmath,\n  graphicx}" << true;
+    QTest::newRow("RequirePackage") << "\\RequirePackage{graphicx}" << true;
+    QTest::newRow("absent") << "\\usepackage{amsmath}\n\\begin{document}" << false;
+    QTest::newRow("graphics is another package") << "\\usepackage{graphics}" << false;
+    QTest::newRow("a longer name") << "\\usepackage{graphicxbox}" << false;
+    QTest::newRow("commented") << "% \\usepackage{graphicx}\n" << false;
+    QTest::newRow("after an escaped percent") << "50\\% \\usepackage{graphicx}" << true;
+    QTest::newRow("commented after an escaped percent") << "50\\%% \\usepackage{graphicx}" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestGraphics::graphicxLoaded()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, loads);
+    QCOMPARE(graphics::loadsGraphicx(text), loads);
+}
+
+void TestGraphics::beginDocument_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("at");
+    QTest::newRow("document") << "\\documentclass{article}\n\\begin{document}\nx" << 24;
+    QTest::newRow("after a commented one") << "%\\begin{document}\n\\begin{document}" << 18;
+    QTest::newRow("a part") << "\\section{Uno}\nTexto." << -1;
+    QTest::newRow("another environment") << "\\begin{center}\\end{center}" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestGraphics::beginDocument()
+{
+    QFETCH(QString, text);
+    QFETCH(int, at);
+    QCOMPARE(graphics::beginDocumentAt(text), qsizetype(at));
+}
+
+void TestGraphics::graphicxPaths_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("beside") << "/d/tesis/foto.png"
+                            << "/d/tesis"
+                            << "foto.png";
+    QTest::newRow("below") << "/d/tesis/img/foto.jpg"
+                           << "/d/tesis"
+                           << "img/foto.jpg";
+    QTest::newRow("spaces and accents") << "/d/Mis cosas/Año 2º/img/ñu.png"
+                                        << "/d/Mis cosas/Año 2º"
+                                        << "img/ñu.png";
+    QTest::newRow("folder with a trailing slash") << "/d/tesis/img/a.pdf"
+                                                  << "/d/tesis/"
+                                                  << "img/a.pdf";
+    QTest::newRow("above: absolute") << "/d/foto.png"
+                                     << "/d/tesis"
+                                     << "/d/foto.png";
+    QTest::newRow("a sibling sharing the prefix") << "/d/tesis2/foto.png"
+                                                  << "/d/tesis"
+                                                  << "/d/tesis2/foto.png";
+    QTest::newRow("no document folder") << "/d/tesis/foto.png"
+                                        << ""
+                                        << "/d/tesis/foto.png";
+    QTest::newRow("svg without its extension") << "/d/tesis/img/dibujo.svg"
+                                               << "/d/tesis"
+                                               << "img/dibujo";
+    QTest::newRow("absolute svg without its extension") << "/otra/dibujo.SVG"
+                                                        << "/d/tesis"
+                                                        << "/otra/dibujo";
+    QTest::newRow("dots cleaned") << "/d/tesis/./img/../img/foto.png"
+                                  << "/d/tesis"
+                                  << "img/foto.png";
+}
+
+void TestGraphics::graphicxPaths()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QCOMPARE(graphics::graphicxPath(picture, folder), name);
+}
+
+void TestGraphics::includeGraphicsCode()
+{
+    QCOMPARE(graphics::includeGraphicsCode(5, std::nullopt, QStringLiteral("img/foto.png")),
+             QStringLiteral("\\begin{center}\n\\includegraphics[width=5cm]{img/foto.png}\n"
+                            "\\end{center}"));
+    QCOMPARE(graphics::includeGraphicsCode(2.5, 1.75, QStringLiteral("a")),
+             QStringLiteral("\\begin{center}\n\\includegraphics[width=2.5cm,height=1.75cm]{a}\n"
+                            "\\end{center}"));
+}
+
+void TestGraphics::figureNames()
+{
+    QSet<QString> taken;
+    auto exists = [&taken](const QString &p) { return taken.contains(p); };
+    QCOMPARE(graphics::nextFigureName(QStringLiteral("/d/t"), exists),
+             QStringLiteral("/d/t/figura1.png"));
+    taken << QStringLiteral("/d/t/figura1.png") << QStringLiteral("/d/t/figura2.png")
+          << QStringLiteral("/d/t/figura4.png");
+    QCOMPARE(graphics::nextFigureName(QStringLiteral("/d/t/"), exists),
+             QStringLiteral("/d/t/figura3.png"));
+}
+
+void TestGraphics::includedNames_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "\\includegraphics{img/foto}"
+                           << "img/foto";
+    QTest::newRow("options") << "  \\includegraphics[width=5cm]{img/foto.png} % pie"
+                             << "img/foto.png";
+    QTest::newRow("starred, two options") << "\\includegraphics*[0,0][5,5]{a.pdf}"
+                                          << "a.pdf";
+    QTest::newRow("spaces in the name") << "\\includegraphics{Año 2/ñu}"
+                                        << "Año 2/ñu";
+    QTest::newRow("not closed yet") << "\\includegraphics[width=5cm]{img/fo"
+                                    << "";
+    QTest::newRow("commented") << "% \\includegraphics{img/foto}"
+                               << "";
+    QTest::newRow("another command") << "\\input{img/foto}"
+                                     << "";
+}
+
+void TestGraphics::includedNames()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QCOMPARE(graphics::includedPictureName(line), name);
+}
+
+void TestGraphics::candidates_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("no extension") << "img/foto"
+                                  << QStringList{"img/foto.png", "img/foto.jpg", "img/foto.jpeg",
+                                                 "img/foto.pdf", "img/foto.svg"};
+    QTest::newRow("known extension") << "img/foto.JPG" << QStringList{"img/foto.JPG"};
+    QTest::newRow("a dot in a folder is no extension")
+        << "v1.2/foto"
+        << QStringList{"v1.2/foto.png", "v1.2/foto.jpg", "v1.2/foto.jpeg", "v1.2/foto.pdf",
+                       "v1.2/foto.svg"};
+    QTest::newRow("another extension")
+        << "foto.final" << QStringList{"foto.final",      "foto.final.png", "foto.final.jpg",
+                                       "foto.final.jpeg", "foto.final.pdf", "foto.final.svg"};
+}
+
+void TestGraphics::candidates()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, files);
+    QCOMPARE(graphics::graphicxCandidates(name), files);
 }
 
 #include "tst_graphics.moc"

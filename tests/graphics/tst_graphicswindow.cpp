@@ -127,7 +127,7 @@ void TestGraphicsWindow::pictureFromFile_data()
         << "Título \\input{setwmf}\n\\par\\bigskip\\vspace{1cm}\\special{wmf:%1 x=2cm y=1cm}|";
     QTest::newRow("upper-case bitmap") << "FOTO.BMP" << true << "2.5 1.25"
                                        << "Título \\input{setbmp}\n\\centerbmp{2.5cm}{1.25cm}{%1}|";
-    QTest::newRow("neither kind: the path, no set-up") << "dibujo.png" << false << "2 2"
+    QTest::newRow("neither kind: the path, no set-up") << "dibujo.gif" << false << "2 2"
                                                        << "Título\n\\par\\bigskip\\vspace{2cm}%1|";
 }
 

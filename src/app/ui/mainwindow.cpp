@@ -166,6 +166,7 @@ void MainWindow::createControllers()
     c.exam = new ExamController(w, m_bars.variantButton, this);
     c.graphics = new GraphicsController(w, m_startProgram, this);
     c.macros = new MacrosController(w, this);
+    c.graphics->setNameDocument([d = c.documents] { return d->save(); });
     // Cut, Copy and Paste act on the file browser's preview while that panel is shown.
     c.edit =
         new EditController(w,

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,8 +18,22 @@
 
 namespace {
 
-const QString pictureFilter =
-    QStringLiteral("All (*.bmp *.wmf);;Bitmaps (*.bmp);;Metafiles (*.wmf)");
+const QString pictureFilter = QStringLiteral(
+    "All (*.bmp *.wmf *.png *.jpg *.jpeg *.pdf *.svg);;Bitmaps (*.bmp);;Metafiles (*.wmf);;"
+    "PNG, JPEG, PDF y SVG (*.png *.jpg *.jpeg *.pdf *.svg)");
+
+// The prompts' answer as a number; a Spanish message when it is none.
+std::optional<double> askNumber(Dialogs &dialogs, const QString &caption, const QString &prompt,
+                                double suggestion)
+{
+    const QString answer = dialogs.InputBox(caption, prompt, graphics::numberText(suggestion));
+    const std::optional<double> value = graphics::readNumber(answer);
+    if (!value)
+        dialogs.ShowMessage(QStringLiteral("«%1» no es un número: escriba la medida en "
+                                           "centímetros, como 2.5 o 2,5.")
+                                .arg(answer));
+    return value;
+}
 
 } // namespace
 
@@ -29,6 +44,23 @@ GraphicsController::GraphicsController(Workspace &workspace, PicturePanel::Start
           workspace.dialogs(), workspace.screenSize(),
           [&workspace] { return workspace.dataFolder(); }, std::move(start), workspace.panelArea()))
 {
+    m_panel->setNoteSink([&workspace](const QString &text) { workspace.note(text); });
+}
+
+QString GraphicsController::documentFolder() const
+{
+    // An unnamed document's placeholder name has no folder.
+    const QString name = m_workspace.currentFileName();
+    return name.contains(u'/') ? QFileInfo(name).absolutePath() : QString();
+}
+
+bool GraphicsController::graphicxKnown() const
+{
+    for (const Editor *e : m_workspace.editors()) {
+        if (graphics::loadsGraphicx(e->toPlainText()))
+            return true;
+    }
+    return false;
 }
 
 void GraphicsController::startUp(const QRect &panelPlace)
@@ -39,7 +71,7 @@ void GraphicsController::startUp(const QRect &panelPlace)
 void GraphicsController::followCaretLine()
 {
     // Only the caret's line is read, on every key and click in the editor.
-    m_panel->followCaretLine(m_workspace.editor().textCursor().block().text());
+    m_panel->followCaretLine(m_workspace.editor().textCursor().block().text(), documentFolder());
 }
 
 void GraphicsController::insertPictureFromFile()
@@ -52,6 +84,10 @@ void GraphicsController::insertPictureFromFile()
         return;
     const QString F = *chosen;
     const graphics::Kind kind = graphics::kindOf(F);
+    if (graphics::isGraphicxKind(kind)) {
+        insertGraphicx(F, kind);
+        return;
+    }
     graphics::Size size;
     if (kind != graphics::Kind::None) {
         const std::optional<graphics::Picture> picture = m_panel->load(F);
@@ -65,17 +101,8 @@ void GraphicsController::insertPictureFromFile()
         size = graphics::suggestedSize(kind, picture->pixels.width(), picture->pixels.height());
     }
 
-    auto ask = [this](const QString &caption, const QString &prompt,
-                      double suggestion) -> std::optional<double> {
-        const QString answer =
-            m_workspace.dialogs().InputBox(caption, prompt, graphics::numberText(suggestion));
-        const std::optional<double> value = graphics::readNumber(answer);
-        if (!value)
-            m_workspace.dialogs().ShowMessage(
-                QStringLiteral("«%1» no es un número: escriba la medida en centímetros, como "
-                               "2.5 o 2,5.")
-                    .arg(answer));
-        return value;
+    auto ask = [this](const QString &caption, const QString &prompt, double suggestion) {
+        return askNumber(m_workspace.dialogs(), caption, prompt, suggestion);
     };
     const std::optional<double> width = ask(QStringLiteral("Ancho de la gráfica"),
                                             QStringLiteral("Ancho en centímetros"), size.width);
@@ -117,6 +144,123 @@ void GraphicsController::insertPictureFromFile()
     step.endEditBlock();
 }
 
+bool GraphicsController::insertGraphicx(const QString &path, graphics::Kind kind)
+{
+    Dialogs &dialogs = m_workspace.dialogs();
+    const std::optional<graphics::Picture> picture = m_panel->load(path);
+    if (!picture) {
+        dialogs.ShowMessage(QStringLiteral("No se pudo leer la gráfica «%1».").arg(path));
+        return false;
+    }
+    const graphics::Size size =
+        graphics::suggestedSize(kind, picture->pixels.width(), picture->pixels.height());
+    const std::optional<double> width =
+        askNumber(dialogs, QStringLiteral("Ancho de la gráfica"),
+                  QStringLiteral("Ancho en centímetros"), size.width);
+    if (!width)
+        return false;
+    // The height kept in proportion is graphicx's own: only a height typed otherwise is
+    // written, and it stretches the picture.
+    const double kept =
+        graphics::threeDecimals(graphics::proportionalHeight(size.height, size.width, *width));
+    const std::optional<double> height = askNumber(dialogs, QStringLiteral("Largo de la gráfica"),
+                                                   QStringLiteral("Largo en centímetros"), kept);
+    if (!height)
+        return false;
+    if (*width <= 0 || *height <= 0) {
+        dialogs.ShowMessage(QStringLiteral("El ancho y el largo de la gráfica deben ser "
+                                           "mayores que cero."));
+        return false;
+    }
+    const std::optional<double> typedHeight =
+        graphics::threeDecimals(*height) == kept ? std::nullopt : std::optional<double>(*height);
+
+    Editor &editor = m_workspace.editor();
+    QTextCursor caret = editor.textCursor();
+    // On lines of its own: a line break before it after text on the caret's line, and after
+    // it before text that follows there.
+    QTextCursor before(editor.document());
+    before.setPosition(caret.selectionStart());
+    QTextCursor after(editor.document());
+    after.setPosition(caret.selectionEnd());
+    const QString lineBefore = before.block().text().left(before.positionInBlock());
+    const QString lineAfter = after.block().text().mid(after.positionInBlock());
+    QString code = graphics::includeGraphicsCode(*width, typedHeight,
+                                                 graphics::graphicxPath(path, documentFolder()));
+    if (!lineBefore.trimmed().isEmpty())
+        code.prepend(u'\n');
+    const qsizetype caretAt = code.size();
+    if (!lineAfter.trimmed().isEmpty())
+        code += u'\n';
+
+    // The picture and the package line are one undo step.
+    QTextCursor step = caret; // an undo puts the caret back here
+    step.beginEditBlock();
+    m_workspace.applyEdit({code, caretAt});
+    const QString text = m_workspace.wholeText();
+    if (!graphics::loadsGraphicx(text)) {
+        const qsizetype begin = graphics::beginDocumentAt(text);
+        if (begin >= 0) {
+            // Before \begin{document}; the caret, after it, moves on with the text.
+            QTextCursor package(editor.document());
+            package.setPosition(int(begin));
+            package.insertText(graphics::graphicxPackageLine);
+        } else if (!graphicxKnown()) {
+            // An \input part: the package goes in the document that includes it.
+            m_workspace.note(QStringLiteral("Este documento no tiene \\begin{document}: añada "
+                                            "\\usepackage{graphicx} al documento principal."));
+        }
+    }
+    step.endEditBlock();
+    return true;
+}
+
+void GraphicsController::insertClipboardPng()
+{
+    Dialogs &dialogs = m_workspace.dialogs();
+    const QImage image = QGuiApplication::clipboard()->image();
+    // The picture is saved beside the document, which must have a place first.
+    if (documentFolder().isEmpty() && (!m_nameDocument || !m_nameDocument()))
+        return;
+    const QString folder = documentFolder();
+    if (folder.isEmpty())
+        return;
+    const QString suggestion = graphics::nextFigureName(
+        folder, [](const QString &path) { return QFileInfo::exists(path); });
+    QString name = dialogs
+                       .InputBox(QStringLiteral("Nombre para el archivo de esta gráfica"),
+                                 QStringLiteral("Nombre del archivo"), suggestion)
+                       .trimmed();
+    if (name.isEmpty())
+        return;
+    if (!name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        name += QStringLiteral(".png");
+    const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+    if (QFileInfo::exists(path) &&
+        !dialogs.MessageDlg(QStringLiteral("«%1» ya existe. ¿Desea reemplazarlo?").arg(path),
+                            false))
+        return;
+    // A folder typed with the name ("img/captura") is made for it.
+    const QString pictureFolder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(pictureFolder)) {
+        dialogs.ShowMessage(QStringLiteral("No se pudo crear la carpeta «%1».").arg(pictureFolder));
+        return;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        dialogs.ShowMessage(QStringLiteral("No se pudo guardar la gráfica en «%1».").arg(path));
+        return;
+    }
+    if (const QString error = platform::writeBytesAtomically(path, bytes); !error.isEmpty()) {
+        dialogs.ShowMessage(
+            QStringLiteral("No se pudo guardar la gráfica en «%1»: %2.").arg(path, error));
+        return;
+    }
+    insertGraphicx(path, graphics::Kind::Png);
+}
+
 bool GraphicsController::saveClipboardPicture()
 {
     const QImage image = QGuiApplication::clipboard()->image();
@@ -151,11 +295,32 @@ bool GraphicsController::saveClipboardPicture()
 
 void GraphicsController::insertPictureFromClipboard()
 {
+    if (QGuiApplication::clipboard()->image().isNull()) {
+        m_workspace.dialogs().ShowMessage(
+            QStringLiteral("El portapapeles no tiene ninguna gráfica."));
+        return;
+    }
+    const QString text = m_workspace.wholeText();
+    const bool isPart = graphics::beginDocumentAt(text) < 0;
+    if (graphics::loadsGraphicx(text) || (isPart && graphicxKnown())) {
+        insertClipboardPng();
+        return;
+    }
+    if (!isPart) {
+        // A LaTeX document without graphicx: the package is what a PNG needs, and it is
+        // added with the picture.
+        if (m_workspace.dialogs().MessageDlg(
+                QStringLiteral("El documento no carga el paquete graphicx, que necesitan las "
+                               "gráficas PNG. ¿Desea añadir \\usepackage{graphicx} antes de "
+                               "\\begin{document} y guardar la gráfica como PNG?")))
+            insertClipboardPng();
+        return;
+    }
     if (saveClipboardPicture())
         insertPictureFromFile();
 }
 
 void GraphicsController::showSelectedPicture()
 {
-    m_panel->showSelected(m_workspace.selectedText());
+    m_panel->showSelected(m_workspace.selectedText(), documentFolder());
 }

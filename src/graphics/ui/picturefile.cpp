@@ -1,7 +1,11 @@
 #include "graphics/ui/picturefile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
+#include <QLibrary>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -107,6 +111,75 @@ std::optional<Picture> readMetafile(const QString &path, QSize fitInto)
     return picture;
 }
 
+// The size a drawing of size is drawn at to fill box in proportion, larger or smaller.
+QSize drawnSizeFor(QSize size, QSize box)
+{
+    return size.scaled(box.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage whitePage(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+std::optional<Picture> readSvg(const QString &path, QSize box)
+{
+    QSvgRenderer renderer;
+    if (!renderer.load(path) || !renderer.isValid())
+        return std::nullopt;
+    const QSize size = renderer.defaultSize();
+    if (size.isEmpty())
+        return std::nullopt;
+    Picture picture;
+    picture.pixels = size;
+    picture.image = whitePage(drawnSizeFor(size, box));
+    QPainter painter(&picture.image);
+    renderer.render(&painter, QRectF(picture.image.rect()));
+    return picture;
+}
+
+// Where the module that draws PDF pages may lie: beside the program (the build folder),
+// in the library folder it is installed to, in the build folder the tests run from.
+QStringList pdfModulePlaces()
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    return {here + QStringLiteral("/zembra_pdfpage"),
+            here + QStringLiteral("/../" ZEMBRA_LIBDIR "/zembra/zembra_pdfpage"),
+            QStringLiteral(ZEMBRA_INSTALL_MODULE_DIR "/zembra_pdfpage"),
+            QStringLiteral(ZEMBRA_BUILD_MODULE_DIR "/zembra_pdfpage")};
+}
+
+using DrawFirstPdfPage = bool (*)(const QString &, QSize, QSize &, QImage &);
+
+// The module's function, loaded at the first PDF (and kept); null when it is nowhere.
+DrawFirstPdfPage pdfDrawer()
+{
+    static const DrawFirstPdfPage drawer = []() -> DrawFirstPdfPage {
+        for (const QString &place : pdfModulePlaces()) {
+            QLibrary module(place);
+            if (!module.load())
+                continue;
+            if (auto f =
+                    reinterpret_cast<DrawFirstPdfPage>(module.resolve("zembraDrawFirstPdfPage")))
+                return f; // the module stays loaded: QLibrary unloads only when asked
+            module.unload();
+        }
+        return nullptr;
+    }();
+    return drawer;
+}
+
+std::optional<Picture> readPdf(const QString &path, QSize box)
+{
+    const DrawFirstPdfPage draw = pdfDrawer();
+    Picture picture;
+    if (!draw || !draw(path, box, picture.pixels, picture.image) || picture.pixels.isEmpty())
+        return std::nullopt;
+    return picture;
+}
+
 } // namespace
 
 QSize fittedSize(QSize size, QSize box)
@@ -123,6 +196,10 @@ std::optional<Picture> readPicture(const QString &path, Kind kind, QSize box)
 {
     if (kind == Kind::Metafile)
         return readMetafile(path, box);
+    if (kind == Kind::Svg)
+        return readSvg(path, box);
+    if (kind == Kind::Pdf)
+        return readPdf(path, box);
     QImageReader reader(path);
     // The header's size, before any pixel is decoded: a reader that cannot tell it is not
     // trusted with the decoding either.

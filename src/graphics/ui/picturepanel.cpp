@@ -178,6 +178,22 @@ QString PicturePanel::existingFile(const QString &name)
     return {};
 }
 
+QString PicturePanel::graphicxFile(const QString &name, const QString &documentFolder)
+{
+    QString base = QDir::fromNativeSeparators(name);
+    if (QDir::isRelativePath(base)) {
+        // A relative name without a document's folder names nothing known.
+        if (documentFolder.isEmpty())
+            return {};
+        base = QDir(documentFolder).filePath(base);
+    }
+    for (const QString &candidate : graphics::graphicxCandidates(base)) {
+        if (const QString file = existingFile(candidate); !file.isEmpty())
+            return file;
+    }
+    return {};
+}
+
 QString PicturePanel::noteText() const
 {
     return m_note;
@@ -256,16 +272,28 @@ void PicturePanel::showOnTop()
         raise();
 }
 
-void PicturePanel::followCaretLine(const QString &caretLine)
+void PicturePanel::followCaretLine(const QString &caretLine, const QString &documentFolder)
 {
-    const QString name = graphics::pictureNameOnLine(caretLine);
+    const QString included = graphics::includedPictureName(caretLine);
+    const QString name = included.isEmpty() ? graphics::pictureNameOnLine(caretLine) : included;
     if (name.isEmpty()) {
         hide();
         m_missingTold.clear();
         return;
     }
     m_viewed = name;
-    const QString file = existingFile(name);
+    const QString file =
+        included.isEmpty() ? existingFile(name) : graphicxFile(included, documentFolder);
+    if (file.isEmpty() && !included.isEmpty()) {
+        // Said in the status bar, which never takes the keys typed into the name.
+        hide();
+        if (m_missingTold != name) {
+            m_missingTold = name;
+            if (m_noteSink)
+                m_noteSink(QStringLiteral("No encontré la gráfica «%1».").arg(name));
+        }
+        return;
+    }
     if (file.isEmpty()) {
         // Told once: the caret stays on the line while the user types on.
         if (m_missingTold != name) {
@@ -293,9 +321,12 @@ void PicturePanel::followCaretLine(const QString &caretLine)
     showOnTop();
 }
 
-void PicturePanel::showSelected(const QString &selection)
+void PicturePanel::showSelected(const QString &selection, const QString &documentFolder)
 {
-    const QString file = existingFile(graphics::pictureNameInSelection(selection));
+    const QString name = graphics::pictureNameInSelection(selection);
+    QString file = existingFile(name);
+    if (file.isEmpty())
+        file = graphicxFile(name, documentFolder);
     if (file.isEmpty())
         m_dialogs.ShowMessage(missingMessage);
     else

@@ -37,10 +37,16 @@ public:
     // it was last read; "No encontré el archivo" once per missing name while the lines
     // examined keep naming it; a file that exists but cannot be shown (unreadable, or more
     // than graphics::largestPicture pixels) is said in the panel instead of its picture.
-    void followCaretLine(const QString &caretLine);
+    // An \includegraphics line names its file relative to documentFolder (the current
+    // document's, empty when it has none), with or without its extension
+    // (graphics::graphicxCandidates); one whose file is not there hides the panel and is said
+    // once in the status bar, since the name may still be being typed.
+    void followCaretLine(const QString &caretLine, const QString &documentFolder = {});
     // The picture a selection names, shown in the panel as it is placed; the viewed name
-    // stays as it was.
-    void showSelected(const QString &selection);
+    // stays as it was. A name that is no file is tried as an \includegraphics name.
+    void showSelected(const QString &selection, const QString &documentFolder = {});
+    // Where status notes go (nowhere until set).
+    void setNoteSink(std::function<void(const QString &)> sink) { m_noteSink = std::move(sink); }
     void closePanel();     // "Salir"
     void editPicture();    // "Editar": writes "msp.bat", opens the viewed picture to paint
     void copyViewedName(); // "Clipboard": the viewed name and a line break to the clipboard
@@ -69,6 +75,9 @@ protected:
 private:
     // The file a name stands for: as written, else in lower case; empty when neither exists.
     static QString existingFile(const QString &name);
+    // The file an \includegraphics name stands for: the first of its candidates there,
+    // a relative name taken in documentFolder; empty when none is.
+    static QString graphicxFile(const QString &name, const QString &documentFolder);
     // The picture in file, read again only when it is another file or changed on disk.
     bool ensureLoaded(const QString &file);
     void showOnTop();
@@ -90,6 +99,7 @@ private:
     StartProgram m_start;
     QString m_viewed;      // the name last taken from a line
     QString m_missingTold; // the name last told missing, until a line names another
+    std::function<void(const QString &)> m_noteSink;
     // The picture shown and the file it was read from, with the file's size and time;
     // the last file that could not be read, likewise.
     std::optional<graphics::Picture> m_picture;
