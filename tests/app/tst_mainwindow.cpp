@@ -190,6 +190,9 @@ void TestMainWindow::menuEntriesInMenuOrder()
         {"&Barajar(oculto)", {}},
         {"&Cambiar(oculto)", {}},
         {"AR(oculto)", {}},
+        {"Compilar",
+         {"Compilar|Ctrl+Shift+Return; Ctrl+Shift+Enter", "Detener", "Ver el registro",
+          "Abrir el PDF", "-", "pdfLaTeX", "XeLaTeX", "LuaLaTeX", "-", "Límite de tiempo..."}},
     };
     const QList<QAction *> top = f.form->menuBar()->actions();
     QCOMPARE(top.size(), expected.size());

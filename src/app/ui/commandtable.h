@@ -23,6 +23,7 @@ class GraphicsController;
 class SourceViewController;
 class EditController;
 class ViewController;
+class CompileController;
 namespace completion {
 class CompletionController;
 }
@@ -43,6 +44,7 @@ struct Controllers
     SourceViewController *sourceView = nullptr;
     EditController *edit = nullptr;
     ViewController *view = nullptr;
+    CompileController *compile = nullptr;
     std::function<void()> exit;
 };
 

@@ -9,6 +9,7 @@
 #include "app/ui/editorworkspace.h"
 #include "app/ui/icons.h"
 #include "app/ui/viewcontroller.h"
+#include "compile/ui/compilecontroller.h"
 #include "completion/ui/completioncontroller.h"
 #include "convert/ui/convertcontroller.h"
 #include "documents/session.h"
@@ -85,6 +86,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     createControllers();
     m_menus = buildMenus(*this, m_controllers);
     m_controllers.edit->updateUndoRedo(); // the entries exist now
+    m_controllers.compile->attachEntries(m_menus.actions);
     // Alt+E belongs to "Encabezado/Texto" through the key filter below; no editor takes it.
     m_workspace->setMenuShortcuts(m_menus.keys + QList{QKeySequence(Qt::ALT | Qt::Key_E)});
     connectOptions();
@@ -168,6 +170,7 @@ void MainWindow::createControllers()
                            {statusBar(), m_bars.fileToolbar, m_bars.markupToolbar, m_documentsBar,
                             [this] { m_controllers.graphics->followCaretLine(); }},
                            this);
+    c.compile = new CompileController(w, *c.documents, m_startProgram, this);
     c.exit = [this] { exit(); };
 }
 
