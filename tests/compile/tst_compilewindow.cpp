@@ -426,6 +426,11 @@ void TestCompileWindow::engineAndTimeLimitKept()
     again.load(o.path());
     QCOMPARE(again.texEngine(), app::TexEngine::XeLatex);
     QCOMPARE(again.compileSeconds(), 90);
+    // The next window's menu shows the engine kept.
+    ScriptedDialogs next;
+    const std::unique_ptr<TestWindow> w = startWindow(next);
+    QVERIFY(w->action("XeLaTeX1")->isChecked());
+    QVERIFY(!w->action("pdfLaTeX1")->isChecked() && !w->action("LuaLaTeX1")->isChecked());
 }
 
 void TestCompileWindow::missingPrograms()
@@ -444,6 +449,15 @@ void TestCompileWindow::missingPrograms()
     qputenv("PATH", path);
     QVERIFY(t.started.isEmpty());
     QVERIFY(!QFileInfo::exists(t.path("hoja.pdf")));
+
+    // A root line naming a file that is not there: told, nothing run.
+    const QString part = t.path("parte.tex");
+    t.open(part, "% !TEX root = principal.tex\nTexto.\n");
+    t.dialogs.expectMessage(u"No se encontró «"_qs + t.path("principal.tex") +
+                            u"», el documento principal que indica la línea «% !TEX root»: "
+                            u"no se compila."_qs);
+    t.compileKey();
+    QVERIFY(t.started.isEmpty());
 }
 
 QTEST_MAIN(TestCompileWindow)

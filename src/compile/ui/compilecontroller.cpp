@@ -240,7 +240,7 @@ void CompileController::compile()
     if (!QFileInfo::exists(root)) {
         m_workspace.dialogs().ShowMessage(
             QStringLiteral("No se encontró «%1», el documento principal que indica la línea "
-                           "«%% !TEX root»: no se compila.")
+                           "«% !TEX root»: no se compila.")
                 .arg(root));
         return;
     }
