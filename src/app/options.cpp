@@ -107,6 +107,11 @@ void Options::load(const QString &path)
     m_stored.fill(false);
     m_texts.fill(QString());
     m_place.reset();
+    if (m_texEngine != TexEngine::PdfLatex || m_compileSeconds != defaultCompileSeconds) {
+        m_texEngine = TexEngine::PdfLatex;
+        m_compileSeconds = defaultCompileSeconds;
+        emit compileChanged();
+    }
     if (!QFile::exists(path))
         return;
     QFile file(path);
@@ -126,6 +131,7 @@ void Options::load(const QString &path)
     loadOptions(s);
     loadView(s);
     loadTexts(s);
+    loadCompile(s);
 }
 
 void Options::loadOptions(const QSettings &s)
@@ -260,6 +266,55 @@ bool Options::setText(TextSetting t, const QString &value)
         return true;
     m_texts[int(t)] = value;
     return write({{key(t), value}});
+}
+
+// ---------------------------------------------------------------------------------------
+// Compiling
+
+namespace {
+
+const QString engineKey = QStringLiteral("Compilar/Motor");
+const QString compileSecondsKey = QStringLiteral("Compilar/LimiteSegundos");
+constexpr std::array<const char *, 3> engineNames{{"pdflatex", "xelatex", "lualatex"}};
+
+} // namespace
+
+void Options::loadCompile(const QSettings &s)
+{
+    TexEngine engine = TexEngine::PdfLatex;
+    const QString name = s.value(engineKey).toString().trimmed().toLower();
+    for (int i = 0; i < int(engineNames.size()); ++i) {
+        if (name == QLatin1String(engineNames[i]))
+            engine = TexEngine(i);
+    }
+    const std::optional<int> seconds = integer(s, compileSecondsKey);
+    const int limit = seconds && *seconds >= minCompileSeconds && *seconds <= maxCompileSeconds
+                          ? *seconds
+                          : int(defaultCompileSeconds);
+    if (engine == m_texEngine && limit == m_compileSeconds)
+        return;
+    m_texEngine = engine;
+    m_compileSeconds = limit;
+    emit compileChanged();
+}
+
+bool Options::setTexEngine(TexEngine engine)
+{
+    if (engine == m_texEngine)
+        return true;
+    m_texEngine = engine;
+    emit compileChanged();
+    return write({{engineKey, QString::fromLatin1(engineNames[int(engine)])}});
+}
+
+bool Options::setCompileSeconds(int seconds)
+{
+    const int limit = std::clamp(seconds, int(minCompileSeconds), int(maxCompileSeconds));
+    if (limit == m_compileSeconds)
+        return true;
+    m_compileSeconds = limit;
+    emit compileChanged();
+    return write({{compileSecondsKey, limit}});
 }
 
 } // namespace app

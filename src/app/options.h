@@ -43,6 +43,9 @@ enum class TextSetting {
 };
 inline constexpr int textSettingCount = int(TextSetting::SaveAsFolder) + 1;
 
+// The TeX engine a compile drives through latexmk.
+enum class TexEngine { PdfLatex, XeLatex, LuaLatex };
+
 class Options : public QObject
 {
     Q_OBJECT
@@ -102,12 +105,25 @@ public:
     // Writes the place to the file; false when it could not be written.
     bool setWindowPlace(const WindowPlace &place);
 
+    // ---- compiling: the engine and the longest a run may take, kept ----
+    static constexpr int defaultCompileSeconds = 60, minCompileSeconds = 1,
+                         maxCompileSeconds = 3600;
+    TexEngine texEngine() const { return m_texEngine; }
+    // Sets the engine, emits compileChanged when it changes and writes it to the file; false
+    // when it could not be written (it holds until the end).
+    bool setTexEngine(TexEngine engine);
+    int compileSeconds() const { return m_compileSeconds; }
+    // Sets the time limit, bounded to minCompileSeconds..maxCompileSeconds, as setTexEngine.
+    bool setCompileSeconds(int seconds);
+
 signals:
     void changed(app::Option option, bool on);
+    void compileChanged();
     void zoomChanged(int percent);
 
 private:
     void loadTexts(const QSettings &s);
+    void loadCompile(const QSettings &s);
 
     void loadOptions(const QSettings &s);
     void loadView(const QSettings &s);
@@ -123,6 +139,8 @@ private:
     std::array<bool, optionCount> m_values{};
     std::array<bool, optionCount> m_stored{};
     std::array<QString, textSettingCount> m_texts;
+    TexEngine m_texEngine = TexEngine::PdfLatex;
+    int m_compileSeconds = defaultCompileSeconds;
 };
 
 } // namespace app

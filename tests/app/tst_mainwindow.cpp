@@ -190,7 +190,10 @@ void TestMainWindow::menuEntriesInMenuOrder()
         {"&Barajar(oculto)", {}},
         {"&Cambiar(oculto)", {}},
         {"AR(oculto)", {}},
-        {"Compilar", {"Instalar las macros de Zembra"}},
+        {"Compilar",
+         {"Compilar|Ctrl+Shift+Return; Ctrl+Shift+Enter", "Detener", "Ver el registro",
+          "Abrir el PDF", "-", "pdfLaTeX", "XeLaTeX", "LuaLaTeX", "-", "Límite de tiempo...", "-",
+          "Instalar las macros de Zembra"}},
     };
     const QList<QAction *> top = f.form->menuBar()->actions();
     QCOMPARE(top.size(), expected.size());

@@ -2,6 +2,7 @@
 
 #include "app/ui/editcontroller.h"
 #include "app/ui/viewcontroller.h"
+#include "compile/ui/compilecontroller.h"
 #include "compile/ui/macroscontroller.h"
 #include "completion/ui/completioncontroller.h"
 #include "convert/ui/convertcontroller.h"
@@ -304,7 +305,35 @@ const std::vector<Command> &commands()
          .run = [](C c) { c.exam->makeVariant(); },
          .hidden = true},
         {.menu = "AR", .run = [](C c) { c.exam->writeAnswerSheet(); }, .hidden = true},
-        // Compilar
+        // Compilar: the engine entries show the options model's engine
+        {.menu = "Compilar",
+         .caption = "Compilar",
+         .keys = "Ctrl+Shift+Return; Ctrl+Shift+Enter",
+         .button = "compileButton",
+         .run = [](C c) { c.compile->compile(); }},
+        {.menu = "Compilar", .caption = "Detener", .run = [](C c) { c.compile->stop(); }},
+        {.menu = "Compilar",
+         .caption = "Ver el registro",
+         .run = [](C c) { c.compile->showLog(); }},
+        {.menu = "Compilar", .caption = "Abrir el PDF", .run = [](C c) { c.compile->openPdf(); }},
+        {.menu = "Compilar", .caption = "-"},
+        {.menu = "Compilar",
+         .caption = "pdfLaTeX",
+         .run = [](C c) { c.compile->chooseEngine(app::TexEngine::PdfLatex); },
+         .check = 1},
+        {.menu = "Compilar",
+         .caption = "XeLaTeX",
+         .run = [](C c) { c.compile->chooseEngine(app::TexEngine::XeLatex); },
+         .check = 0},
+        {.menu = "Compilar",
+         .caption = "LuaLaTeX",
+         .run = [](C c) { c.compile->chooseEngine(app::TexEngine::LuaLatex); },
+         .check = 0},
+        {.menu = "Compilar", .caption = "-"},
+        {.menu = "Compilar",
+         .caption = "Límite de tiempo...",
+         .run = [](C c) { c.compile->askTimeLimit(); }},
+        {.menu = "Compilar", .caption = "-"},
         {.menu = "Compilar",
          .caption = "Instalar las macros de Zembra",
          .run = [](C c) { c.macros->installMacros(); }},

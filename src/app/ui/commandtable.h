@@ -23,6 +23,7 @@ class GraphicsController;
 class SourceViewController;
 class EditController;
 class ViewController;
+class CompileController;
 class MacrosController;
 namespace completion {
 class CompletionController;
@@ -47,6 +48,7 @@ struct Controllers
     SourceViewController *sourceView = nullptr;
     EditController *edit = nullptr;
     ViewController *view = nullptr;
+    CompileController *compile = nullptr;
     compile::MessagesController *messages = nullptr; // the "Mensajes" panel of a compile
     MacrosController *macros = nullptr;
     std::function<void()> exit;

@@ -9,6 +9,7 @@
 #include "app/ui/editorworkspace.h"
 #include "app/ui/icons.h"
 #include "app/ui/viewcontroller.h"
+#include "compile/ui/compilecontroller.h"
 #include "compile/ui/macroscontroller.h"
 #include "compile/ui/messagescontroller.h"
 #include "completion/ui/completioncontroller.h"
@@ -94,6 +95,7 @@ MainWindow::MainWindow(const MainWindowSetup &setup, QWidget *parent)
     createControllers();
     m_menus = buildMenus(*this, m_controllers);
     m_controllers.edit->updateUndoRedo(); // the entries exist now
+    m_controllers.compile->attachEntries(m_menus.actions);
     // Alt+E belongs to "Encabezado/Texto" through the key filter below; no editor takes it.
     m_workspace->setMenuShortcuts(m_menus.keys + QList{QKeySequence(Qt::ALT | Qt::Key_E)});
     connectOptions();
@@ -187,6 +189,7 @@ void MainWindow::createControllers()
             m_editorSplit->setStretchFactor(1, 1);
         },
         this);
+    c.compile = new CompileController(w, *c.documents, m_startProgram, this);
     c.exit = [this] { exit(); };
 }
 

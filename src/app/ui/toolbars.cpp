@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -95,6 +96,9 @@ Toolbars buildToolbars(QWidget *parent, const std::function<void(const QString &
         t.memoryButtons[i]->setAccessibleName(QStringLiteral("Memoria %1").arg(i + 1));
     }
     bar1->addStretch(1);
+    t.compileButton = add1(makeButton(t.fileToolbar, "compileButton", {}, sq,
+                                      "Compilar (Ctrl+Mayús+Intro)", "Compilar"));
+    t.compileButton->setIcon(t.compileButton->style()->standardIcon(QStyle::SP_MediaPlay));
     // Told apart from the panels' "Salir", which close the panel alone.
     t.exitButton = iconButton("exitButton", Tool::Exit, "Exit|", "Salir del programa");
     // Hidden inside the bar; the exam tools' controller shows their scheme on it.

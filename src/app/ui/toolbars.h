@@ -22,6 +22,7 @@ struct Toolbars
                 *printSetupButton = nullptr, *undoButton = nullptr, *redoButton = nullptr,
                 *cutButton = nullptr, *copyButton = nullptr, *pasteButton = nullptr,
                 *removeCommandButton = nullptr, *exitButton = nullptr, *variantButton = nullptr;
+    QToolButton *compileButton = nullptr;         // "Compilar"
     std::array<QToolButton *, 5> quickButtons{};  // shown by the palette's button model
     std::array<QToolButton *, 5> memoryButtons{}; // M1..M5, shown by the same model
     QToolButton *displayMathButton = nullptr, *inlineMathButton = nullptr, *mboxButton = nullptr,
