@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "app/ui/editor.h"
+#include "app/ui/fonts.h"
 #include "sourceview/brackets.h"
 #include "sourceview/ui/speller.h"
 #include "sourceview/wordlist.h"
@@ -202,8 +203,7 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
     const QPalette pal = m_editor->palette();
     p.fillRect(e->rect(), pal.color(QPalette::Window));
     const int caretBlock = m_editor->textCursor().blockNumber();
-    QFont bold = font();
-    bold.setBold(true);
+    const QFont bold = ui::boldOf(font());
     const QFontMetricsF plainMetrics(font()), boldMetrics(bold);
     QTextBlock b = m_editor->firstShownBlock();
     qreal top = m_editor->blockRect(b).top();
