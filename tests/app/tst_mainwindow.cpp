@@ -73,8 +73,8 @@ void TestMainWindow::startupState()
     QVERIFY(QFileInfo(w.dataFolder()).isDir());
     QCOMPARE(w.action("Serie1")->text(), u"21122000101530"_qs);
     // The panels and dialogs that are hidden at the start are made when first opened.
-    for (const char *later :
-         {"tablePanel", "searchPanel", "fileBrowser", "commandListPanel", "calendar"})
+    for (const char *later : {"tablePanel", "searchPanel", "picturePanel", "fileBrowser",
+                              "commandListPanel", "calendar"})
         QVERIFY2(!w.findChild<QWidget *>(QString::fromLatin1(later)), later);
 
     QCalendarWidget *calendar = controllerOf<MarkupController>(w).calendar();

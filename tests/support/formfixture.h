@@ -6,6 +6,7 @@
 
 #include "app/ui/editor.h"
 #include "completion/ui/completioncontroller.h"
+#include "graphics/ui/graphicscontroller.h"
 #include "multifile/ui/multifilecontroller.h"
 #include "search/ui/searchcontroller.h"
 #include "support/scripteddialogs.h"
@@ -33,12 +34,13 @@ template <class T> T &controllerOf(const QObject &window)
 }
 
 // The panels a window makes only when they are first opened (the table generator, search
-// and replace, the file browser, the command-list editor), made now, hidden, as their first
-// opening makes them, so that their controls can be found by name.
+// and replace, the picture viewer, the file browser, the command-list editor), made now, hidden, as
+// their first opening makes them, so that their controls can be found by name.
 inline void makeLaterPanels(const QObject &window)
 {
     controllerOf<TableController>(window).panel();
     controllerOf<SearchController>(window).panel();
+    controllerOf<GraphicsController>(window).panel();
     controllerOf<MultiFileController>(window).fileBrowser();
     controllerOf<completion::CompletionController>(window).commandListPanel();
 }

@@ -24,22 +24,39 @@ const QString pictureFilter =
 
 GraphicsController::GraphicsController(Workspace &workspace, PicturePanel::StartProgram start,
                                        QObject *parent)
-    : QObject(parent), m_workspace(workspace),
-      m_panel(new PicturePanel(
-          workspace.dialogs(), workspace.screenSize(),
-          [&workspace] { return workspace.dataFolder(); }, std::move(start), workspace.panelArea()))
+    : QObject(parent), m_workspace(workspace), m_start(std::move(start))
 {
 }
 
 void GraphicsController::startUp(const QRect &panelPlace)
 {
-    m_panel->placeAt(panelPlace);
+    m_place = panelPlace;
+    m_placed = true;
+    if (m_panel)
+        m_panel->placeAt(panelPlace);
+}
+
+PicturePanel &GraphicsController::panel() const
+{
+    if (!m_panel) {
+        Workspace &w = m_workspace;
+        m_panel = new PicturePanel(
+            w.dialogs(), w.screenSize(), [&w] { return w.dataFolder(); }, m_start, w.panelArea());
+        m_panel->hide();
+        if (m_placed)
+            m_panel->placeAt(m_place);
+    }
+    return *m_panel;
 }
 
 void GraphicsController::followCaretLine()
 {
-    // Only the caret's line is read, on every key and click in the editor.
-    m_panel->followCaretLine(m_workspace.editor().textCursor().block().text());
+    // Only the caret's line is read, on every key and click in the editor. A line that names
+    // no picture leaves a panel never made as it is: hidden, and nothing yet told.
+    const QString line = m_workspace.editor().textCursor().block().text();
+    if (!m_panel && graphics::pictureNameOnLine(line).isEmpty())
+        return;
+    panel().followCaretLine(line);
 }
 
 void GraphicsController::insertPictureFromFile()
@@ -54,14 +71,14 @@ void GraphicsController::insertPictureFromFile()
     const graphics::Kind kind = graphics::kindOf(F);
     graphics::Size size;
     if (kind != graphics::Kind::None) {
-        const std::optional<graphics::Picture> picture = m_panel->load(F);
+        const std::optional<graphics::Picture> picture = panel().load(F);
         if (!picture) {
             m_workspace.dialogs().ShowMessage(
                 QStringLiteral("No se pudo leer la gráfica «%1».").arg(F));
             return;
         }
         if (kind == graphics::Kind::Metafile)
-            m_panel->preview(); // it stays on screen after the command
+            panel().preview(); // it stays on screen after the command
         size = graphics::suggestedSize(kind, picture->pixels.width(), picture->pixels.height());
     }
 
@@ -157,5 +174,5 @@ void GraphicsController::insertPictureFromClipboard()
 
 void GraphicsController::showSelectedPicture()
 {
-    m_panel->showSelected(m_workspace.selectedText());
+    panel().showSelected(m_workspace.selectedText());
 }

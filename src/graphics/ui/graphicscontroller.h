@@ -36,10 +36,15 @@ public:
     // "Gráfica seleccionada": the picture the selection names, in the panel.
     void showSelectedPicture();
 
-    PicturePanel &panel() const { return *m_panel; }
+    // The picture panel, made hidden the first time it is needed (a line naming a picture,
+    // a picture command).
+    PicturePanel &panel() const;
 
 private:
     Workspace &m_workspace;
-    PicturePanel *m_panel;
+    PicturePanel::StartProgram m_start;
+    mutable PicturePanel *m_panel = nullptr;
+    QRect m_place; // from the start-up layout
+    bool m_placed = false;
     QString m_dialogFileName; // where the picture dialog starts, when set
 };
