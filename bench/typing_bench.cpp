@@ -316,9 +316,12 @@ int main(int argc, char *argv[])
     app::Options &options = *form.findChild<app::Options *>();
     // Everything of the source view on: line numbers, colours, brackets and spelling, with
     // the dictionary read before anything is measured.
+    // The window reads it once a word needs checking; the empty document has none.
+    views.speller()->request();
     QElapsedTimer wait;
     wait.start();
-    while (views.speller()->found() && !views.speller()->isReady() && wait.elapsed() < 10000)
+    while (views.speller()->found() && !views.speller()->failed() && !views.speller()->isReady() &&
+           wait.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const bool spelling = views.style().spelling && views.speller()->isReady();
     bench::settle();

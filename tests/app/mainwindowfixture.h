@@ -28,10 +28,15 @@ inline QString spokenName(QObject *control)
     return a ? a->text(QAccessible::Name) : QStringLiteral("(sin interfaz)");
 }
 
-// A control of the window by its object name; there must be one.
+// A control of the window by its object name, in the panels made when first opened too
+// (they are made for it); there must be one.
 template <class W = QWidget> W &named(const QWidget &window, const char *name)
 {
     W *control = window.findChild<W *>(QString::fromLatin1(name));
+    if (!control) {
+        makeLaterPanels(window);
+        control = window.findChild<W *>(QString::fromLatin1(name));
+    }
     if (!control)
         qFatal("no control named %s in the window", name);
     return *control;
@@ -50,6 +55,7 @@ inline QTextBrowser *shownHelp()
 // The search and replace panel, found by its name.
 inline SearchPanel *searchPanel(const QObject &window)
 {
+    makeLaterPanels(window);
     auto *p = window.findChild<SearchPanel *>(QStringLiteral("searchPanel"));
     if (!p)
         qFatal("no search panel");

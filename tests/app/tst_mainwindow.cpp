@@ -72,6 +72,11 @@ void TestMainWindow::startupState()
     QCOMPARE(w.dataFolder(), f.home.dataFolder());
     QVERIFY(QFileInfo(w.dataFolder()).isDir());
     QCOMPARE(w.action("Serie1")->text(), u"21122000101530"_qs);
+    // The panels and dialogs that are hidden at the start are made when first opened.
+    for (const char *later : {"tablePanel", "searchPanel", "picturePanel", "fileBrowser",
+                              "commandListPanel", "calendar"})
+        QVERIFY2(!w.findChild<QWidget *>(QString::fromLatin1(later)), later);
+
     QCalendarWidget *calendar = controllerOf<MarkupController>(w).calendar();
     QCOMPARE(calendar->selectedDate(), QDate(2000, 12, 21));
 
@@ -480,7 +485,7 @@ void TestMainWindow::personalListMissingOrUnreadable()
         QVERIFY(dialogs.messages[1].contains("cmd.txt"));
         QCOMPARE(named<completion::CommandPopup>(w, "commandPopup").model()->rowCount(), 0);
         QCOMPARE(named(w, "commandListPanel").geometry(), QRect(256, 192, 512, 384));
-        QCOMPARE(w.findChild<QTableWidget *>("tableGrid")->item(0, 1)->text(), u" c"_qs);
+        QCOMPARE(named<QTableWidget>(w, "tableGrid").item(0, 1)->text(), u" c"_qs);
     }
     {
         // The data folder cannot be made (a file stands where it goes).

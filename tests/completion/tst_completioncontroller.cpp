@@ -6,6 +6,7 @@
 #include "app/ui/editor.h"
 #include "app/ui/editorworkspace.h"
 #include "completion/commandlist.h"
+#include "completion/ui/commandlistpanel.h"
 #include "completion/ui/commandpopup.h"
 #include "completion/ui/completioncontroller.h"
 #include "support/scripteddialogs.h"
@@ -71,8 +72,10 @@ void TestCompletionController::startUpPlacesAndLoads()
     Fixture f;
     CompletionController &c = f.start();
     QCOMPARE(f.popup().geometry(), QRect(410, 192, 204, 384));
-    QCOMPARE(f.area.findChild<QWidget *>(u"commandListPanel"_qs)->geometry(),
-             QRect(256, 192, 512, 384));
+    // The command-list editor is made when first opened, where the layout puts it.
+    QCOMPARE(f.area.findChild<QWidget *>(u"commandListPanel"_qs), nullptr);
+    QCOMPARE(c.commandListPanel()->geometry(), QRect(256, 192, 512, 384));
+    QVERIFY(!c.commandListPanel()->isVisible());
     // A first start: the lists the program comes with are copied, the personal one loaded.
     for (const ListKind kind : {ListKind::Personal, ListKind::LaTeX, ListKind::TeX})
         QVERIFY(QFile::exists(f.home.dataFolder() + u'/' + listFileName(kind)));

@@ -105,6 +105,9 @@ private slots:
     void publicPathHighlightsAsThePrivateSlot();
     void editorDestroyedWithItsSourceView();
     void spellerGoneWhileItsDictionaryIsRead();
+    void spellingTurnedOnLaterReadsTheDictionary();
+    void dictionaryThatCannotBeReadLeavesSpellingOff_data();
+    void dictionaryThatCannotBeReadLeavesSpellingOff();
 };
 
 void TestSourceViewWindow::marginFitsTheLargestLineNumber_data()
@@ -188,9 +191,10 @@ void TestSourceViewWindow::misspeltProseIsUnderlinedAndAddedWordsStayAccepted()
     {
         ScriptedDialogs dialogs;
         auto w = startWindow(dialogs);
-        QTRY_VERIFY(sourceViews(*w).speller()->isReady());
         QVERIFY(w->action("Revisarlaortografa1")->isChecked());
         w->editor()->setPlainText(text);
+        settle(w->editor());
+        QTRY_VERIFY(sourceViews(*w).speller()->isReady()); // read once words were shown
         settle(w->editor());
         // The prose word and the argument of \textbf; not the formula, not the command name.
         QTRY_COMPARE(misspelt(w->editor()), (QStringList{"palabar", "palabar"}));
@@ -219,8 +223,9 @@ void TestSourceViewWindow::misspeltProseIsUnderlinedAndAddedWordsStayAccepted()
 
     ScriptedDialogs dialogs;
     auto w = startWindow(dialogs);
-    QTRY_VERIFY(sourceViews(*w).speller()->isReady());
     w->editor()->setPlainText(text + u" otrra"_qs);
+    settle(w->editor());
+    QTRY_VERIFY(sourceViews(*w).speller()->isReady());
     settle(w->editor());
     QTRY_COMPARE(misspelt(w->editor()), QStringList{"otrra"});
 }
@@ -373,8 +378,23 @@ void TestSourceViewWindow::viewOptionsStoredByEarlierRuns()
     QCOMPARE(w->action("Revisarlaortografa1")->isChecked(), spelling);
     QCOMPARE(sourceViews(*w).style().spelling, spelling);
     QCOMPARE(w->workspace().noteText().isEmpty(), dictionary);
-    if (dictionary)
-        QTRY_VERIFY(sourceViews(*w).speller()->isReady());
+    // The empty document has no word to check: no dictionary is read for it.
+    settle(w->editor());
+    QCoreApplication::processEvents();
+    Speller *speller = sourceViews(*w).speller();
+    QVERIFY(!speller->isLoading() && !speller->isReady());
+    // A word typed is read with the dictionary, when spelling is on.
+    QTest::keyClicks(w->editor(), u"una palabar"_qs);
+    settle(w->editor());
+    if (spelling) {
+        QTRY_VERIFY(speller->isReady());
+        settle(w->editor());
+        QTRY_COMPARE(misspelt(w->editor()), QStringList{"palabar"});
+    } else {
+        QCoreApplication::processEvents();
+        QVERIFY(!speller->isLoading() && !speller->isReady());
+        QCOMPARE(misspelt(w->editor()), QStringList{});
+    }
 }
 
 // The source view takes the change of the text away from QSyntaxHighlighter through a private
@@ -462,7 +482,9 @@ void TestSourceViewWindow::spellerGoneWhileItsDictionaryIsRead()
         speller.startLoading({});
         QVERIFY(!speller.isReady()); // taken over in the event loop only, never spun here
     }
-    QThreadPool::globalInstance()->waitForDone();
+    Speller::readers()->waitForDone();
+    // Nothing of it was left to the application's own pool, which is waited for at exit.
+    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
     Speller speller;
     QVERIFY(speller.find());
     QSignalSpy ready(&speller, &Speller::ready);
@@ -472,6 +494,91 @@ void TestSourceViewWindow::spellerGoneWhileItsDictionaryIsRead()
     QVERIFY(speller.isReady());
     QVERIFY(speller.isCorrect(u"palabar"_qs));
     QVERIFY(!speller.isCorrect(u"palabrx"_qs));
+}
+
+// Spelling off at the start: the dictionary waits, also with misspelt words shown, until
+// "Revisar la ortografía" is switched on.
+void TestSourceViewWindow::spellingTurnedOnLaterReadsTheDictionary()
+{
+    TestHome home;
+    writeDictionary(home.path());
+    QVERIFY(QDir().mkpath(home.dataFolder()));
+    QSettings(home.dataFolder() + u"/vista.ini"_qs, QSettings::IniFormat)
+        .setValue(u"Opciones/RevisarOrtografia"_qs, false);
+    ScriptedDialogs dialogs;
+    auto w = startWindow(dialogs);
+    QAction *spelling = w->action("Revisarlaortografa1");
+    QVERIFY(spelling->isEnabled() && !spelling->isChecked());
+    w->editor()->setFocus();
+    QTest::keyClicks(w->editor(), u"una palabar y otrra"_qs);
+    settle(w->editor());
+    QCoreApplication::processEvents();
+    Speller *speller = sourceViews(*w).speller();
+    QVERIFY(!speller->isLoading() && !speller->isReady());
+    QCOMPARE(misspelt(w->editor()), QStringList{});
+
+    spelling->trigger();
+    QVERIFY(spelling->isChecked());
+    settle(w->editor());
+    QTRY_VERIFY(speller->isReady());
+    settle(w->editor());
+    QTRY_COMPARE(misspelt(w->editor()), (QStringList{"palabar", "otrra"}));
+    QCOMPARE(w->workspace().noteText(), QString());
+}
+
+void TestSourceViewWindow::dictionaryThatCannotBeReadLeavesSpellingOff_data()
+{
+    QTest::addColumn<QByteArray>("words"); // what "es_ES.dic" holds; null: a folder instead
+    QTest::newRow("no count of words") << QByteArray("una\npalabra\n");
+    QTest::newRow("no words") << QByteArray("0\n");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("a folder in its place") << QByteArray();
+}
+
+// A dictionary found but not readable as one: once a word needs it, spelling is switched
+// off and offered no more, the status bar says why, no message interrupts and no text is
+// marked.
+void TestSourceViewWindow::dictionaryThatCannotBeReadLeavesSpellingOff()
+{
+    QFETCH(QByteArray, words);
+    TestHome home;
+    writeDictionary(home.path());
+    const QString dic = home.path() + u"/data/hunspell/es_ES.dic"_qs;
+    if (words.isNull()) {
+        // A folder of that name: found as a file is, never opened as one.
+        QVERIFY(QFile::remove(dic));
+        QVERIFY(QDir().mkpath(dic));
+    } else {
+        QFile file(dic);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(words);
+    }
+
+    ScriptedDialogs dialogs;
+    auto w = startWindow(dialogs);
+    QAction *spelling = w->action("Revisarlaortografa1");
+    QVERIFY(spelling->isEnabled() && spelling->isChecked()); // found, not yet read
+    QCOMPARE(w->workspace().noteText(), QString());
+    w->editor()->setFocus();
+    QTest::keyClicks(w->editor(), u"una palabar"_qs);
+    settle(w->editor());
+    Speller *speller = sourceViews(*w).speller();
+    QTRY_VERIFY(speller->failed());
+    QVERIFY(!speller->isReady());
+    QVERIFY(!spelling->isEnabled());
+    QVERIFY(!spelling->isChecked());
+    QVERIFY(!sourceViews(*w).style().spelling);
+    QCOMPARE(w->workspace().noteText(),
+             u"No se pudo leer el diccionario de español «%1»: la ortografía no se revisa."_qs.arg(
+                 QDir::toNativeSeparators(dic)));
+    settle(w->editor());
+    QCOMPARE(misspelt(w->editor()), QStringList{});
+    QCOMPARE(w->editor()->toPlainText(), u"una palabar"_qs);
+    // Typing on asks for no second reading.
+    QTest::keyClicks(w->editor(), u" otrra"_qs);
+    settle(w->editor());
+    QCoreApplication::processEvents();
+    QVERIFY(!speller->isLoading());
 }
 
 QTEST_MAIN(TestSourceViewWindow)

@@ -5,9 +5,14 @@
 // prepare callback, which runs before the window is built.
 
 #include "app/ui/editor.h"
+#include "completion/ui/completioncontroller.h"
+#include "graphics/ui/graphicscontroller.h"
+#include "multifile/ui/multifilecontroller.h"
+#include "search/ui/searchcontroller.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 #include "support/testwindow.h"
+#include "tables/ui/tablecontroller.h"
 
 #include <QTest>
 #include <functional>
@@ -26,6 +31,18 @@ template <class T> T &controllerOf(const QObject &window)
     if (!c)
         qFatal("no controller of that type in the window");
     return *c;
+}
+
+// The panels a window makes only when they are first opened (the table generator, search
+// and replace, the picture viewer, the file browser, the command-list editor), made now, hidden, as
+// their first opening makes them, so that their controls can be found by name.
+inline void makeLaterPanels(const QObject &window)
+{
+    controllerOf<TableController>(window).panel();
+    controllerOf<SearchController>(window).panel();
+    controllerOf<GraphicsController>(window).panel();
+    controllerOf<MultiFileController>(window).fileBrowser();
+    controllerOf<completion::CompletionController>(window).commandListPanel();
 }
 
 // A shown window on the home the test has set, as when the program is started again there.
@@ -64,9 +81,13 @@ struct FormFixture
         }
     }
     template <class T> T &controller() const { return controllerOf<T>(*form); }
-    // A widget of the window by its object name; null when there is none.
+    // A widget of the window by its object name, the panels made when first opened
+    // included (they are made for it); null when there is none.
     template <class W = QWidget> W *widget(const char *name) const
     {
+        if (W *w = form->findChild<W *>(QString::fromLatin1(name)))
+            return w;
+        makeLaterPanels(*form);
         return form->findChild<W *>(QString::fromLatin1(name));
     }
     TestHome home;

@@ -306,6 +306,8 @@ void MainWindow::startUp()
     // The source view: the dictionary and the personal words, once the data folder is set.
     c.sourceView->startUp();
     action(QStringLiteral("Revisarlaortografa1"))->setEnabled(c.sourceView->dictionaryFound());
+    connect(c.sourceView, &SourceViewController::dictionaryLost, this,
+            [this] { action(QStringLiteral("Revisarlaortografa1"))->setEnabled(false); });
     // An unreadable or damaged vista.ini: the defaults, and a note rather than a message.
     if (!m_options->loadProblem().isEmpty())
         m_workspace->note(m_options->loadProblem());

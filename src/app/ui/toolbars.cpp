@@ -1,6 +1,7 @@
 #include "app/ui/toolbars.h"
 
 #include "app/ui/controls.h"
+#include "app/ui/fonts.h"
 #include "app/ui/icons.h"
 #include "palette/symbols.h"
 
@@ -130,9 +131,7 @@ Toolbars buildToolbars(QWidget *parent, const std::function<void(const QString &
     t.commandListButton = add2("commandListButton", "\\", QSize(26, 25), {}, "Lista de comandos");
     t.boldButton =
         add2("boldButton", "N", QSize(22, 25), "Deja en negrita el texto seleccionado", "Negrita");
-    QFont bold = t.boldButton->font();
-    bold.setBold(true);
-    t.boldButton->setFont(bold);
+    t.boldButton->setFont(ui::boldOf(t.boldButton->font()));
     t.alignLeftButton = add2("alignLeftButton", {}, QSize(27, 28), "Justificar a la izquierda",
                              "Justificar a la izquierda");
     t.alignLeftButton->setIcon(icons::tool(Tool::AlignLeft));

@@ -22,7 +22,6 @@ CompletionController::CompletionController(Workspace &workspace, std::function<v
                                            QObject *parent)
     : QObject(parent), m_workspace(workspace), m_beforeKey(std::move(beforeKey)),
       m_popup(new CommandPopup(workspace.panelArea())),
-      m_panel(new CommandListPanel(workspace.panelArea())),
       m_originals(std::make_unique<OriginalGuard>())
 {
     m_popup->setObjectName(QStringLiteral("commandPopup"));
@@ -34,11 +33,6 @@ CompletionController::CompletionController(Workspace &workspace, std::function<v
     m_popup->setPalette(blue);
     m_popup->setAccessibleName(QStringLiteral("Lista de comandos"));
     m_popup->hide();
-
-    connect(m_panel, &CommandListPanel::commandsSaved, this,
-            &CompletionController::saveCommandList);
-    // Edits not saved are overwritten at the next opening.
-    connect(m_panel, &CommandListPanel::closeRequested, m_panel, &QWidget::hide);
 
     connect(m_popup, &QAbstractItemView::doubleClicked, this,
             &CompletionController::insertChosenCommand);
@@ -114,7 +108,23 @@ void CompletionController::startUp(const app::StartupLayout &layout)
     m_popup->setGeometry(layout.commandPopup);
     installDefaultLists(m_workspace.dataFolder());
     usePersonalList();
-    m_panel->setGeometry(layout.commandListPanel);
+    m_panelPlace = layout.commandListPanel;
+    if (m_panel)
+        m_panel->setGeometry(m_panelPlace);
+}
+
+CommandListPanel *CompletionController::commandListPanel()
+{
+    if (!m_panel) {
+        m_panel = new CommandListPanel(m_workspace.panelArea());
+        m_panel->hide();
+        m_panel->setGeometry(m_panelPlace);
+        connect(m_panel, &CommandListPanel::commandsSaved, this,
+                &CompletionController::saveCommandList);
+        // Edits not saved are overwritten at the next opening.
+        connect(m_panel, &CommandListPanel::closeRequested, m_panel, &QWidget::hide);
+    }
+    return m_panel;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -209,7 +219,7 @@ void CompletionController::addCommand()
 
 void CompletionController::openCommandList()
 {
-    m_panel->open(commands());
+    commandListPanel()->open(commands());
 }
 
 void CompletionController::saveCommandList(const QStringList &lines)

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QTextCursor>
 #include <functional>
@@ -46,6 +47,8 @@ public:
     void useTeXList();      // "Usando comandos TeX": loads "ctex.txt"
     void addCommand();      // "Comando": asks for a command and adds it
     void openCommandList(); // "Editar comandos": the list into the panel's memo
+    // The command-list editor, made hidden the first time it is asked for.
+    CommandListPanel *commandListPanel();
     // The panel's "Salvar": the memo's lines, sorted, become the list.
     void saveCommandList(const QStringList &lines);
     // The entries of the pop-up, in their order.
@@ -82,7 +85,8 @@ private:
     Workspace &m_workspace;
     std::function<void()> m_beforeKey;
     CommandPopup *m_popup;
-    CommandListPanel *m_panel;
+    CommandListPanel *m_panel = nullptr; // made when first opened
+    QRect m_panelPlace;
     // One character of a document, followed through the edits around it: a cursor before it
     // that text typed there pushes on, and one after it that text typed there leaves in place.
     // Deleting the character brings them together.

@@ -39,12 +39,8 @@ std::optional<double> askNumber(Dialogs &dialogs, const QString &caption, const 
 
 GraphicsController::GraphicsController(Workspace &workspace, PicturePanel::StartProgram start,
                                        QObject *parent)
-    : QObject(parent), m_workspace(workspace),
-      m_panel(new PicturePanel(
-          workspace.dialogs(), workspace.screenSize(),
-          [&workspace] { return workspace.dataFolder(); }, std::move(start), workspace.panelArea()))
+    : QObject(parent), m_workspace(workspace), m_start(std::move(start))
 {
-    m_panel->setNoteSink([&workspace](const QString &text) { workspace.note(text); });
 }
 
 QString GraphicsController::documentFolder() const
@@ -65,13 +61,35 @@ bool GraphicsController::graphicxKnown() const
 
 void GraphicsController::startUp(const QRect &panelPlace)
 {
-    m_panel->placeAt(panelPlace);
+    m_place = panelPlace;
+    m_placed = true;
+    if (m_panel)
+        m_panel->placeAt(panelPlace);
+}
+
+PicturePanel &GraphicsController::panel() const
+{
+    if (!m_panel) {
+        Workspace &w = m_workspace;
+        m_panel = new PicturePanel(
+            w.dialogs(), w.screenSize(), [&w] { return w.dataFolder(); }, m_start, w.panelArea());
+        m_panel->hide();
+        m_panel->setNoteSink([&w](const QString &text) { w.note(text); });
+        if (m_placed)
+            m_panel->placeAt(m_place);
+    }
+    return *m_panel;
 }
 
 void GraphicsController::followCaretLine()
 {
-    // Only the caret's line is read, on every key and click in the editor.
-    m_panel->followCaretLine(m_workspace.editor().textCursor().block().text(), documentFolder());
+    // Only the caret's line is read, on every key and click in the editor. A line that names
+    // no picture leaves a panel never made as it is: hidden, and nothing yet told.
+    const QString line = m_workspace.editor().textCursor().block().text();
+    if (!m_panel && graphics::pictureNameOnLine(line).isEmpty() &&
+        graphics::includedPictureName(line).isEmpty())
+        return;
+    panel().followCaretLine(line, documentFolder());
 }
 
 void GraphicsController::insertPictureFromFile()
@@ -90,14 +108,14 @@ void GraphicsController::insertPictureFromFile()
     }
     graphics::Size size;
     if (kind != graphics::Kind::None) {
-        const std::optional<graphics::Picture> picture = m_panel->load(F);
+        const std::optional<graphics::Picture> picture = panel().load(F);
         if (!picture) {
             m_workspace.dialogs().ShowMessage(
                 QStringLiteral("No se pudo leer la gráfica «%1».").arg(F));
             return;
         }
         if (kind == graphics::Kind::Metafile)
-            m_panel->preview(); // it stays on screen after the command
+            panel().preview(); // it stays on screen after the command
         size = graphics::suggestedSize(kind, picture->pixels.width(), picture->pixels.height());
     }
 
@@ -147,7 +165,7 @@ void GraphicsController::insertPictureFromFile()
 bool GraphicsController::insertGraphicx(const QString &path, graphics::Kind kind)
 {
     Dialogs &dialogs = m_workspace.dialogs();
-    const std::optional<graphics::Picture> picture = m_panel->load(path);
+    const std::optional<graphics::Picture> picture = panel().load(path);
     if (!picture) {
         dialogs.ShowMessage(QStringLiteral("No se pudo leer la gráfica «%1».").arg(path));
         return false;
@@ -322,5 +340,5 @@ void GraphicsController::insertPictureFromClipboard()
 
 void GraphicsController::showSelectedPicture()
 {
-    m_panel->showSelected(m_workspace.selectedText(), documentFolder());
+    panel().showSelected(m_workspace.selectedText(), documentFolder());
 }

@@ -50,7 +50,9 @@ public:
     // "Gráfica seleccionada": the picture the selection names, in the panel.
     void showSelectedPicture();
 
-    PicturePanel &panel() const { return *m_panel; }
+    // The picture panel, made hidden the first time it is needed (a line naming a picture,
+    // a picture command).
+    PicturePanel &panel() const;
 
 private:
     // The picture in path of a graphicx kind: its width (and height, kept in proportion
@@ -67,6 +69,9 @@ private:
 
     Workspace &m_workspace;
     std::function<bool()> m_nameDocument;
-    PicturePanel *m_panel;
+    PicturePanel::StartProgram m_start;
+    mutable PicturePanel *m_panel = nullptr;
+    QRect m_place; // from the start-up layout
+    bool m_placed = false;
     QString m_dialogFileName; // where the picture dialog starts, when set
 };

@@ -16,14 +16,27 @@ MultiFileController::MultiFileController(Workspace &workspace, DocumentFormat do
                                          QObject *parent)
     : QObject(parent), m_workspace(workspace), m_documentFormat(std::move(documentFormat))
 {
-    m_browser = new FileBrowserPanel(
-        workspace.dialogs(), [this](const QString &t) { m_workspace.insertText(t); },
-        [this] { return m_workspace.lastChosenFile(); }, workspace.panelArea());
 }
 
 void MultiFileController::startUp(const app::StartupLayout &layout)
 {
-    m_browser->startUp(layout.fileBrowser);
+    m_browserPlace = layout.fileBrowser;
+    m_placed = true;
+    if (m_browser)
+        m_browser->startUp(m_browserPlace);
+}
+
+FileBrowserPanel *MultiFileController::fileBrowser()
+{
+    if (!m_browser) {
+        m_browser = new FileBrowserPanel(
+            m_workspace.dialogs(), [this](const QString &t) { m_workspace.insertText(t); },
+            [this] { return m_workspace.lastChosenFile(); }, m_workspace.panelArea());
+        m_browser->hide();
+        if (m_placed)
+            m_browser->startUp(m_browserPlace);
+    }
+    return m_browser;
 }
 
 void MultiFileController::unifyIncludedFile()
@@ -85,10 +98,10 @@ void MultiFileController::exportSelection()
 
 void MultiFileController::toggleFileBrowser()
 {
-    m_browser->toggle();
+    fileBrowser()->toggle();
 }
 
 QPlainTextEdit *MultiFileController::shownPreview() const
 {
-    return m_browser->shownPreview();
+    return m_browser ? m_browser->shownPreview() : nullptr;
 }

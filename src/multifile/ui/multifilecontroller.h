@@ -6,6 +6,7 @@
 #include "app/platform/textfile.h"
 
 #include <QObject>
+#include <QRect>
 #include <functional>
 
 class FileBrowserPanel;
@@ -20,13 +21,16 @@ class MultiFileController : public QObject
     Q_OBJECT
 public:
     // documentFormat gives the current document's encoding and line ends, which an exported
-    // file keeps. The file browser is made over the workspace's panel area, hidden.
+    // file keeps. The file browser is made over the workspace's panel area, hidden, when it
+    // is first asked for.
     using DocumentFormat = std::function<platform::TextFormat()>;
     MultiFileController(Workspace &workspace, DocumentFormat documentFormat,
                         QObject *parent = nullptr);
 
     // The file browser's place at start-up.
     void startUp(const app::StartupLayout &layout);
+    // The file browser, made the first time it is asked for ("\input{??}" opens it).
+    FileBrowserPanel *fileBrowser();
 
     void unifyIncludedFile(); // "Unificar"
     void exportSelection();   // "Exportar a un archivo"
@@ -39,4 +43,6 @@ private:
     Workspace &m_workspace;
     DocumentFormat m_documentFormat;
     FileBrowserPanel *m_browser = nullptr;
+    QRect m_browserPlace; // from the start-up layout
+    bool m_placed = false;
 };

@@ -54,23 +54,9 @@ void select(QPlainTextEdit &editor, qsizetype start, qsizetype length)
 SearchController::SearchController(Workspace &workspace, std::function<QString()> backupFolder,
                                    QWidget *toolbar, QObject *parent)
     : QObject(parent), m_workspace(workspace), m_backupFolder(std::move(backupFolder)),
-      m_panel(new SearchPanel(workspace.panelArea())), m_toggle(new QToolButton(toolbar))
+      m_toggle(new QToolButton(toolbar))
 {
     setObjectName(QStringLiteral("searchController"));
-    m_panel->showOptions(m_options);
-    m_panel->showExchanging(m_exchanging);
-    connect(m_panel, &SearchPanel::findNextRequested, this, &SearchController::findNext);
-    connect(m_panel, &SearchPanel::replaceRequested, this, &SearchController::replaceSelection);
-    connect(m_panel, &SearchPanel::replaceAllRequested, this, &SearchController::replaceAll);
-    connect(m_panel, &SearchPanel::optionsChanged, this, &SearchController::setSearchOptions);
-    connect(m_panel, &SearchPanel::exchangingToggled, this, &SearchController::setExchanging);
-    connect(m_panel, &SearchPanel::selectionOnlyToggled, this, [this](bool on) {
-        if (on)
-            enterSelectionOnly();
-        else
-            workWithWholeText();
-        m_panel->showSelectionOnly(m_selectionOnly);
-    });
 
     // The mode's toggle on the second toolbar, hidden as designed; the window's wiring
     // connects it to toggleSelectionOnly by its object name.
@@ -85,7 +71,36 @@ SearchController::SearchController(Workspace &workspace, std::function<QString()
 
 void SearchController::startUp(const QRect &panelGeometry)
 {
-    m_panel->setGeometry(panelGeometry);
+    m_panelGeometry = panelGeometry;
+    if (m_panel)
+        m_panel->setGeometry(panelGeometry);
+}
+
+SearchPanel *SearchController::panel()
+{
+    if (m_panel)
+        return m_panel;
+    // Made when first needed, hidden, where the start-up layout puts it, showing the
+    // options, the mode and the exchange as they are now.
+    m_panel = new SearchPanel(m_workspace.panelArea());
+    m_panel->hide();
+    m_panel->setGeometry(m_panelGeometry);
+    m_panel->showOptions(m_options);
+    m_panel->showExchanging(m_exchanging);
+    m_panel->showSelectionOnly(m_selectionOnly);
+    connect(m_panel, &SearchPanel::findNextRequested, this, &SearchController::findNext);
+    connect(m_panel, &SearchPanel::replaceRequested, this, &SearchController::replaceSelection);
+    connect(m_panel, &SearchPanel::replaceAllRequested, this, &SearchController::replaceAll);
+    connect(m_panel, &SearchPanel::optionsChanged, this, &SearchController::setSearchOptions);
+    connect(m_panel, &SearchPanel::exchangingToggled, this, &SearchController::setExchanging);
+    connect(m_panel, &SearchPanel::selectionOnlyToggled, this, [this](bool on) {
+        if (on)
+            enterSelectionOnly();
+        else
+            workWithWholeText();
+        m_panel->showSelectionOnly(m_selectionOnly);
+    });
+    return m_panel;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -132,7 +147,7 @@ void SearchController::openPanel()
 {
     Editor &editor = m_workspace.editor();
     const QTextCursor noted = editor.textCursor();
-    m_panel->open(m_workspace.selectedText());
+    panel()->open(m_workspace.selectedText());
     editor.setTextCursor(noted);
 }
 
@@ -196,13 +211,15 @@ void SearchController::replaceAll(const QString &a, const QString &b)
 void SearchController::setSearchOptions(const search::Options &options)
 {
     m_options = options;
-    m_panel->showOptions(options);
+    if (m_panel)
+        m_panel->showOptions(options);
 }
 
 void SearchController::setExchanging(bool on)
 {
     m_exchanging = on;
-    m_panel->showExchanging(on);
+    if (m_panel)
+        m_panel->showExchanging(on);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -217,7 +234,8 @@ QString SearchController::remainderPath() const
 void SearchController::setSelectionOnlyState(bool on)
 {
     m_selectionOnly = on;
-    m_panel->showSelectionOnly(on);
+    if (m_panel)
+        m_panel->showSelectionOnly(on);
 }
 
 void SearchController::showToggle(bool offersToLeave)

@@ -25,8 +25,10 @@ public:
     SearchController(Workspace &workspace, std::function<QString()> backupFolder, QWidget *toolbar,
                      QObject *parent);
 
-    // Places the panel where the start-up layout puts it.
+    // Where the start-up layout puts the panel.
     void startUp(const QRect &panelGeometry);
+    // The panel, made hidden the first time it is asked for ("Buscar y reemplazar" opens it).
+    SearchPanel *panel();
 
     // ---- search and replace ----
     // "Buscar": asks for the text (the selection proposed) and finds its next occurrence,
@@ -81,7 +83,8 @@ private:
 
     Workspace &m_workspace;
     std::function<QString()> m_backupFolder;
-    SearchPanel *m_panel;
+    SearchPanel *m_panel = nullptr; // made when first opened
+    QRect m_panelGeometry;
     QToolButton *m_toggle;
 
     search::Options m_options;   // the panel's: case-sensitive, literal at first

@@ -141,8 +141,16 @@ void LatexHighlighter::highlightBlock(const QString &text)
             setFormat(s.start, s.length, *f);
         }
     }
-    if (m_style.spelling && m_style.speller && m_style.speller->isReady()) {
-        for (const sourceview::Word &w : sourceview::proseWords(text, line.spans)) {
+    if (m_style.spelling && m_style.speller) {
+        const QList<sourceview::Word> words = sourceview::proseWords(text, line.spans);
+        // The first word to check asks for the dictionary; until it is read the words wait,
+        // and the blocks shown are highlighted again once it is.
+        if (!m_style.speller->isReady()) {
+            if (!words.isEmpty())
+                m_style.speller->request();
+            return;
+        }
+        for (const sourceview::Word &w : words) {
             if (!m_style.speller->isCorrect(text.mid(w.start, w.length))) {
                 QTextCharFormat f = format(w.start);
                 f.merge(m_style.misspelt);

@@ -2,12 +2,14 @@
 
 #include "app/options.h"
 #include "app/ui/editor.h"
+#include "app/ui/fonts.h"
 #include "sourceview/brackets.h"
 #include "sourceview/ui/speller.h"
 #include "sourceview/wordlist.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
@@ -203,8 +205,7 @@ void LineNumberMargin::paintEvent(QPaintEvent *e)
     const QPalette pal = m_editor->palette();
     p.fillRect(e->rect(), pal.color(QPalette::Window));
     const int caretBlock = m_editor->textCursor().blockNumber();
-    QFont bold = font();
-    bold.setBold(true);
+    const QFont bold = ui::boldOf(font());
     const QFontMetricsF plainMetrics(font()), boldMetrics(bold);
     const QList<int> errorLines = m_view.errorLines();
     QTextBlock b = m_editor->firstShownBlock();
@@ -511,6 +512,7 @@ SourceViews::SourceViews(app::Options &options, QObject *parent)
     m_style.highlight = m_options.value(app::Option::Highlight);
     m_style.setColours(QGuiApplication::palette().color(QPalette::Base));
     connect(m_speller, &Speller::ready, this, &SourceViews::refreshAll);
+    connect(m_speller, &Speller::loadFailed, this, &SourceViews::dictionaryFailed);
     connect(&m_options, &app::Options::changed, this, &SourceViews::optionChanged);
     // The zoom changes every editor's face; each margin follows its editor's.
     connect(&m_options, &app::Options::zoomChanged, this, [this] {
@@ -558,7 +560,8 @@ void SourceViews::start(const QString &dataFolder, const std::function<void(cons
         if (!m_options.stored(Option::Spelling))
             m_options.setDefault(Option::Spelling, true);
         m_style.spelling = m_options.value(Option::Spelling);
-        m_speller->startLoading(
+        // The dictionary itself is read when the first word needs checking.
+        m_speller->setPersonalWords(
             sourceview::readWordList(dataFolder + QStringLiteral("/palabras.txt")));
     } else {
         // Not stored: the option is shown off while there is nothing to check with.
@@ -577,7 +580,20 @@ void SourceViews::start(const QString &dataFolder, const std::function<void(cons
 
 bool SourceViews::dictionaryFound() const
 {
-    return m_speller->found();
+    return m_speller->found() && !m_speller->failed();
+}
+
+void SourceViews::dictionaryFailed()
+{
+    // As without a dictionary: spelling is off and shown off, and the user is told why.
+    m_options.setDefault(app::Option::Spelling, false);
+    m_style.spelling = false;
+    if (m_note)
+        m_note(QStringLiteral("No se pudo leer el diccionario de español «%1»: la ortografía "
+                              "no se revisa.")
+                   .arg(QDir::toNativeSeparators(m_speller->dictionaryPath())));
+    emit dictionaryLost();
+    refreshAll();
 }
 
 QFont SourceViews::editorFont() const
@@ -601,7 +617,7 @@ void SourceViews::optionChanged(app::Option option, bool on)
         refreshAll();
         break;
     case app::Option::Spelling:
-        m_style.spelling = on && m_speller->found();
+        m_style.spelling = on && dictionaryFound();
         refreshAll();
         break;
     case app::Option::FixedFont:

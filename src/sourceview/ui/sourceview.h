@@ -103,9 +103,11 @@ public:
     SourceView *viewOf(const Editor *editor) const;
 
     // Reads the words of "palabras.txt" in dataFolder and looks for a dictionary; note tells
-    // the user when there is none. Spelling left unset in the options is on when a dictionary
-    // is found; without one it is off.
+    // the user when there is none, or when the one found cannot be read. Spelling left unset
+    // in the options is on when a dictionary is found; without one it is off. The dictionary
+    // is read once a word shown needs checking.
     void start(const QString &dataFolder, const std::function<void(const QString &)> &note);
+    // A dictionary was found and, if it has been read, it could be.
     bool dictionaryFound() const;
     Speller *speller() const { return m_speller; }
     const SourceStyle &style() const { return m_style; }
@@ -118,8 +120,13 @@ public:
     // that size, scaled by the options' zoom.
     QFont editorFont() const;
 
+signals:
+    // The dictionary found could not be read: spelling is off now.
+    void dictionaryLost();
+
 private:
     void optionChanged(app::Option option, bool on);
+    void dictionaryFailed();
     void refreshAll(); // a new generation: every editor's blocks are highlighted anew
 
     app::Options &m_options;

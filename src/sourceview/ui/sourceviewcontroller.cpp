@@ -11,6 +11,7 @@ SourceViewController::SourceViewController(Workspace &workspace, QObject *parent
     for (Editor *e : workspace.editors())
         m_views->attach(e);
     connect(&workspace, &Workspace::editorCreated, m_views, &SourceViews::attach);
+    connect(m_views, &SourceViews::dictionaryLost, this, &SourceViewController::dictionaryLost);
 }
 
 void SourceViewController::startUp()

@@ -19,10 +19,15 @@ public:
     // Once the data folder is set and the options read: the personal words, the dictionary
     // (a note when there is none).
     void startUp();
-    // Whether a Spanish dictionary was found; "Revisar la ortografía" is offered only then.
+    // Whether a Spanish dictionary was found (and, once read, could be read); "Revisar la
+    // ortografía" is offered only then.
     bool dictionaryFound() const;
 
     SourceViews &views() const { return *m_views; }
+
+signals:
+    // The dictionary found could not be read: "Revisar la ortografía" is offered no more.
+    void dictionaryLost();
 
 private:
     Workspace &m_workspace;

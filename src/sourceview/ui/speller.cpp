@@ -5,15 +5,57 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <hunspell.hxx>
+
+namespace {
+
+// Whether the files of a dictionary can be read as one: both open, the word list starts
+// with its count of words, and a count above zero. Hunspell itself reads anything and
+// only says on stderr what it could not.
+bool readable(const QString &aff, const QString &dic)
+{
+    QFile affFile(aff), dicFile(dic);
+    if (!affFile.open(QIODevice::ReadOnly) || !dicFile.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray first = dicFile.readLine(64).trimmed();
+    if (first.startsWith("\xEF\xBB\xBF"))
+        first.remove(0, 3);
+    bool ok = false;
+    const qlonglong words = first.toLongLong(&ok);
+    return ok && words > 0;
+}
+
+} // namespace
 
 Speller::Speller(QObject *parent) : QObject(parent)
 {
     connect(&m_loader, &QFutureWatcherBase::finished, this, [this] {
+        m_loading = false;
+        std::shared_ptr<Hunspell> h;
         if (m_loader.future().resultCount() > 0)
-            adopt(m_loader.future().result());
+            h = m_loader.future().result();
+        if (h) {
+            adopt(std::move(h));
+        } else {
+            m_failed = true;
+            emit loadFailed();
+        }
     });
+}
+
+QThreadPool *Speller::readers()
+{
+    // Never destroyed: destroying a pool waits for its threads, and the global pool is
+    // waited for when the application goes.
+    static QThreadPool *const pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return pool;
 }
 
 Speller::~Speller() = default;
@@ -57,16 +99,37 @@ bool Speller::find()
     return false;
 }
 
+void Speller::setPersonalWords(const QStringList &personalWords)
+{
+    m_pending = personalWords;
+}
+
+void Speller::request()
+{
+    if (m_requested || m_loading || m_hunspell || m_failed || !found())
+        return;
+    m_requested = true;
+    QTimer::singleShot(0, this, [this] {
+        m_requested = false;
+        startLoading(m_pending);
+    });
+}
+
 void Speller::startLoading(const QStringList &personalWords)
 {
     m_pending = personalWords;
-    if (!found() || m_hunspell || m_loader.isRunning())
+    if (!found() || m_hunspell || m_loading)
         return;
-    const QByteArray aff = QFile::encodeName(m_aff);
-    const QByteArray dic = QFile::encodeName(m_dic);
+    m_loading = true;
+    m_failed = false;
     // The task holds nothing of the speller: it may outlive it.
-    m_loader.setFuture(QtConcurrent::run(
-        [aff, dic] { return std::make_shared<Hunspell>(aff.constData(), dic.constData()); }));
+    m_loader.setFuture(QtConcurrent::run(readers(), [aff = m_aff, dic = m_dic] {
+        if (!readable(aff, dic))
+            return std::shared_ptr<Hunspell>();
+        auto h = std::make_shared<Hunspell>(QFile::encodeName(aff).constData(),
+                                            QFile::encodeName(dic).constData());
+        return h;
+    }));
 }
 
 void Speller::adopt(std::shared_ptr<Hunspell> h)

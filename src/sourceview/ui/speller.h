@@ -1,8 +1,9 @@
 #pragma once
 // Spanish spell checking with Hunspell. The dictionary is looked for in the usual folders
 // ("hunspell", "myspell" and "myspell/dicts" under each data folder, the user's own first)
-// and read on a thread of its own, so the window opens without waiting for it; until it is
-// read every word counts as right.
+// and read only once a word needs checking, after the events in hand (the window's paint)
+// are done, on a thread of a pool nobody waits for: quitting while it is read does not wait
+// for it. Until it is read every word counts as right.
 
 #include <QFutureWatcher>
 #include <QHash>
@@ -13,6 +14,7 @@
 class Hunspell;
 class QStringDecoder;
 class QStringEncoder;
+class QThreadPool;
 
 class Speller : public QObject
 {
@@ -24,9 +26,22 @@ public:
     // Looks for a Spanish dictionary (es_ES, then es, then any es_*); true when one is found.
     bool find();
     bool found() const { return !m_aff.isEmpty(); }
-    // Starts reading the dictionary found; the personal words are added once it is read.
+    // The personal words, added to the dictionary once it is read.
+    void setPersonalWords(const QStringList &personalWords);
+    // A word needs checking: the dictionary found is read once the events in hand are done,
+    // unless it is read, being read, or could not be read.
+    void request();
+    // Starts reading the dictionary found now; the personal words are added once it is read.
     void startLoading(const QStringList &personalWords);
     bool isReady() const { return m_hunspell != nullptr; }
+    bool isLoading() const { return m_loading; }
+    // The dictionary found could not be read (a file missing or unreadable, no words).
+    bool failed() const { return m_failed; }
+    QString dictionaryPath() const { return m_dic; }
+
+    // The threads dictionaries are read on. They are never waited for: the program quits
+    // without them, and a dictionary read after its speller is gone is freed by its thread.
+    static QThreadPool *readers();
 
     // True for a word the dictionary (or the personal list) knows, and for every word while
     // no dictionary is read.
@@ -37,7 +52,8 @@ public:
     void addWord(const QString &word);
 
 signals:
-    void ready(); // the dictionary has been read
+    void ready();      // the dictionary has been read
+    void loadFailed(); // it could not be read: every word still counts as right
 
 private:
     void adopt(std::shared_ptr<Hunspell> h);
@@ -45,7 +61,10 @@ private:
     QString decode(const std::string &word) const;
 
     QString m_aff, m_dic;
-    QStringList m_pending; // personal words to add once the dictionary is read
+    QStringList m_pending;    // personal words to add once the dictionary is read
+    bool m_requested = false; // a reading is to start once the events in hand are done
+    bool m_loading = false;
+    bool m_failed = false;
     std::shared_ptr<Hunspell> m_hunspell;
     std::unique_ptr<QStringEncoder> m_encoder;
     std::unique_ptr<QStringDecoder> m_decoder;

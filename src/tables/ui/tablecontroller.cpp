@@ -7,17 +7,30 @@
 TableController::TableController(Workspace &workspace, QObject *parent)
     : QObject(parent), m_workspace(workspace)
 {
-    // The generated code replaces the selection and stays on the clipboard.
-    m_panel = new TablePanel([this](const QString &t) { m_workspace.pasteText(t); },
-                             workspace.panelArea());
 }
 
 void TableController::startUp(const app::StartupLayout &layout)
 {
-    m_panel->startUp(layout.tablePanel);
+    m_place = layout.tablePanel;
+    m_placed = true;
+    if (m_panel)
+        m_panel->startUp(m_place);
+}
+
+TablePanel *TableController::panel()
+{
+    if (!m_panel) {
+        // The generated code replaces the selection and stays on the clipboard.
+        m_panel = new TablePanel([this](const QString &t) { m_workspace.pasteText(t); },
+                                 m_workspace.panelArea());
+        m_panel->hide();
+        if (m_placed)
+            m_panel->startUp(m_place);
+    }
+    return m_panel;
 }
 
 void TableController::openTablePanel()
 {
-    m_panel->open(m_workspace.screenSize());
+    panel()->open(m_workspace.screenSize());
 }
