@@ -237,14 +237,16 @@ QProcessEnvironment compileEnvironment(const QProcessEnvironment &base,
 {
     QProcessEnvironment env = base;
     env.insert(QStringLiteral("max_print_line"), QStringLiteral("10000"));
-    if (!texInputs.isEmpty()) {
-        QString path;
-        for (const QString &folder : texInputs)
-            path += folder + u':';
-        path += base.value(QStringLiteral("TEXINPUTS"));
-        env.insert(QStringLiteral("TEXINPUTS"), path);
-    }
+    if (!texInputs.isEmpty())
+        env.insert(QStringLiteral("TEXINPUTS"),
+                   texInputsValue(texInputs, base.value(QStringLiteral("TEXINPUTS"))));
     return env;
+}
+
+QString texInputsValue(const QStringList &folders, const QString &inherited)
+{
+    // An empty entry stands for TeX's own path; the inherited value keeps its own.
+    return inherited + u':' + folders.join(u':');
 }
 
 int pagesFromLog(const QString &log)

@@ -40,10 +40,12 @@ QString missingProgramsMessage(const QStringList &programs, app::TexEngine engin
 // when not empty, is where latexmk writes the PDF and its other files.
 QStringList latexmkArguments(app::TexEngine engine, const QString &rootFileName, bool forceRun,
                              const QString &outDir = {});
+// The value of TEXINPUTS for a compile: the inherited value (the environment's, or empty),
+// TeX's own search path by an empty entry, then the folders. TeX takes the first file of a
+// name it finds, so the document's folder and the user's tree come before Zembra's folders.
+QString texInputsValue(const QStringList &folders, const QString &inherited = {});
 // The environment latexmk runs in: base, with max_print_line=10000 (TeX wraps the log at 79
-// characters otherwise) and each folder of texInputs put before TeX's own search path as
-// "<folder>:" (the empty entry at the end keeps that path, and the user's files win over
-// the folders as they come after the current folder).
+// characters otherwise) and TEXINPUTS searching the folders after TeX's own path.
 QProcessEnvironment compileEnvironment(const QProcessEnvironment &base,
                                        const QStringList &texInputs);
 

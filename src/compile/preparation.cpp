@@ -416,10 +416,4 @@ Preparation prepareSources(const QString &rootFile, const QString &dataFolder)
     return scan.result;
 }
 
-QString texInputsValue(const QStringList &folders, const QString &inherited)
-{
-    // An empty entry stands for TeX's own path; the inherited value keeps its own.
-    return inherited + u':' + folders.join(u':');
-}
-
 } // namespace compile

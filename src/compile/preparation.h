@@ -12,6 +12,8 @@
 // It reads files and draws pictures with Qt Gui (QImage, QPdfWriter, QSvgRenderer) and no
 // widget, so it may run off the GUI thread.
 
+#include "compile/compile.h" // texInputsValue
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -66,10 +68,5 @@ inline constexpr char pictureIndexName[] = "zembraimg.tex";
 // longer named are removed), and notes on pictures that are missing, cannot be read or
 // cannot show in a PDF.
 Preparation prepareSources(const QString &rootFile, const QString &dataFolder);
-
-// The value of TEXINPUTS for a compile: the inherited value (the environment's, or empty),
-// TeX's own search path by an empty entry, then the folders. TeX takes the first file of a
-// name it finds, so the document's folder and the user's tree come before Zembra's folders.
-QString texInputsValue(const QStringList &folders, const QString &inherited = {});
 
 } // namespace compile

@@ -197,6 +197,7 @@ void TestMainWindow::menuEntriesInMenuOrder()
         {"AR(oculto)", {}},
         {"Compilar",
          {"Compilar|Ctrl+Shift+Return; Ctrl+Shift+Enter", "Detener", "Ver el registro",
+          "Ir a los mensajes|Ctrl+Shift+M",
           "Abrir el PDF", "-", "pdfLaTeX", "XeLaTeX", "LuaLaTeX", "-", "Límite de tiempo...", "-",
           "Instalar las macros de Zembra"}},
     };

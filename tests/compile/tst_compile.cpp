@@ -187,11 +187,12 @@ void TestCompile::environment()
     QCOMPARE(env.value("max_print_line"), u"10000"_qs);
     QCOMPARE(env.value("PATH"), u"/usr/bin"_qs);
     QVERIFY(!env.contains("TEXINPUTS")); // TeX's own search path, untouched
+    // The folders after TeX's own path (the empty entry), so the user's files win.
     env = compile::compileEnvironment(base, {"/z/macros", "/z/otras"});
-    QCOMPARE(env.value("TEXINPUTS"), u"/z/macros:/z/otras:"_qs);
+    QCOMPARE(env.value("TEXINPUTS"), u":/z/macros:/z/otras"_qs);
     base.insert("TEXINPUTS", ".:/mio//:");
     env = compile::compileEnvironment(base, {"/z/macros"});
-    QCOMPARE(env.value("TEXINPUTS"), u"/z/macros:.:/mio//:"_qs);
+    QCOMPARE(env.value("TEXINPUTS"), u".:/mio//::/z/macros"_qs);
 }
 
 void TestCompile::pages_data()

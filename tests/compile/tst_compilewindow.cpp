@@ -5,15 +5,21 @@
 
 #include "app/options.h"
 #include "compile/ui/compilecontroller.h"
+#include "compile/ui/messagescontroller.h"
 #include "documents/session.h"
 #include "documents/ui/documentscontroller.h"
+#include "sourceview/ui/sourceview.h"
+#include "sourceview/ui/sourceviewcontroller.h"
 #include "support/formfixture.h"
+#include "support/picturefiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 #include <cerrno>
 #include <csignal>
@@ -115,6 +121,8 @@ private slots:
     void compilesWithPageCount();
     void errorDocumentIsNoSuccess();
     void rootDocumentAndSavesBefore();
+    void errorInAnInputFileGoneToAndFixed();
+    void zembrasMacrosAndAPictureCompile();
     void quickEditIsCompiledAgain();
     void unnamedDocumentAsksForAName();
     void endlessDocument();
@@ -148,8 +156,8 @@ void TestCompileWindow::compilesWithPageCount()
     QCOMPARE(r.pdfPath, t.path(folder + "/hoja.pdf"));
     QVERIFY(QFileInfo(r.pdfPath).size() > 0);
     QVERIFY(QFileInfo::exists(t.path(folder + "/hoja.synctex.gz")));
-    QVERIFY2(t.w.workspace().noteText().startsWith(u"hoja.pdf: 2 páginas, "_qs),
-             qPrintable(t.w.workspace().noteText()));
+    QTRY_VERIFY2(t.w.workspace().noteText().startsWith(u"hoja.pdf: 2 páginas, "_qs),
+                 qPrintable(t.w.workspace().noteText()));
     QCOMPARE(readBytes(file), twoPages); // a compile never changes a source file
     // The log is not wrapped at 79 characters: max_print_line reached TeX.
     QVERIFY(
@@ -178,8 +186,14 @@ void TestCompileWindow::errorDocumentIsNoSuccess()
     QVERIFY(r.exitCode != 0);
     QVERIFY(!r.crashed && !r.timedOut && !r.stopped);
     QCOMPARE(r.pages, 0);
-    QVERIFY2(t.w.workspace().noteText().startsWith(u"1 error, "_qs),
-             qPrintable(t.w.workspace().noteText()));
+    // The log's messages counted in the status bar and listed under the editor.
+    QTRY_VERIFY2(t.w.workspace().noteText().startsWith(u"1 error, "_qs),
+                 qPrintable(t.w.workspace().noteText()));
+    const compile::LogReport &report = t.f.controller<compile::MessagesController>().report();
+    QCOMPARE(report.errors, 1);
+    QCOMPARE(report.messages.first().file, u"./mal.tex"_qs);
+    QCOMPARE(report.messages.first().line, 3);
+    QVERIFY(t.w.findChild<QWidget *>("messagesPanel")->isVisible());
     QCOMPARE(readBytes(file), undefinedCommand);
     // "Ver el registro" shows TeX's log, error included.
     t.w.action("Verelregistro1")->trigger();
@@ -215,6 +229,72 @@ void TestCompileWindow::rootDocumentAndSavesBefore()
     QVERIFY(readBytes(main).endsWith("\\end{document}\n%"));
     QCOMPARE(t.documents.currentFileName(), part);
     QVERIFY(!t.documents.session().at(0).modified && !t.documents.session().at(1).modified);
+}
+
+void TestCompileWindow::errorInAnInputFileGoneToAndFixed()
+{
+    Window t;
+    const QString main = t.path("hoja.tex"), part = t.path("cap/preguntas.tex");
+    QDir().mkpath(t.path("cap"));
+    t.open(part, "Primera pregunta.\n$\\fraq{1}{2}$\nSegunda.\n");
+    t.open(main, "\\documentclass{article}\n\\begin{document}\n\\input{cap/preguntas}\n"
+                 "\\end{document}\n");
+    t.compileKey();
+    QVERIFY(t.waitRuns(1));
+    QTRY_VERIFY2(t.w.workspace().noteText().startsWith(u"1 error"_qs),
+                 qPrintable(t.w.workspace().noteText()));
+    auto &messages = t.f.controller<compile::MessagesController>();
+    const compile::LogMessage &error = messages.report().messages.first();
+    QCOMPARE(error.file, u"./cap/preguntas.tex"_qs);
+    QCOMPARE(error.line, 2);
+    QVERIFY2(error.explanation.contains(u"\\fraq"_qs), qPrintable(error.explanation));
+    auto *panel = t.w.findChild<QWidget *>("messagesPanel");
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->accessibleName(), u"Mensajes"_qs);
+    SourceViews &views = t.f.controller<SourceViewController>().views();
+    QVERIFY(views.viewOf(t.w.editor())->errorLines().isEmpty()); // the root's: no mark
+
+    // Ctrl+Mayús+M takes the keyboard to the list; Enter opens the part on the error's line.
+    QTest::keyClick(t.w.editor(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() && panel->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(t.documents.currentFileName(), part);
+    QCOMPARE(t.w.editor()->textCursor().blockNumber(), 1);
+    QCOMPARE(QApplication::focusWidget(), t.w.editor());
+    QCOMPARE(views.viewOf(t.w.editor())->errorLines(), QList<int>{2});
+
+    // The mistake mended by keys, and compiled again: no error now.
+    for (int i = 0; i < 6; ++i) // past "$\fraq"
+        QTest::keyClick(t.w.editor(), Qt::Key_Right);
+    QTest::keyClick(t.w.editor(), Qt::Key_Backspace);
+    QTest::keyClicks(t.w.editor(), "c");
+    QCOMPARE(t.w.editor()->textCursor().block().text(), u"$\\frac{1}{2}$"_qs);
+    t.compileKey();
+    QVERIFY(t.waitRuns(2));
+    QVERIFY(t.runs[1].succeeded());
+    QTRY_VERIFY2(t.w.workspace().noteText().startsWith(u"hoja.pdf: 1 página, "_qs),
+                 qPrintable(t.w.workspace().noteText()));
+    QCOMPARE(messages.report().errors, 0);
+    QVERIFY(views.viewOf(t.w.editor())->errorLines().isEmpty());
+    QCOMPARE(readBytes(part), QByteArray("Primera pregunta.\n$\\frac{1}{2}$\nSegunda.\n"));
+}
+
+void TestCompileWindow::zembrasMacrosAndAPictureCompile()
+{
+    // A document as New makes it with the initial commands, the "$" button's \mate and a
+    // centred bitmap: it compiles with Zembra's own macro files, none of the user's.
+    Window t;
+    const QString file = t.path("nueva.tex");
+    writeBitmap(t.path("casa.bmp"), 40, 20);
+    t.open(file, "\\input{macro} \\input{setbmp}\n%\\begin{document}\n"
+                 "Área: \\mate{x^2+1}\n\\centerbmp{2cm}{1cm}{casa.bmp}\n\\end{document}\n");
+    t.compileKey();
+    QVERIFY(t.waitRuns(1));
+    QVERIFY2(t.runs[0].succeeded(), qPrintable(t.w.workspace().noteText()));
+    QCOMPARE(t.runs[0].pages, 1);
+    QVERIFY(!QFileInfo::exists(t.path("macro.tex"))); // nothing written beside the document
+    QTRY_VERIFY2(t.w.workspace().noteText().startsWith(u"nueva.pdf: 1 página"_qs),
+                 qPrintable(t.w.workspace().noteText()));
 }
 
 void TestCompileWindow::quickEditIsCompiledAgain()

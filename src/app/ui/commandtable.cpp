@@ -4,6 +4,7 @@
 #include "app/ui/viewcontroller.h"
 #include "compile/ui/compilecontroller.h"
 #include "compile/ui/macroscontroller.h"
+#include "compile/ui/messagescontroller.h"
 #include "completion/ui/completioncontroller.h"
 #include "convert/ui/convertcontroller.h"
 #include "documents/ui/documentscontroller.h"
@@ -315,6 +316,10 @@ const std::vector<Command> &commands()
         {.menu = "Compilar",
          .caption = "Ver el registro",
          .run = [](C c) { c.compile->showLog(); }},
+        {.menu = "Compilar",
+         .caption = "Ir a los mensajes",
+         .keys = "Ctrl+Shift+M",
+         .run = [](C c) { c.messages->focusMessages(); }},
         {.menu = "Compilar", .caption = "Abrir el PDF", .run = [](C c) { c.compile->openPdf(); }},
         {.menu = "Compilar", .caption = "-"},
         {.menu = "Compilar",

@@ -190,6 +190,16 @@ void MainWindow::createControllers()
         },
         this);
     c.compile = new CompileController(w, *c.documents, m_startProgram, this);
+    // A compile's messages: emptied when a run starts, read from its log when it ends, and
+    // counted back into the status bar.
+    connect(c.compile, &CompileController::runStarted, c.messages,
+            &compile::MessagesController::clear);
+    connect(c.compile, &CompileController::logWritten, c.messages,
+            &compile::MessagesController::showLog);
+    connect(c.messages, &compile::MessagesController::logShown, c.compile,
+            [compiler = c.compile, messages = c.messages] {
+                compiler->showCounts(messages->report().errors, messages->report().warnings);
+            });
     c.exit = [this] { exit(); };
 }
 

@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "app/platform/backupfile.h"
 #include "app/ui/workspace.h"
+#include "compile/preparation.h"
 #include "documents/documents.h"
 #include "documents/session.h"
 #include "documents/ui/documentscontroller.h"
@@ -281,7 +282,7 @@ void CompileController::start(const QString &root, const QString &outDir)
                                                       info.fileName(), force, outDir));
     m_process->setWorkingDirectory(info.absolutePath());
     m_process->setProcessEnvironment(
-        compile::compileEnvironment(QProcessEnvironment::systemEnvironment(), m_texInputs));
+        compile::compileEnvironment(QProcessEnvironment::systemEnvironment(), prepare(root)));
     m_process->setStandardInputFile(QProcess::nullDevice());
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     QProcess *p = m_process;
@@ -351,27 +352,42 @@ void CompileController::finished(int exitCode, bool crashed)
         m_fingerprints.remove(r.rootFile);
     const QString log = readText(r.logPath);
     r.pages = r.succeeded() ? compile::pagesFromLog(log) : 0;
-    const auto [errors, warnings] = countLogMessages(r.logPath);
-    m_workspace.note(
-        compile::finishedText(r, errors, warnings, m_workspace.options().compileSeconds()));
     m_last = r;
+    // The counts come from the log's messages, read off the window's thread.
+    if (!r.stopped && !r.timedOut && !r.crashed && QFileInfo::exists(r.logPath)) {
+        m_workspace.note(
+            QStringLiteral("Leyendo el registro de %1…").arg(QFileInfo(r.rootFile).fileName()));
+        showEntries();
+        emit runFinished(m_last);
+        emit logWritten(r.rootFile, r.logPath, m_notes);
+        return;
+    }
+    m_workspace.note(compile::finishedText(r, 0, 0, m_workspace.options().compileSeconds()));
     showEntries();
     emit runFinished(m_last);
 }
 
-std::pair<int, int> CompileController::countLogMessages(const QString &logPath)
+void CompileController::showCounts(int errors, int warnings)
 {
-    // Provisional: replaced by compile::parseLog once the log parser is connected.
-    static const QRegularExpression fileLine(QStringLiteral(R"(^[^:\s][^:]*:\d+: )"));
-    int errors = 0, warnings = 0;
-    const QString log = readText(logPath);
-    for (QStringView line : QStringView(log).split(u'\n')) {
-        if (line.startsWith(u'!') || fileLine.match(line).hasMatch())
-            ++errors;
-        else if (line.contains(QLatin1String("Warning:")))
-            ++warnings;
+    if (m_process)
+        return; // a new run has begun: its own status stands
+    m_workspace.note(
+        compile::finishedText(m_last, errors, warnings, m_workspace.options().compileSeconds()));
+}
+
+QStringList CompileController::prepare(const QString &root)
+{
+    const compile::Preparation p = compile::prepareSources(root, m_workspace.dataFolder());
+    m_notes.clear();
+    for (const compile::Note &n : p.notes) {
+        compile::LogMessage m;
+        m.kind = compile::MessageKind::Warning;
+        m.file = n.file;
+        m.line = n.line;
+        m.text = n.text;
+        m_notes += m;
     }
-    return {errors, warnings};
+    return p.texInputs + m_texInputs;
 }
 
 void CompileController::showLog()

@@ -6,6 +6,7 @@
 // in app::Options.
 
 #include "compile/compile.h"
+#include "compile/logparser.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -49,9 +50,12 @@ public:
     void askTimeLimit(); // "Límite de tiempo...": the seconds a run may take
     void chooseEngine(app::TexEngine engine); // "pdfLaTeX", "XeLaTeX", "LuaLaTeX"
 
-    // Folders put before TeX's own search path (TEXINPUTS) in every run.
+    // Folders searched after TeX's own path (TEXINPUTS) in every run, besides Zembra's own
+    // macro and picture folders, which each run prepares.
     void setTexInputs(const QStringList &folders) { m_texInputs = folders; }
     QStringList texInputs() const { return m_texInputs; }
+    // The status bar's result once the log's messages are counted (see logWritten).
+    void showCounts(int errors, int warnings);
 
     bool isRunning() const { return m_process != nullptr; }
     // What the last run that ended left; a rootFile of none before the first.
@@ -63,6 +67,11 @@ signals:
     void runStarted(const QString &rootFile);
     // After every run, also one ended by "Detener", a new "Compilar" or the time limit.
     void runFinished(const compile::RunResult &run);
+    // A run that ended by itself left its log: its messages are to be read, with the notes
+    // the run's preparation made (pictures no PDF can show...), and the counts given back
+    // through showCounts.
+    void logWritten(const QString &rootFile, const QString &logFile,
+                    const QList<compile::LogMessage> &notes);
 
 private:
     enum class Ending { None, Stopped, TimedOut };
@@ -76,15 +85,15 @@ private:
     void endProcessGroup(int signal);
     void finished(int exitCode, bool crashed);
     void showEntries();
-    // Provisional counts until the log parser is connected: errors are lines that start with
-    // "!" or with "file:line:", warnings lines that hold "Warning:". To be replaced by
-    // compile::parseLog.
-    static std::pair<int, int> countLogMessages(const QString &logPath);
+    // Zembra's macro files written and the document's pictures converted for the run: the
+    // folders for TEXINPUTS, and the notes kept for the messages.
+    QStringList prepare(const QString &root);
 
     Workspace &m_workspace;
     DocumentsController &m_documents;
     StartProgram m_startProgram;
     QStringList m_texInputs;
+    QList<compile::LogMessage> m_notes; // the last preparation's
     QProcess *m_process = nullptr;
     qint64 m_pid = 0;          // m_process's id, kept past its end to reach its group
     compile::RunResult m_run;  // the run going on

@@ -82,16 +82,24 @@ MessagesPanel *MessagesController::panel() const
     return m_panel;
 }
 
-void MessagesController::showLog(const QString &rootFile, const QString &logFile)
+void MessagesController::showLog(const QString &rootFile, const QString &logFile,
+                                 const QList<LogMessage> &notes)
 {
     const quint64 generation = ++m_generation;
     auto *watcher = new QFutureWatcher<ParseResult>(this);
     connect(watcher, &QFutureWatcher<ParseResult>::finished, this,
-            [this, watcher, generation, rootFile, logFile] {
+            [this, watcher, generation, rootFile, logFile, notes] {
                 watcher->deleteLater();
                 if (generation != m_generation)
                     return; // a newer compile, or clear(), came since
-                const ParseResult r = watcher->result();
+                ParseResult r = watcher->result();
+                qsizetype at = 0;
+                while (at < r.report.messages.size() &&
+                       r.report.messages.at(at).kind == MessageKind::Error)
+                    ++at;
+                for (const LogMessage &n : notes)
+                    r.report.messages.insert(at++, n);
+                r.report.warnings += int(notes.size());
                 shown(rootFile, logFile, r.report, r.problem);
             });
     watcher->setFuture(QtConcurrent::run(readAndParse, logFile));
@@ -159,6 +167,12 @@ MessagesPanel *MessagesController::ensurePanel()
 
 void MessagesController::fillPanel()
 {
+    // A clean compile leaves the panel as it was: hidden, or empty.
+    const bool listed = std::any_of(
+        m_report.messages.cbegin(), m_report.messages.cend(),
+        [this](const LogMessage &m) { return m.kind != MessageKind::BoxNote || m_showBoxNotes; });
+    if (!listed && !m_panel)
+        return;
     ensurePanel()->showReport(m_report, m_root, m_showBoxNotes);
 }
 

@@ -34,7 +34,10 @@ public:
     // Reads and parses logFile, the log of a compile of rootFile (both full paths), off the
     // window's thread; then lists its messages in the panel, shows it and marks the error
     // lines. A later call or clear() before the parse ends drops its result.
-    void showLog(const QString &rootFile, const QString &logFile);
+    // notes (warnings of the compile's own, such as a picture no PDF can show) are listed
+    // after the log's errors.
+    void showLog(const QString &rootFile, const QString &logFile,
+                 const QList<LogMessage> &notes = {});
     // Empties the panel and removes every error mark (a new compile starts).
     void clear();
 
