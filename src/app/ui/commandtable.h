@@ -23,6 +23,7 @@ class GraphicsController;
 class SourceViewController;
 class EditController;
 class ViewController;
+class PreviewController;
 namespace completion {
 class CompletionController;
 }
@@ -43,6 +44,7 @@ struct Controllers
     SourceViewController *sourceView = nullptr;
     EditController *edit = nullptr;
     ViewController *view = nullptr;
+    PreviewController *preview = nullptr;
     std::function<void()> exit;
 };
 

@@ -11,6 +11,7 @@
 #include "app/ui/viewcontroller.h"
 #include "completion/ui/completioncontroller.h"
 #include "convert/ui/convertcontroller.h"
+#include "documents/documents.h"
 #include "documents/session.h"
 #include "documents/ui/documentsbar.h"
 #include "documents/ui/documentscontroller.h"
@@ -19,6 +20,7 @@
 #include "markup/ui/markupcontroller.h"
 #include "multifile/ui/multifilecontroller.h"
 #include "palette/ui/palettecontroller.h"
+#include "preview/ui/previewcontroller.h"
 #include "search/ui/searchcontroller.h"
 #include "sourceview/ui/sourceviewcontroller.h"
 #include "tables/ui/tablecontroller.h"
@@ -168,6 +170,19 @@ void MainWindow::createControllers()
                            {statusBar(), m_bars.fileToolbar, m_bars.markupToolbar, m_documentsBar,
                             [this] { m_controllers.graphics->followCaretLine(); }},
                            this);
+    // Ctrl+click in the preview shows the source file: the open document of that name, else
+    // the file opened as Abrir would.
+    c.preview = new PreviewController(w,
+                                      {this,
+                                       [d = c.documents](const QString &path) {
+                                           const qsizetype open = d->session().indexOf(
+                                               documents::withTexExtension(path));
+                                           if (open >= 0)
+                                               d->pickDocument(int(open));
+                                           else
+                                               d->openDocuments({path});
+                                       }},
+                                      this);
     c.exit = [this] { exit(); };
 }
 
