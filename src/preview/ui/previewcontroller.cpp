@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using preview::PreviewView;
@@ -89,7 +90,13 @@ void PreviewController::showDock()
     if (!m_sized && m_setup.window) {
         // Half the window for the PDF the first time, a page beside the source.
         m_sized = true;
-        m_setup.window->resizeDocks({m_dock}, {m_setup.window->width() / 2}, Qt::Horizontal);
+        auto half = [this] {
+            if (m_dock && m_setup.window)
+                m_setup.window->resizeDocks({m_dock}, {m_setup.window->width() / 2},
+                                            Qt::Horizontal);
+        };
+        half();
+        QTimer::singleShot(0, m_dock, half); // once the window has laid the dock out
     }
 }
 
