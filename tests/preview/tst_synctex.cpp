@@ -96,6 +96,22 @@ private slots:
         QVERIFY(second->box.top() > first->box.bottom() - 1);
     }
 
+    // Inside display mathematics TeX records the environment's last line: a click on the
+    // formula answers with the line of "\]", as the help says, whichever line holds it.
+    void displayMathAnswersItsLastLine()
+    {
+        const std::unique_ptr<SyncTex> sync = SyncTex::open(tex.path(QStringLiteral("hoja.pdf")));
+        QVERIFY(sync);
+        const auto formula = sync->forward(tex.path(QStringLiteral("preguntas.tex")), 7);
+        QVERIFY(formula);
+        const auto back = sync->backward(formula->page, formula->box.center());
+        QVERIFY(back);
+        QCOMPARE(back->line, 7);
+        const auto question = sync->forward(tex.path(QStringLiteral("preguntas.tex")), 3);
+        QVERIFY(question);
+        QVERIFY(formula->box.top() > question->box.bottom() - 1);
+    }
+
     void notInTheDocument()
     {
         const std::unique_ptr<SyncTex> sync = SyncTex::open(tex.path(QStringLiteral("hoja.pdf")));
