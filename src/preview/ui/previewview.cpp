@@ -56,7 +56,11 @@ PreviewView::PreviewView(QWidget *parent)
             });
 }
 
-PreviewView::~PreviewView() = default; // the renderer, a child, ends its thread first
+PreviewView::~PreviewView()
+{
+    // The render thread ends (after the piece it is rendering) before anything it fills goes.
+    delete m_renderer;
+}
 
 void PreviewView::load(const QString &path)
 {
