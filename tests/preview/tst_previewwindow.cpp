@@ -140,6 +140,24 @@ private slots:
         QVERIFY(p.w.editor()->toPlainText().isEmpty());
     }
 
+    // The first PDF shows the dock; once the user has hidden it, a new PDF reloads it hidden,
+    // and the key shows it with that PDF.
+    void hiddenDockStaysHidden()
+    {
+        Preview p;
+        QVERIFY(p.show(pdf("hoja.pdf")));
+        QTest::keyClick(p.w.editor(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!p.preview.dock()->isVisible());
+        QSignalSpy shown(&p.preview, &PreviewController::pdfShown);
+        p.preview.showPdf(pdf("largo.pdf"));
+        QVERIFY(shown.wait(20000));
+        QVERIFY(!p.preview.dock()->isVisible());
+        QTest::keyClick(p.w.editor(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(p.preview.dock()->isVisible());
+        QCOMPARE(p.view()->pageCount(), 30);
+        QVERIFY(p.preview.problem().isEmpty());
+    }
+
     // Ctrl and the wheel, Ctrl++ and Ctrl+- zoom the preview while it has the keyboard,
     // never the editor; Ctrl+0 fits the width again.
     void zoom()

@@ -102,7 +102,9 @@ void PreviewController::showDock()
 
 void PreviewController::showPdf(const QString &pdfPath)
 {
-    showDock();
+    // The first PDF shows the dock; later ones reload it as the user left it, shown or hidden.
+    if (!m_dock || !m_sized)
+        showDock();
     m_view->load(QFileInfo(pdfPath).absoluteFilePath());
 }
 

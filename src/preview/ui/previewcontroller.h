@@ -36,7 +36,8 @@ public:
     ~PreviewController() override;
 
     // ---- what the compile command calls ----
-    // A run ended with pdfPath written: the dock shows (the first time) and the new PDF
+    // A run ended with pdfPath written: the dock shows (the first time; later it stays as the
+    // user left it, shown or hidden) and the new PDF
     // replaces the one shown at the same page and scroll once it has opened; a PDF that
     // cannot be shown (damaged, empty, locked, incomplete) leaves the last good one, and the
     // dock says why.
