@@ -12,6 +12,7 @@
 #include "graphics/ui/graphicscontroller.h"
 #include "markup/ui/markupcontroller.h"
 #include "multifile/ui/multifilecontroller.h"
+#include "preview/ui/previewcontroller.h"
 #include "search/ui/searchcontroller.h"
 #include "tables/ui/tablecontroller.h"
 
@@ -265,6 +266,17 @@ const std::vector<Command> &commands()
          .caption = "Tamaño normal",
          .keys = "Ctrl+0",
          .run = [](C c) { c.view->zoomNormal(); }},
+        {.menu = "Ver", .caption = "-"},
+        {.menu = "Ver",
+         .caption = "Vista previa",
+         .name = "Vistaprevia1",
+         .keys = "Ctrl+Shift+P",
+         .run = [](C c) { c.preview->togglePreview(); }},
+        {.menu = "Ver",
+         .caption = "Ver en el PDF",
+         .name = "VerenelPDF1",
+         .keys = "Ctrl+Shift+J",
+         .run = [](C c) { c.preview->showCaretInPdf(); }},
         // Opciones: every entry is an option
         {.menu = "Opciones",
          .caption = "Cerrar llaves automáticamente",

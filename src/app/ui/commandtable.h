@@ -25,6 +25,7 @@ class EditController;
 class ViewController;
 class CompileController;
 class MacrosController;
+class PreviewController;
 namespace completion {
 class CompletionController;
 }
@@ -51,6 +52,7 @@ struct Controllers
     CompileController *compile = nullptr;
     compile::MessagesController *messages = nullptr; // the "Mensajes" panel of a compile
     MacrosController *macros = nullptr;
+    PreviewController *preview = nullptr;
     std::function<void()> exit;
 };
 

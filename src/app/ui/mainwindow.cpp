@@ -14,6 +14,7 @@
 #include "compile/ui/messagescontroller.h"
 #include "completion/ui/completioncontroller.h"
 #include "convert/ui/convertcontroller.h"
+#include "documents/documents.h"
 #include "documents/session.h"
 #include "documents/ui/documentsbar.h"
 #include "documents/ui/documentscontroller.h"
@@ -22,6 +23,7 @@
 #include "markup/ui/markupcontroller.h"
 #include "multifile/ui/multifilecontroller.h"
 #include "palette/ui/palettecontroller.h"
+#include "preview/ui/previewcontroller.h"
 #include "search/ui/searchcontroller.h"
 #include "sourceview/ui/sourceviewcontroller.h"
 #include "tables/ui/tablecontroller.h"
@@ -30,6 +32,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -181,6 +184,19 @@ void MainWindow::createControllers()
                            {statusBar(), m_bars.fileToolbar, m_bars.markupToolbar, m_documentsBar,
                             [this] { m_controllers.graphics->followCaretLine(); }},
                            this);
+    // Ctrl+click in the preview shows the source file: the open document of that name, else
+    // the file opened as Abrir would.
+    c.preview = new PreviewController(w,
+                                      {this,
+                                       [d = c.documents](const QString &path) {
+                                           const qsizetype open = d->session().indexOf(
+                                               documents::withTexExtension(path));
+                                           if (open >= 0)
+                                               d->pickDocument(int(open));
+                                           else
+                                               d->openDocuments({path});
+                                       }},
+                                      this);
     c.messages = new compile::MessagesController(
         w, *c.documents, c.sourceView->views(),
         [this](QWidget *panel) {
@@ -196,6 +212,14 @@ void MainWindow::createControllers()
             &compile::MessagesController::clear);
     connect(c.compile, &CompileController::logWritten, c.messages,
             &compile::MessagesController::showLog);
+    // The preview takes each PDF a run leaves whole; a run that failed keeps the last one.
+    connect(c.compile, &CompileController::runFinished, c.preview,
+            [preview = c.preview](const compile::RunResult &r) {
+                if (r.succeeded() && QFileInfo::exists(r.pdfPath))
+                    preview->showPdf(r.pdfPath);
+                else if (!r.stopped)
+                    preview->compileFailed();
+            });
     connect(c.messages, &compile::MessagesController::logShown, c.compile,
             [compiler = c.compile, messages = c.messages] {
                 compiler->showCounts(messages->report().errors, messages->report().warnings);
