@@ -381,6 +381,7 @@ void TestBackupsWindow::unwritableDataFolderBlocksNothing()
     QCOMPARE(d.text(), u"texto sin carpeta"_qs);
     QVERIFY(d.dialogs.messages.isEmpty());
     const QString copy = folder + "/Sin nombre 01.respaldo";
+    waitForBackupCopies(); // the copy's failure is told once it is known
     QVERIFY2(d.w.workspace().noteText().startsWith("No se pudo escribir la copia de respaldo «" +
                                                    copy + "»: "),
              qPrintable(d.w.workspace().noteText()));
@@ -394,6 +395,7 @@ void TestBackupsWindow::unwritableDataFolderBlocksNothing()
     pick(d.w, 1);
     QCOMPARE(d.text(), u"a"_qs);
     // The same cause is told once.
+    waitForBackupCopies();
     QCOMPARE(d.w.workspace().noteText(), QString());
     QVERIFY(!QFile::exists(folder + "/sesion.txt"));
     // Another cause is told again: the folder can be made now, but a folder stands where
@@ -403,6 +405,7 @@ void TestBackupsWindow::unwritableDataFolderBlocksNothing()
     pick(d.w, 0);
     d.type("?");
     pick(d.w, 1);
+    waitForBackupCopies();
     QVERIFY2(d.w.workspace().noteText().startsWith("No se pudo escribir la copia de respaldo «" +
                                                    copy + "»: "),
              qPrintable(d.w.workspace().noteText()));

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -19,6 +20,9 @@ struct AsideOptions
     // Without permissions: false makes the file private to its owner, true gives it the mode
     // any new file of the user's gets (the umask's).
     bool asNewFile = false;
+    // Called once half of the bytes are written aside: lets a test stop a program while a
+    // copy is being written.
+    std::function<void()> midway = {};
 };
 
 // A new file beside path holding bytes: its name, or the reason it could not be written
@@ -44,7 +48,8 @@ bool renameWithoutReplacing(const QString &from, const QString &to);
 // Writes bytes beside path and renames the copy over it. Returns an empty string on success,
 // else the reason.
 QString writeCopyAside(const QString &path, const QByteArray &bytes,
-                       std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+                       std::optional<QFileDevice::Permissions> permissions = std::nullopt,
+                       const std::function<void()> &midway = {});
 
 // Why nothing can be kept in folder: it cannot be written, or its disk is full; empty when
 // a small file can be written there. The folder must exist.

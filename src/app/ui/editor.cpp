@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWheelEvent>
+#include <algorithm>
 
 Editor::Editor(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -17,16 +18,39 @@ Editor::Editor(QWidget *parent) : QPlainTextEdit(parent)
     viewport()->setMouseTracking(true);
 }
 
+namespace {
+
+// The document's separators become line ends in one pass, in place: a text of megabytes is
+// neither scanned twice nor copied when nothing else holds it.
+void turnSeparatorsIntoLineEnds(QString &s)
+{
+    const auto separator = [](QChar c) {
+        return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+    };
+    const QChar *begin = s.constData();
+    const qsizetype first = std::find_if(begin, begin + s.size(), separator) - begin;
+    if (first == s.size())
+        return;
+    QChar *d = s.data();
+    for (qsizetype i = first, n = s.size(); i < n; ++i) {
+        if (separator(d[i]))
+            d[i] = u'\n';
+    }
+}
+
+} // namespace
+
 QString Editor::text(const QTextDocument *doc)
 {
-    return plain(doc->toRawText());
+    QString s = doc->toRawText();
+    turnSeparatorsIntoLineEnds(s);
+    return s;
 }
 
 QString Editor::plain(const QString &fromCursor)
 {
     QString s = fromCursor;
-    s.replace(QChar::ParagraphSeparator, u'\n');
-    s.replace(QChar::LineSeparator, u'\n');
+    turnSeparatorsIntoLineEnds(s);
     return s;
 }
 
