@@ -3,6 +3,7 @@
 #include "documents/backups.h"
 
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -12,12 +13,22 @@ namespace {
 
 std::atomic<int> pauseMs{0};
 
-// The editor's separators as the line ends every text in memory has.
-QString plainLines(QString text)
+// The editor's separators as the line ends every text in memory has, in place: the snapshot
+// is the only holder of its characters once the window has moved on, so nothing is copied.
+void plainLines(QString &text)
 {
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
+    const auto separator = [](QChar c) {
+        return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+    };
+    const QChar *begin = text.constData();
+    const qsizetype first = std::find_if(begin, begin + text.size(), separator) - begin;
+    if (first == text.size())
+        return;
+    QChar *d = text.data();
+    for (qsizetype i = first, n = text.size(); i < n; ++i) {
+        if (separator(d[i]))
+            d[i] = u'\n';
+    }
 }
 
 bool holds(const QString &path, const QByteArray &bytes)
@@ -124,13 +135,15 @@ void BackupWriter::run()
     }
 }
 
-BackupOutcome BackupWriter::perform(const BackupRequest &r)
+BackupOutcome BackupWriter::perform(BackupRequest &r)
 {
     BackupOutcome o;
     o.path = r.path;
-    const BackupSnapshot &s = r.snapshot;
-    const QByteArray bytes =
-        s.bytes ? *s.bytes : platform::encodeText(plainLines(s.text), s.format);
+    BackupSnapshot &s = r.snapshot;
+    if (!s.bytes)
+        plainLines(s.text);
+    const QByteArray bytes = s.bytes ? *s.bytes : platform::encodeText(s.text, s.format);
+    s.text.clear(); // the characters go before the bytes are written
     o.start = journalStartOf(s.base, bytes);
     if (r.keepEqualCopy && holds(r.path, bytes)) {
         o.status = BackupOutcome::Status::Unchanged;

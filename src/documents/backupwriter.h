@@ -84,7 +84,7 @@ private:
         std::promise<BackupOutcome> promise;
     };
     void run();
-    static BackupOutcome perform(const BackupRequest &r);
+    static BackupOutcome perform(BackupRequest &r);
 
     std::mutex m_mutex;
     std::condition_variable m_wake, m_idle;

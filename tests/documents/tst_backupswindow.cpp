@@ -5,6 +5,7 @@
 #include "documents/backups.h"
 #include "documentswindowfixture.h"
 
+#include "app/platform/backupfile.h"
 #include "documents/journal.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@ private slots:
     void crashLeavesBackupsToRecover();
     void killSoonAfterTypingLosesAtMostHalfASecond_data();
     void killSoonAfterTypingLosesAtMostHalfASecond();
+    void killWhileACopyIsWrittenKeepsThePreviousOne();
     void journalGoesOnSaveAndClose();
     void backupThatCannotLieBesideItsDocument_data();
     void backupThatCannotLieBesideItsDocument();
@@ -37,6 +39,7 @@ void TestBackupsWindow::switchingNeedsNoBackupCopy()
 {
     Docs d;
     d.openTwoTyped();
+    waitForBackupCopies();
     // The copies on disk are for a crash; the text of each document lives in memory.
     QVERIFY(QFile::remove(d.path("a.respaldo")));
     writeBytes(d.path("b.respaldo"), "otra cosa");
@@ -292,6 +295,61 @@ void TestBackupsWindow::killSoonAfterTypingLosesAtMostHalfASecond()
     w.action("Salir1")->trigger();
     QVERIFY(!w.isVisible());
     QVERIFY(!QFile::exists(w.dataFolder() + "/respaldo/sesion.txt"));
+}
+
+void TestBackupsWindow::killWhileACopyIsWrittenKeepsThePreviousOne()
+{
+    QTemporaryDir files;
+    const QString a = files.filePath("a.tex"), b = files.filePath("b.tex");
+    writeBytes(a, "uno\r\n");
+    writeBytes(b, "otro\n");
+    const QString copy = files.filePath("a.respaldo");
+    // The copy being written lies aside under the program's own pattern until it is renamed.
+    auto aside = [&] {
+        const QStringList names = QDir(files.path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &n : names) {
+            if (platform::isAsideName(n, u"a.respaldo"_qs))
+                return files.filePath(n);
+        }
+        return QString();
+    };
+    QString partial;
+    FormFixture f{true, [&](FormFixture &ff) {
+                      QProcess child;
+                      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                      env.insert("QT_QPA_PLATFORM", "offscreen");
+                      child.setProcessEnvironment(env);
+                      // a.tex's copy is written as it is opened; then typing goes to its
+                      // journal, and leaving it for b.tex asks for a copy that takes 20 s.
+                      child.start(CRASH_CHILD, {"open:" + a, "wait:300", "type:cambio ", "wait:300",
+                                                "slowcopies:20000", "open:" + b});
+                      QVERIFY(child.waitForReadyRead(20000));
+                      QCOMPARE(child.readAllStandardOutput(), QByteArray("ready\n"));
+                      QTRY_VERIFY_WITH_TIMEOUT(!aside().isEmpty(), 10000);
+                      partial = aside();
+                      // Time for the journal's thread to do all it may before the copy is done.
+                      QThread::msleep(500);
+                      child.kill(); // SIGKILL, half way through the new copy
+                      QVERIFY(child.waitForFinished(5000));
+                      // The previous copy is whole; the new one never got its name.
+                      QCOMPARE(readBytes(copy), QByteArray("uno\r\n"));
+                      QVERIFY(QFile::exists(partial));
+                      QVERIFY(readBytes(partial).size() < qsizetype(strlen("cambio uno\r\n")));
+                      ff.dialogs.answerMessageDlg(true);
+                  }};
+    TestWindow &w = *f.form;
+    QCOMPARE(f.dialogs.questions.size(), 1);
+    // The journal still replays over the copy on the disk: nothing typed is lost. b.tex had
+    // nothing to offer back.
+    QCOMPARE(documentList(w)->count(), 1);
+    QCOMPARE(documentsOf(w).currentFileName(), a);
+    QCOMPARE(w.editor()->toPlainText(), u"cambio uno\n"_qs);
+    QCOMPARE(readBytes(copy), QByteArray("cambio uno\r\n"));
+    QVERIFY(!QFile::exists(files.filePath("b.respaldo")));
+    QFile::remove(partial);
+    f.dialogs.answerYesNoCancel(Dialogs::Answer::No);
+    w.action("Salir1")->trigger();
+    QVERIFY(!w.isVisible());
 }
 
 void TestBackupsWindow::journalGoesOnSaveAndClose()

@@ -921,6 +921,15 @@ std::optional<QByteArray> DocumentsController::writeDocument(const QString &name
 void DocumentsController::writeLastUsed(const QString &name)
 {
     const QString last = m_workspace.dataFolder() + QStringLiteral("/ultimo.txt");
+    // Saving the same document again names the same file: what is on the disk stays, and the
+    // save does not wait for a second file to be forced to the disk.
+    QFile kept(last);
+    if (kept.open(QIODevice::ReadOnly) &&
+        kept.readAll() == platform::encodeText(name + u'\n', platform::dataFileFormat)) {
+        written(last);
+        return;
+    }
+    kept.close();
     const QString error = platform::writeTextFile(last, name + u'\n', platform::dataFileFormat);
     if (error.isEmpty())
         written(last);
