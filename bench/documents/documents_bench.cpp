@@ -241,13 +241,16 @@ int main(int argc, char *argv[])
 
     // Closing: the window with its two 5 MB documents, a key just typed into one and the
     // document left for the other, so that its copy is still to be written; the floor closes
-    // its bare window holding the same text.
+    // its bare window holding the same two texts in two editors.
     QTest::keyClick(form.editor(), 'z');
     documents.pickDocument(documentList->currentIndex() == ia ? ib : ia);
     const double exitMs = bench::elapsedMs([&] { window.reset(); });
     double floorExitMs = 0;
     {
         auto floor = std::make_unique<FloorWindow>(a);
+        auto *second = new QPlainTextEdit(&floor->window); // the other document, hidden
+        second->setPlainText(platform::readTextFile(b).text);
+        second->hide();
         bench::settle();
         floorExitMs = bench::elapsedMs([&] { floor.reset(); });
     }

@@ -7,6 +7,7 @@
 
 #include "app/platform/backupfile.h"
 #include "documents/journal.h"
+#include "filesizelimit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,6 +33,7 @@ private slots:
     void backupThatCannotLieBesideItsDocument_data();
     void backupThatCannotLieBesideItsDocument();
     void unwritableDataFolderBlocksNothing();
+    void fullDiskKeepsTheOlderCopyAndSaysSoOnce();
     void aDocumentNamedLikeABackupKeepsItsText();
 };
 
@@ -479,6 +481,49 @@ void TestBackupsWindow::unwritableDataFolderBlocksNothing()
         documents::readRecord(readBytes(folder + "/sesion.txt"));
     QVERIFY(record.contains(documents::RecordEntry{u"Sin nombre 01"_qs, copy}));
     QVERIFY(record.contains(documents::RecordEntry{d.path("a.tex"), d.path("a.respaldo")}));
+    QVERIFY(d.dialogs.messages.isEmpty());
+}
+
+void TestBackupsWindow::fullDiskKeepsTheOlderCopyAndSaysSoOnce()
+{
+    Docs d;
+    const QByteArray text(4096, 'a');
+    writeBytes(d.path("a.tex"), text);
+    writeBytes(d.path("b.tex"), "b");
+    d.open(d.path("a.tex"));
+    d.open(d.path("b.tex"));
+    QCOMPARE(readBytes(d.path("a.respaldo")), text);
+    d.w.workspace().note(QString());
+    const QString failed = u"No se pudo escribir la copia de respaldo «"_qs;
+    const QString reason = u"el archivo pasa del tamaño que el sistema permite"_qs;
+    {
+        // The disk takes the journal's and the record's few bytes, not a copy past 4 KB: beside
+        // the document it fails, and in the backup folder, where it goes then, too.
+        FileSizeLimit full(4096);
+        pick(d.w, 0);
+        d.type("1");
+        pick(d.w, 1);
+        waitForBackupCopies();
+        const QString note = d.w.workspace().noteText();
+        QVERIFY2(note.startsWith(failed) && note.contains(reason), qPrintable(note));
+        QCOMPARE(readBytes(d.path("a.respaldo")), text);
+        // Told once: the same failure again says nothing new.
+        d.w.workspace().note(QString());
+        pick(d.w, 0);
+        d.type("2");
+        pick(d.w, 1);
+        waitForBackupCopies();
+        QCOMPARE(d.w.workspace().noteText(), QString());
+        QCOMPARE(readBytes(d.path("a.respaldo")), text);
+    }
+    QVERIFY(d.dialogs.messages.isEmpty());
+    // Room again: the next switch writes the copy with all that was typed, where it lies now.
+    pick(d.w, 0);
+    QCOMPARE(d.text(), u"12"_qs + QString::fromLatin1(text));
+    pick(d.w, 1);
+    const QString copy = documentsOf(d.w).session().at(0).backup;
+    QCOMPARE(readBytes(copy), "12" + text);
+    QCOMPARE(readBytes(d.path("a.respaldo")), text);
     QVERIFY(d.dialogs.messages.isEmpty());
 }
 

@@ -5,14 +5,13 @@
 #include "documents/backupwriter.h"
 #include "documents/journal.h"
 #include "documents/journalwriter.h"
+#include "filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 using documents::BackupOutcome;
 using documents::BackupRequest;
@@ -43,29 +42,6 @@ BackupRequest request(const QString &path, const QString &text, platform::TextFo
     r.snapshot.format = format;
     return r;
 }
-
-// Files written past this size fail (EFBIG) while it lasts, also for the superuser.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_was);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit now = m_was;
-        now.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &now);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_was);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_was{};
-    void (*m_signal)(int) = nullptr;
-};
 
 } // namespace
 
