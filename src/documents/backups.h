@@ -100,10 +100,11 @@ int placeholderNumber(const QString &name);
 
 // ---- one backup copy ----
 // Writes bytes whole to path; a path in backupFolder gets the folder made first. Gives the
-// reason it failed, empty on success. midway, when given, is called half way through.
+// reason it failed, empty on success. midway, when given, is called half way through; durable
+// forces the bytes to the disk before the copy takes its name.
 QString writeBackupCopy(const QString &path, const QByteArray &bytes, const QString &backupFolder,
                         std::optional<QFileDevice::Permissions> permissions,
-                        const std::function<void()> &midway = {});
+                        const std::function<void()> &midway = {}, bool durable = false);
 bool liesIn(const QString &path, const QString &folder);
 
 } // namespace documents

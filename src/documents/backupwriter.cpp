@@ -152,7 +152,10 @@ BackupOutcome BackupWriter::perform(BackupRequest &r)
     std::function<void()> midway;
     if (const int ms = pauseMs.load(); ms > 0)
         midway = [ms] { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-    o.error = writeBackupCopy(r.path, bytes, r.backupFolder, r.permissions, midway);
+    // Forced to the disk here, off the window's thread: left to the system, the copy's bytes
+    // would be written by the next Save's own flush of the document, and the Save would wait
+    // for them.
+    o.error = writeBackupCopy(r.path, bytes, r.backupFolder, r.permissions, midway, true);
     o.status = o.error.isEmpty() ? BackupOutcome::Status::Written : BackupOutcome::Status::Failed;
     return o;
 }

@@ -2,11 +2,11 @@
 // Writes the backup copies on a thread of their own, so that switching documents, saving and
 // a pause in typing never wait for a copy of megabytes. The window hands over a snapshot of a
 // document's text (a QString shares its characters, so taking one costs nothing); the thread
-// turns it into the bytes of the document's format and writes them aside and renames them
-// over the copy, so a copy on the disk is always whole. Copies of one path are written in the
-// order asked for: a newer snapshot asked for before an older one was started takes its place,
-// and the older is never written, so an older copy never replaces a newer one.
-// Qt Core only.
+// turns it into the bytes of the document's format, writes them aside, forces them to the disk
+// and renames them over the copy, so a copy on the disk is always whole. Copies of one path are
+// written in the order asked for: a newer snapshot asked for before an older one was started takes
+// its place, and the older is never written, so an older copy never replaces a newer one. Qt Core
+// only.
 
 #include "app/platform/textfile.h"
 #include "documents/journal.h"

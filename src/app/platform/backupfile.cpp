@@ -163,9 +163,9 @@ bool renameWithoutReplacing(const QString &from, const QString &to)
 
 QString writeCopyAside(const QString &path, const QByteArray &bytes,
                        std::optional<QFileDevice::Permissions> permissions,
-                       const std::function<void()> &midway)
+                       const std::function<void()> &midway, bool durable)
 {
-    const Aside aside = writeBeside(path, bytes, {permissions, false, false, midway});
+    const Aside aside = writeBeside(path, bytes, {permissions, durable, false, midway});
     if (!aside.error.isEmpty())
         return aside.error;
     if (std::rename(QFile::encodeName(aside.file).constData(),
