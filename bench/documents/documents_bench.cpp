@@ -1,6 +1,7 @@
-// Large documents in the real window: saving a 5 MB document beside cp copying the same
-// bytes, switching between two 5 MB documents through the list, the memory one and two of
-// them take, and typing real keys into an empty, a 200 KB and a 5 MB document (and the change
+// Large documents in the real window: saving a 5 MB document beside cp and fdatasync of the
+// same bytes, switching between two 5 MB documents through the list, the memory one and two
+// of them take (the first and its peak beside a bare editor given the same text), closing the
+// window, and typing real keys into an empty, a 200 KB and a 5 MB document (and the change
 // handler alone). No dialog may open: any message stops the benchmark.
 //
 // Usage: documents_bench [repetitions, default 10] [keys, default 2000]
@@ -19,13 +20,18 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 #include <cstdio>
+#include <fcntl.h>
 #include <malloc.h>
+#include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -59,6 +65,51 @@ double residentMB()
     return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
 }
 
+// The peak resident memory of this process in MB since resetPeak(), from VmHWM.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5"); // the peak starts again from what is resident now
+}
+double peakMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The floor: a bare window with a plain-text editor, as the start-up floor probe has.
+struct FloorWindow
+{
+    QMainWindow window;
+    QPlainTextEdit *editor = new QPlainTextEdit(&window);
+    explicit FloorWindow(const QString &file)
+    {
+        window.setCentralWidget(editor);
+        window.resize(1024, 768);
+        window.show();
+        const platform::ReadResult r = platform::readTextFile(file);
+        editor->setPlainText(r.text);
+    }
+};
+
+// cp of the file, then its copy forced to the disk as Save forces the document.
+void copyAndSync(const QString &from, const QString &to)
+{
+    QProcess::execute(QStringLiteral("cp"), {from, to});
+    const int fd = ::open(QFile::encodeName(to).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+}
+
 void writeFile(const QString &path, const std::string &text)
 {
     QFile f(path);
@@ -86,7 +137,8 @@ int main(int argc, char *argv[])
     const int keys = bench::countArgument(argc, argv, 2, 2000);
 
     BenchDialogs dialogs;
-    TestWindow form(bench::windowSetup(dialogs));
+    auto window = std::make_unique<TestWindow>(bench::windowSetup(dialogs));
+    TestWindow &form = *window;
     form.resize(1024, 768);
     form.show();
     bench::settle();
@@ -114,27 +166,47 @@ int main(int argc, char *argv[])
     const bench::Summary midTyping = typingUs(form.editor(), keys);
     documents.writeBackup(mid);
 
-    // Memory with one and with two 5 MB documents open.
+    // Memory with one and with two 5 MB documents open; for the first also its peak, beside
+    // the floor's for the same text, measured just before in this process.
+    documents.waitForBackups();
     bench::settle();
+    double floorOne = 0, floorPeak = 0;
+    {
+        const double floorBefore = residentMB();
+        resetPeak();
+        {
+            FloorWindow floor(a);
+            bench::settle();
+            floorPeak = peakMB() - floorBefore;
+            floorOne = residentMB() - floorBefore;
+        }
+        bench::settle();
+    }
     const double before = residentMB();
+    resetPeak();
     form.openDocuments({a});
     bench::settle();
+    documents.waitForBackups(); // the copy's snapshot counts, until it is written
+    const double onePeak = peakMB() - before;
     const double one = residentMB();
     form.openDocuments({b});
     bench::settle();
+    documents.waitForBackups();
     const double two = residentMB();
 
     // Save: a keystroke makes it modified, then Save writes the file and its backup copy.
     // The platform's atomic write of the same bytes (aside, forced to disk, renamed) shows
     // how much of a save the disk itself takes.
     std::vector<double> save, cp, atomic;
+    documents.waitForBackups();
     QFile source(b);
     source.open(QIODevice::ReadOnly);
     const QByteArray bBytes = source.readAll();
     for (int i = 0; i < reps; ++i) {
         QTest::keyClick(form.editor(), 'x');
         save.push_back(bench::elapsedMs([&] { documents.save(); }));
-        cp.push_back(bench::elapsedMs([&] { QProcess::execute(QStringLiteral("cp"), {b, copy}); }));
+        documents.waitForBackups(); // its backup copy, written meanwhile, not timed
+        cp.push_back(bench::elapsedMs([&] { copyAndSync(b, copy); }));
         atomic.push_back(bench::elapsedMs([&] { platform::writeBytesAtomically(copy, bBytes); }));
     }
 
@@ -157,6 +229,7 @@ int main(int argc, char *argv[])
             documents.pickDocument(to);
             bench::settle();
         }));
+        documents.waitForBackups(); // the copy of the document left, written meanwhile
     }
 
     // Typing in the middle of a 5 MB document.
@@ -166,24 +239,41 @@ int main(int argc, char *argv[])
     const bench::Summary largeTyping = typingUs(form.editor(), keys);
     const double largeHandler = handlerUs(form, 20000);
 
+    // Closing: the window with its two 5 MB documents, a key just typed into one and the
+    // document left for the other, so that its copy is still to be written; the floor closes
+    // its bare window holding the same two texts in two editors.
+    QTest::keyClick(form.editor(), 'z');
+    documents.pickDocument(documentList->currentIndex() == ia ? ib : ia);
+    const double exitMs = bench::elapsedMs([&] { window.reset(); });
+    double floorExitMs = 0;
+    {
+        auto floor = std::make_unique<FloorWindow>(a);
+        auto *second = new QPlainTextEdit(&floor->window); // the other document, hidden
+        second->setPlainText(platform::readTextFile(b).text);
+        second->hide();
+        bench::settle();
+        floorExitMs = bench::elapsedMs([&] { floor.reset(); });
+    }
+
     std::printf("Documentos grandes (5 MB), %d repeticiones, %d teclas, QT_QPA_PLATFORM=%s\n\n",
                 reps, keys, qgetenv("QT_QPA_PLATFORM").constData());
     const double saveMs = bench::median(save), cpMs = bench::median(cp);
-    std::printf("Salvar 5 MB (archivo + copia de respaldo), mediana: %8.1f ms\n", saveMs);
-    std::printf("cp de los mismos bytes, mediana:                %8.1f ms\n", cpMs);
-    std::printf("escritura atómica con fsync de los bytes, mediana: %6.1f ms\n",
+    std::printf("Salvar 5 MB (archivo; su copia de respaldo aparte), mediana: %8.1f ms\n", saveMs);
+    std::printf("cp + fdatasync de los mismos bytes, mediana:               %8.1f ms\n", cpMs);
+    std::printf("escritura atómica con fsync de los bytes, mediana:         %8.1f ms\n",
                 bench::median(atomic));
-    std::printf("Salvar / cp: %.2f   meta <= 3: %s\n\n", saveMs / cpMs,
-                bench::verdict(saveMs / cpMs, 3));
+    std::printf("Salvar / (cp + fdatasync): %.2f   meta <= 2: %s\n\n", saveMs / cpMs,
+                bench::verdict(saveMs / cpMs, 2));
     const bench::Summary switching = bench::summarise(sw);
     const bench::Summary switchingTyped = bench::summarise(swTyped);
     std::printf("Cambio entre dos documentos de 5 MB por la lista, mediana: %.1f ms (mín. %.1f, "
                 "máx. %.1f)   meta < 16 ms: %s\n",
                 switching.median, switching.min, switching.worst,
                 switching.median < 16 ? "cumple" : "no cumple");
-    std::printf("  con una tecla escrita antes de cada cambio (copia de respaldo escrita): "
-                "mediana %.1f ms (mín. %.1f, máx. %.1f)\n\n",
-                switchingTyped.median, switchingTyped.min, switchingTyped.worst);
+    std::printf("  con una tecla escrita antes de cada cambio (copia de respaldo pedida): "
+                "mediana %.1f ms (mín. %.1f, máx. %.1f)   meta < 16 ms: %s\n\n",
+                switchingTyped.median, switchingTyped.min, switchingTyped.worst,
+                switchingTyped.median < 16 ? "cumple" : "no cumple");
     std::printf("Memoria residente: antes %.1f MB, un documento de 5 MB %.1f MB (+%.1f), los dos "
                 "%.1f MB (+%.1f)\n",
                 before, one, one - before, two, two - one);
@@ -192,6 +282,15 @@ int main(int argc, char *argv[])
     std::printf("  el segundo / el primero: %.2f   meta <= 1.05 (el segundo no cuesta más que el "
                 "primero): %s\n\n",
                 second, bench::verdict(second, 1.05));
+    std::printf("Abrir 5 MB, frente a un editor simple con el mismo texto: memoria +%.1f MB (suelo "
+                "+%.1f), %.2f   meta <= 1.2: %s\n",
+                one - before, floorOne, (one - before) / floorOne,
+                bench::verdict((one - before) / floorOne, 1.2));
+    std::printf("  pico +%.1f MB (suelo +%.1f), %.2f   meta <= 1.3: %s\n", onePeak, floorPeak,
+                onePeak / floorPeak, bench::verdict(onePeak / floorPeak, 1.3));
+    std::printf("Cerrar la ventana con los dos documentos (una copia pendiente): %.1f ms (suelo "
+                "%.1f ms), %.2f\n\n",
+                exitMs, floorExitMs, exitMs / floorExitMs);
     std::printf("%-36s %12s %12s %12s\n", "por pulsación (µs)", "vacío", "200 KB", "5 MB");
     std::printf("%-36s %12.1f %12.1f %12.1f\n", "tecla real, media", emptyTyping.mean,
                 midTyping.mean, largeTyping.mean);

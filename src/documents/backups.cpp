@@ -202,11 +202,12 @@ bool liesIn(const QString &path, const QString &folder)
 }
 
 QString writeBackupCopy(const QString &path, const QByteArray &bytes, const QString &backupFolder,
-                        std::optional<QFileDevice::Permissions> permissions)
+                        std::optional<QFileDevice::Permissions> permissions,
+                        const std::function<void()> &midway, bool durable)
 {
     if (liesIn(path, backupFolder) && !QDir().mkpath(backupFolder))
         return QStringLiteral("no se pudo crear la carpeta «%1»").arg(backupFolder);
-    return platform::writeCopyAside(path, bytes, permissions);
+    return platform::writeCopyAside(path, bytes, permissions, midway, durable);
 }
 
 } // namespace documents

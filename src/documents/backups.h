@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -99,9 +100,11 @@ int placeholderNumber(const QString &name);
 
 // ---- one backup copy ----
 // Writes bytes whole to path; a path in backupFolder gets the folder made first. Gives the
-// reason it failed, empty on success.
+// reason it failed, empty on success. midway, when given, is called half way through; durable
+// forces the bytes to the disk before the copy takes its name.
 QString writeBackupCopy(const QString &path, const QByteArray &bytes, const QString &backupFolder,
-                        std::optional<QFileDevice::Permissions> permissions);
+                        std::optional<QFileDevice::Permissions> permissions,
+                        const std::function<void()> &midway = {}, bool durable = false);
 bool liesIn(const QString &path, const QString &folder);
 
 } // namespace documents

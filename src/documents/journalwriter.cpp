@@ -47,7 +47,8 @@ void JournalWriter::append(const QString &path, const QByteArray &bytes)
         std::lock_guard lock(m_mutex);
         // Typing adds to the last request: the thread is woken once for a burst.
         if (!m_queue.empty() && m_queue.back().kind != Kind::Remove &&
-            m_queue.back().path == path && m_queue.back().changes.isEmpty()) {
+            m_queue.back().kind != Kind::Rebase && m_queue.back().path == path &&
+            m_queue.back().changes.isEmpty()) {
             m_queue.back().bytes += bytes;
             return;
         }
@@ -64,7 +65,7 @@ void JournalWriter::append(const QString &path, const JournalChange &change)
     {
         std::lock_guard lock(m_mutex);
         if (!m_queue.empty() && m_queue.back().kind != Kind::Remove &&
-            m_queue.back().path == path) {
+            m_queue.back().kind != Kind::Rebase && m_queue.back().path == path) {
             m_queue.back().changes.append(change);
             return;
         }
@@ -80,6 +81,16 @@ void JournalWriter::remove(const QString &path)
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back({Kind::Remove, path, {}, {}});
+    }
+    m_wake.notify_one();
+}
+
+void JournalWriter::rebase(const QString &path, std::shared_future<BackupOutcome> copy,
+                           const QString &obsolete)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back({Kind::Rebase, path, {}, {}, std::move(copy), obsolete});
     }
     m_wake.notify_one();
 }
@@ -152,9 +163,21 @@ void JournalWriter::perform(const Request &r)
         [[fallthrough]];
     }
     case Kind::Append: {
-        const auto o = m_open.value(r.path);
+        auto o = m_open.value(r.path);
+        if (!o && m_bases.contains(r.path)) {
+            // The first change since its copy was written: the journal starts from that copy.
+            o = std::make_shared<Open>();
+            o->file.setFileName(r.path);
+            if (!o->file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+                o->file.write(encodeJournalStart(m_bases.value(r.path))) < 0) {
+                error = o->file.errorString();
+                break;
+            }
+            m_bases.remove(r.path);
+            m_open.insert(r.path, o);
+        }
         if (!o)
-            break; // its start failed, told then
+            break; // its start failed, told then, or no copy was ever written to start from
         QByteArray bytes = r.bytes;
         for (const JournalChange &c : r.changes)
             bytes += encodeJournalChange(c);
@@ -169,8 +192,24 @@ void JournalWriter::perform(const Request &r)
     case Kind::Remove:
         if (const auto was = m_open.take(r.path))
             was->file.close();
+        m_bases.remove(r.path);
         QFile::remove(r.path);
         break;
+    case Kind::Rebase: {
+        const BackupOutcome copy = r.copy.get(); // once the copy is written, or has failed
+        if (!copy.stored())
+            break; // the copy on the disk is the older one, which this journal replays over
+        for (const QString &path : {r.path, r.obsolete}) {
+            if (path.isEmpty())
+                continue;
+            if (const auto was = m_open.take(path))
+                was->file.close();
+            m_bases.remove(path);
+            QFile::remove(path);
+        }
+        m_bases.insert(r.path, copy.start);
+        break;
+    }
     }
     if (!error.isEmpty()) {
         std::lock_guard lock(m_mutex);

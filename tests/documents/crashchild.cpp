@@ -5,9 +5,11 @@
 //   pick:N      picks entry N of the open-documents list
 //   key:Return, key:Backspace       presses that key
 //   wait:MS     lets MS milliseconds pass, events processed
+//   slowcopies:MS   each backup copy from then on waits MS milliseconds half way through
 
 #include "app/dialogs.h"
 #include "app/ui/editor.h"
+#include "documents/backupwriter.h"
 #include "documents/ui/documentscontroller.h"
 #include "support/testwindow.h"
 
@@ -76,6 +78,8 @@ int main(int argc, char *argv[])
                 QTest::keyClick(editor, Qt::Key_Backspace);
         } else if (step.startsWith(u"wait:")) {
             QTest::qWait(arg.toInt());
+        } else if (step.startsWith(u"slowcopies:")) {
+            documents::BackupWriter::setPauseForTests(arg.toInt());
         } else if (step == u"new") {
             w.findChild<DocumentsController *>()->newDocument();
         } else if (step.startsWith(u"pick:")) {

@@ -10,6 +10,7 @@
 #include "support/testwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QByteArray>
 #include <QComboBox>
 #include <QFile>
@@ -95,8 +96,20 @@ struct Docs
     }
 };
 
+// Every window's backup copies asked for so far are on the disk (they are written on a
+// thread of their own), and what became of each is told.
+inline void waitForBackupCopies()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        for (DocumentsController *d : top->findChildren<DocumentsController *>())
+            d->waitForBackups();
+    }
+}
+
+// A file as it is once the backup copies asked for are written.
 inline QByteArray readBytes(const QString &path)
 {
+    waitForBackupCopies();
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<falta>");
 }

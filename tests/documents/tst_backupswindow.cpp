@@ -5,7 +5,9 @@
 #include "documents/backups.h"
 #include "documentswindowfixture.h"
 
+#include "app/platform/backupfile.h"
 #include "documents/journal.h"
+#include "filesizelimit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,10 +28,12 @@ private slots:
     void crashLeavesBackupsToRecover();
     void killSoonAfterTypingLosesAtMostHalfASecond_data();
     void killSoonAfterTypingLosesAtMostHalfASecond();
+    void killWhileACopyIsWrittenKeepsThePreviousOne();
     void journalGoesOnSaveAndClose();
     void backupThatCannotLieBesideItsDocument_data();
     void backupThatCannotLieBesideItsDocument();
     void unwritableDataFolderBlocksNothing();
+    void fullDiskKeepsTheOlderCopyAndSaysSoOnce();
     void aDocumentNamedLikeABackupKeepsItsText();
 };
 
@@ -37,6 +41,7 @@ void TestBackupsWindow::switchingNeedsNoBackupCopy()
 {
     Docs d;
     d.openTwoTyped();
+    waitForBackupCopies();
     // The copies on disk are for a crash; the text of each document lives in memory.
     QVERIFY(QFile::remove(d.path("a.respaldo")));
     writeBytes(d.path("b.respaldo"), "otra cosa");
@@ -151,19 +156,21 @@ void TestBackupsWindow::crashLeavesBackupsToRecover()
     const QString question = u"Se encontraron copias de respaldo de una sesión anterior que no "
                              "terminó bien. ¿Desea recuperarlas?"_qs;
     // A copy of the program edits a.tex and an unnamed document and is killed.
-    FormFixture f{
-        true, [&](FormFixture &ff) {
-            QProcess child;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("QT_QPA_PLATFORM", "offscreen");
-            child.setProcessEnvironment(env);
-            child.start(CRASH_CHILD, {"type:borrador ñ", "open:" + a, "type:cambio ", "pick:0"});
-            QVERIFY(child.waitForReadyRead(20000));
-            QCOMPARE(child.readAllStandardOutput(), QByteArray("ready\n"));
-            child.kill(); // SIGKILL: no exit steps run
-            QVERIFY(child.waitForFinished(5000));
-            ff.dialogs.answerMessageDlg(recover);
-        }};
+    FormFixture f{true, [&](FormFixture &ff) {
+                      QProcess child;
+                      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                      env.insert("QT_QPA_PLATFORM", "offscreen");
+                      child.setProcessEnvironment(env);
+                      // Killed 0.7 s after the last change: copies and journals are written off the
+                      // window's thread, and what is older than half a second is on disk.
+                      child.start(CRASH_CHILD, {"type:borrador ñ", "open:" + a, "type:cambio ",
+                                                "pick:0", "wait:700"});
+                      QVERIFY(child.waitForReadyRead(20000));
+                      QCOMPARE(child.readAllStandardOutput(), QByteArray("ready\n"));
+                      child.kill(); // SIGKILL: no exit steps run
+                      QVERIFY(child.waitForFinished(5000));
+                      ff.dialogs.answerMessageDlg(recover);
+                  }};
     ScriptedDialogs &dialogs = f.dialogs;
     TestWindow &w = *f.form;
     QCOMPARE(dialogs.questions, QStringList{question});
@@ -294,6 +301,61 @@ void TestBackupsWindow::killSoonAfterTypingLosesAtMostHalfASecond()
     QVERIFY(!QFile::exists(w.dataFolder() + "/respaldo/sesion.txt"));
 }
 
+void TestBackupsWindow::killWhileACopyIsWrittenKeepsThePreviousOne()
+{
+    QTemporaryDir files;
+    const QString a = files.filePath("a.tex"), b = files.filePath("b.tex");
+    writeBytes(a, "uno\r\n");
+    writeBytes(b, "otro\n");
+    const QString copy = files.filePath("a.respaldo");
+    // The copy being written lies aside under the program's own pattern until it is renamed.
+    auto aside = [&] {
+        const QStringList names = QDir(files.path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &n : names) {
+            if (platform::isAsideName(n, u"a.respaldo"_qs))
+                return files.filePath(n);
+        }
+        return QString();
+    };
+    QString partial;
+    FormFixture f{true, [&](FormFixture &ff) {
+                      QProcess child;
+                      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                      env.insert("QT_QPA_PLATFORM", "offscreen");
+                      child.setProcessEnvironment(env);
+                      // a.tex's copy is written as it is opened; then typing goes to its
+                      // journal, and leaving it for b.tex asks for a copy that takes 20 s.
+                      child.start(CRASH_CHILD, {"open:" + a, "wait:300", "type:cambio ", "wait:300",
+                                                "slowcopies:20000", "open:" + b});
+                      QVERIFY(child.waitForReadyRead(20000));
+                      QCOMPARE(child.readAllStandardOutput(), QByteArray("ready\n"));
+                      QTRY_VERIFY_WITH_TIMEOUT(!aside().isEmpty(), 10000);
+                      partial = aside();
+                      // Time for the journal's thread to do all it may before the copy is done.
+                      QThread::msleep(500);
+                      child.kill(); // SIGKILL, half way through the new copy
+                      QVERIFY(child.waitForFinished(5000));
+                      // The previous copy is whole; the new one never got its name.
+                      QCOMPARE(readBytes(copy), QByteArray("uno\r\n"));
+                      QVERIFY(QFile::exists(partial));
+                      QVERIFY(readBytes(partial).size() < qsizetype(strlen("cambio uno\r\n")));
+                      ff.dialogs.answerMessageDlg(true);
+                  }};
+    TestWindow &w = *f.form;
+    QCOMPARE(f.dialogs.questions.size(), 1);
+    // The journal still replays over the copy on the disk: nothing typed is lost. b.tex had
+    // nothing to offer back.
+    QCOMPARE(documentList(w)->count(), 1);
+    QCOMPARE(documentsOf(w).currentFileName(), a);
+    QCOMPARE(w.editor()->toPlainText(), u"cambio uno\n"_qs);
+    QCOMPARE(readBytes(copy), QByteArray("cambio uno\r\n"));
+    QVERIFY(!QFile::exists(files.filePath("b.respaldo")));
+    QFile::remove(partial);
+    f.dialogs.answerYesNoCancel(Dialogs::Answer::No);
+    w.action("Salir1")->trigger();
+    QVERIFY(!w.isVisible());
+}
+
 void TestBackupsWindow::journalGoesOnSaveAndClose()
 {
     Docs d;
@@ -381,6 +443,7 @@ void TestBackupsWindow::unwritableDataFolderBlocksNothing()
     QCOMPARE(d.text(), u"texto sin carpeta"_qs);
     QVERIFY(d.dialogs.messages.isEmpty());
     const QString copy = folder + "/Sin nombre 01.respaldo";
+    waitForBackupCopies(); // the copy's failure is told once it is known
     QVERIFY2(d.w.workspace().noteText().startsWith("No se pudo escribir la copia de respaldo «" +
                                                    copy + "»: "),
              qPrintable(d.w.workspace().noteText()));
@@ -394,6 +457,7 @@ void TestBackupsWindow::unwritableDataFolderBlocksNothing()
     pick(d.w, 1);
     QCOMPARE(d.text(), u"a"_qs);
     // The same cause is told once.
+    waitForBackupCopies();
     QCOMPARE(d.w.workspace().noteText(), QString());
     QVERIFY(!QFile::exists(folder + "/sesion.txt"));
     // Another cause is told again: the folder can be made now, but a folder stands where
@@ -403,6 +467,7 @@ void TestBackupsWindow::unwritableDataFolderBlocksNothing()
     pick(d.w, 0);
     d.type("?");
     pick(d.w, 1);
+    waitForBackupCopies();
     QVERIFY2(d.w.workspace().noteText().startsWith("No se pudo escribir la copia de respaldo «" +
                                                    copy + "»: "),
              qPrintable(d.w.workspace().noteText()));
@@ -418,6 +483,49 @@ void TestBackupsWindow::unwritableDataFolderBlocksNothing()
         documents::readRecord(readBytes(folder + "/sesion.txt"));
     QVERIFY(record.contains(documents::RecordEntry{u"Sin nombre 01"_qs, copy}));
     QVERIFY(record.contains(documents::RecordEntry{d.path("a.tex"), d.path("a.respaldo")}));
+    QVERIFY(d.dialogs.messages.isEmpty());
+}
+
+void TestBackupsWindow::fullDiskKeepsTheOlderCopyAndSaysSoOnce()
+{
+    Docs d;
+    const QByteArray text(4096, 'a');
+    writeBytes(d.path("a.tex"), text);
+    writeBytes(d.path("b.tex"), "b");
+    d.open(d.path("a.tex"));
+    d.open(d.path("b.tex"));
+    QCOMPARE(readBytes(d.path("a.respaldo")), text);
+    d.w.workspace().note(QString());
+    const QString failed = u"No se pudo escribir la copia de respaldo «"_qs;
+    const QString reason = u"el archivo pasa del tamaño que el sistema permite"_qs;
+    {
+        // The disk takes the journal's and the record's few bytes, not a copy past 4 KB: beside
+        // the document it fails, and in the backup folder, where it goes then, too.
+        FileSizeLimit full(4096);
+        pick(d.w, 0);
+        d.type("1");
+        pick(d.w, 1);
+        waitForBackupCopies();
+        const QString note = d.w.workspace().noteText();
+        QVERIFY2(note.startsWith(failed) && note.contains(reason), qPrintable(note));
+        QCOMPARE(readBytes(d.path("a.respaldo")), text);
+        // Told once: the same failure again says nothing new.
+        d.w.workspace().note(QString());
+        pick(d.w, 0);
+        d.type("2");
+        pick(d.w, 1);
+        waitForBackupCopies();
+        QCOMPARE(d.w.workspace().noteText(), QString());
+        QCOMPARE(readBytes(d.path("a.respaldo")), text);
+    }
+    QVERIFY(d.dialogs.messages.isEmpty());
+    // Room again: the next switch writes the copy with all that was typed, where it lies now.
+    pick(d.w, 0);
+    QCOMPARE(d.text(), u"12"_qs + QString::fromLatin1(text));
+    pick(d.w, 1);
+    const QString copy = documentsOf(d.w).session().at(0).backup;
+    QCOMPARE(readBytes(copy), "12" + text);
+    QCOMPARE(readBytes(d.path("a.respaldo")), text);
     QVERIFY(d.dialogs.messages.isEmpty());
 }
 

@@ -90,7 +90,19 @@ Aside writeBeside(const QString &path, const QByteArray &bytes, const AsideOptio
     if (fd < 0)
         return {{}, systemReason(errno)};
     errno = 0;
-    bool written = writeAll(fd, bytes) && (!options.durable || ::fsync(fd) == 0);
+    bool written = false;
+    if (options.midway) {
+        const qsizetype half = bytes.size() / 2;
+        written = writeAll(fd, QByteArray::fromRawData(bytes.constData(), half));
+        if (written) {
+            options.midway();
+            written = writeAll(
+                fd, QByteArray::fromRawData(bytes.constData() + half, bytes.size() - half));
+        }
+    } else {
+        written = writeAll(fd, bytes);
+    }
+    written = written && (!options.durable || ::fsync(fd) == 0);
     int reason = written ? 0 : errno;
     // A disk that is full may say so only when the file is closed.
     if (::close(fd) != 0 && written) {
@@ -150,9 +162,10 @@ bool renameWithoutReplacing(const QString &from, const QString &to)
 }
 
 QString writeCopyAside(const QString &path, const QByteArray &bytes,
-                       std::optional<QFileDevice::Permissions> permissions)
+                       std::optional<QFileDevice::Permissions> permissions,
+                       const std::function<void()> &midway, bool durable)
 {
-    const Aside aside = writeBeside(path, bytes, {permissions, false});
+    const Aside aside = writeBeside(path, bytes, {permissions, durable, false, midway});
     if (!aside.error.isEmpty())
         return aside.error;
     if (std::rename(QFile::encodeName(aside.file).constData(),

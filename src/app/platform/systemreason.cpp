@@ -21,6 +21,7 @@ const Reason reasons[] = {
     {EROFS, "el sistema de archivos es de solo lectura"},
     {ENOSPC, "no queda espacio en el disco"},
     {EDQUOT, "se ha superado la cuota de disco"},
+    {EFBIG, "el archivo pasa del tamaño que el sistema permite"},
     {ENOTDIR, "no es una carpeta"},
     {EISDIR, "es una carpeta, no un archivo"},
     {EEXIST, "el archivo ya existe"},

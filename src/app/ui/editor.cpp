@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWheelEvent>
+#include <algorithm>
 
 Editor::Editor(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -20,6 +21,24 @@ Editor::Editor(QWidget *parent) : QPlainTextEdit(parent)
 }
 
 namespace {
+
+// The document's separators become line ends in one pass, in place: a text of megabytes is
+// neither scanned twice nor copied when nothing else holds it.
+void turnSeparatorsIntoLineEnds(QString &s)
+{
+    const auto separator = [](QChar c) {
+        return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+    };
+    const QChar *begin = s.constData();
+    const qsizetype first = std::find_if(begin, begin + s.size(), separator) - begin;
+    if (first == s.size())
+        return;
+    QChar *d = s.data();
+    for (qsizetype i = first, n = s.size(); i < n; ++i) {
+        if (separator(d[i]))
+            d[i] = u'\n';
+    }
+}
 
 const char *const piecesProperty = "zembraPieces";
 
@@ -42,8 +61,9 @@ int countMarks(const QTextDocument *doc)
 
 QString Editor::text(const QTextDocument *doc)
 {
-    const QString raw = plain(doc->toRawText());
-    return hasPieces(doc) ? app::withoutPieces(raw) : raw;
+    QString s = doc->toRawText();
+    turnSeparatorsIntoLineEnds(s);
+    return hasPieces(doc) ? app::withoutPieces(s) : s;
 }
 
 QString Editor::selectedText(const QTextCursor &c)
@@ -176,8 +196,7 @@ bool Editor::deleteAcrossPiece(const QKeyEvent *e)
 QString Editor::plain(const QString &fromCursor)
 {
     QString s = fromCursor;
-    s.replace(QChar::ParagraphSeparator, u'\n');
-    s.replace(QChar::LineSeparator, u'\n');
+    turnSeparatorsIntoLineEnds(s);
     return s;
 }
 

@@ -6,12 +6,14 @@
 #include "app/ui/editor.h"
 #include "app/ui/workspace.h"
 #include "documents/backups.h"
+#include "documents/backupwriter.h"
 #include "documents/documents.h"
 #include "documents/journal.h"
 #include "documents/journalwriter.h"
 #include "documents/session.h"
 #include "documents/ui/documentsbar.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,14 +46,6 @@ qsizetype lengthOf(const QTextDocument &doc)
 
 } // namespace
 
-// The journal of one document: where it lies once started, and what it starts from.
-struct DocumentsController::Journal
-{
-    QString path;
-    bool open = false;
-    documents::JournalStart start; // what the copy or the file held when it was written
-};
-
 // What the signals last told, so each tells a change once.
 struct DocumentsController::Shown
 {
@@ -65,7 +59,8 @@ struct DocumentsController::Shown
 DocumentsController::DocumentsController(Workspace &workspace, DocumentsBar *bar,
                                          QString startCaption, QObject *parent)
     : QObject(parent), m_workspace(workspace), m_bar(bar), m_startCaption(std::move(startCaption)),
-      m_shown(std::make_unique<Shown>()), m_journals(std::make_unique<documents::JournalWriter>())
+      m_shown(std::make_unique<Shown>()), m_journals(std::make_unique<documents::JournalWriter>()),
+      m_backups(std::make_unique<documents::BackupWriter>())
 {
     Q_ASSERT(m_bar);
     connect(m_bar, &DocumentsBar::documentPicked, this, &DocumentsController::pickDocument);
@@ -90,13 +85,13 @@ DocumentsController::DocumentsController(Workspace &workspace, DocumentsBar *bar
 
 DocumentsController::~DocumentsController()
 {
+    // The copies asked for are written first: the journals wait for them.
+    m_backups.reset();
     if (m_session && m_record)
         m_record->finish(m_session->entries());
     // An orderly end: the journals are ours, not copies the user keeps.
-    for (const auto &j : std::as_const(m_journalOf)) {
-        if (j->open)
-            m_journals->remove(j->path);
-    }
+    for (const QString &path : std::as_const(m_journalOf))
+        m_journals->remove(path);
     m_journals.reset(); // every request done
     m_claim.reset();    // the backup folder is free for the next window
 }
@@ -129,14 +124,9 @@ void DocumentsController::journalChange(Editor *e, int position, int removed, in
     if (i < 0)
         return; // unnamed: no copy yet, and the first key writes one with its text
     const documents::Document &d = m_session->at(i);
-    std::shared_ptr<Journal> &j = m_journalOf[d.id];
-    if (!j)
-        j = std::make_shared<Journal>();
-    if (!j->open) {
-        j->path = documents::journalPath(d.backup);
-        j->open = true;
-        m_journals->start(j->path, documents::encodeJournalStart(j->start));
-    }
+    // The journal lies beside the copy; it starts from the copy last written there.
+    const QString path = documents::journalPath(d.backup);
+    m_journalOf.insert(d.id, path);
     // The change may count the end of the text, which is no character of it.
     const int end = std::min(position + added, doc->characterCount() - 1);
     QString inserted;
@@ -146,25 +136,12 @@ void DocumentsController::journalChange(Editor *e, int position, int removed, in
         c.setPosition(end, QTextCursor::KeepAnchor);
         inserted = Editor::selectedText(c);
     }
-    m_journals->append(j->path,
-                       documents::JournalChange{change.position, change.removed, inserted});
+    m_journals->append(path, documents::JournalChange{change.position, change.removed, inserted});
     const QString error = m_journals->takeError();
     if (!error.isEmpty() && error != m_journalError) {
         m_journalError = error;
         m_workspace.note(QStringLiteral("No se pudo escribir el diario de cambios %1.").arg(error));
     }
-}
-
-void DocumentsController::endJournal(quint64 id, bool fromFile, const QByteArray &bytes)
-{
-    std::shared_ptr<Journal> &j = m_journalOf[id];
-    if (!j)
-        j = std::make_shared<Journal>();
-    if (j->open)
-        m_journals->remove(j->path);
-    j->open = false;
-    j->start = documents::journalStartOf(
-        fromFile ? documents::JournalBase::File : documents::JournalBase::Backup, bytes);
 }
 
 const documents::Session &DocumentsController::session() const
@@ -286,8 +263,8 @@ void DocumentsController::dropText(quint64 id)
     Editor *e = m_editors.take(id);
     m_backupDirty.remove(id);
     // Closed in order: its journal goes.
-    if (const std::shared_ptr<Journal> j = m_journalOf.take(id); j && j->open)
-        m_journals->remove(j->path);
+    if (const QString journal = m_journalOf.take(id); !journal.isEmpty())
+        m_journals->remove(journal);
     if (e && e != &m_workspace.editor())
         m_workspace.removeEditor(e);
     else if (e)
@@ -381,13 +358,12 @@ void DocumentsController::offerRecovery()
         editorOf(id)->setFileText(copy.text);
         m_showing = false;
         // The copy takes the recovered text at once; its old journal goes once it has.
-        auto j = std::make_shared<Journal>();
-        j->path = documents::journalPath(f.backup);
-        j->open = true;
-        m_journalOf.insert(id, j);
+        m_journalOf.insert(id, documents::journalPath(s.at(s.indexOfId(id)).backup));
         m_backupDirty.insert(id);
         writeBackup(f.name);
     }
+    // The recovered texts are on the disk before anything else goes on.
+    waitForBackups();
     if (s.isEmpty())
         return;
     s.switchTo(0);
@@ -444,46 +420,100 @@ void DocumentsController::writeBackup(const QString &name)
     if (i < 0)
         return; // an unnamed document has no backup copy
     const documents::Document e = s.at(i);
-    // A copy already holding the text is left as it is: switching stays instant.
-    if (!m_justSaved && !m_backupDirty.contains(e.id) && QFileInfo::exists(e.backup))
+    // A copy already holding the text, or about to, is left as it is: switching stays instant.
+    if (!m_justSaved && !m_justRead && !m_backupDirty.contains(e.id) &&
+        (m_backupsPending.contains(e.id) || QFileInfo::exists(e.backup)))
         return;
-    const QByteArray bytes =
-        m_justSaved ? *m_justSaved : platform::encodeText(Editor::text(textOf(e.id)), e.format);
-    std::optional<QFileDevice::Permissions> permissions;
-    if (!documents::isPlaceholder(e.name) && QFileInfo::exists(e.name))
-        permissions = QFile(e.name).permissions();
-    auto write = [&](const QString &path) {
-        return documents::writeBackupCopy(path, bytes, s.backupFolder(), permissions);
-    };
-    QString error = write(e.backup);
-    if (!error.isEmpty() && !documents::liesIn(e.backup, s.backupFolder())) {
-        // Beside the document there is no room for it (a read-only folder, a file in the
-        // way): the copy goes to the backup folder, under a name no other document uses.
-        const QString moved = s.moveBackup(i);
-        const QString first = error;
-        error = write(moved);
-        if (error.isEmpty()) {
-            m_workspace.note(
-                QStringLiteral("La copia de respaldo de «%1» no se pudo escribir junto a "
-                               "él (%2); se guarda en «%3».")
-                    .arg(e.name, first, moved));
-        }
+    // The snapshot shares its characters with the text it was taken from; the thread makes
+    // the bytes.
+    documents::BackupSnapshot snapshot;
+    if (m_justSaved) {
+        snapshot.bytes = *m_justSaved;
+        snapshot.base = documents::JournalBase::File;
+    } else {
+        snapshot.text = m_justRead ? *m_justRead : textOf(e.id)->toRawText();
+        snapshot.format = e.format;
     }
+    m_backupDirty.remove(e.id);
+    askBackup(e.id, e.backup, std::move(snapshot), m_justRead.has_value());
     // The record goes with each backup copy: one that failed is written as soon as the
     // copies can be.
     writeRecord();
-    const QString path = s.at(i).backup;
-    if (!error.isEmpty()) {
-        tellUnwritten(path, error,
-                      QStringLiteral("No se pudo escribir la copia de respaldo «%1»: %2. El "
-                                     "documento sigue abierto; sálvelo para no perder sus "
-                                     "cambios.")
-                          .arg(path, error));
+}
+
+void DocumentsController::askBackup(quint64 id, const QString &path,
+                                    documents::BackupSnapshot snapshot, bool keepEqualCopy,
+                                    const QString &movedFrom, const QString &firstError)
+{
+    const documents::Session &s = *m_session;
+    const documents::Document &e = s.at(s.indexOfId(id));
+    std::optional<QFileDevice::Permissions> permissions;
+    if (!documents::isPlaceholder(e.name) && QFileInfo::exists(e.name))
+        permissions = QFile(e.name).permissions();
+    ++m_backupsPending[id];
+    // Told on the writer's thread, handled on this one.
+    auto done = [this, id, movedFrom, firstError](const documents::BackupOutcome &o) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, o, movedFrom, firstError] { backupDone(id, o, movedFrom, firstError); },
+            Qt::QueuedConnection);
+    };
+    const std::shared_future<documents::BackupOutcome> copy = m_backups->write(
+        {path, s.backupFolder(), permissions, std::move(snapshot), keepEqualCopy}, std::move(done));
+    // The journal starts over only once the copy it would replay over is on the disk.
+    m_journals->rebase(documents::journalPath(path), copy,
+                       movedFrom.isEmpty() ? QString() : documents::journalPath(movedFrom));
+}
+
+void DocumentsController::backupDone(quint64 id, const documents::BackupOutcome &o,
+                                     const QString &movedFrom, const QString &firstError)
+{
+    if (--m_backupsPending[id] <= 0)
+        m_backupsPending.remove(id);
+    if (o.status == documents::BackupOutcome::Status::Superseded || !m_session)
+        return;
+    documents::Session &s = *m_session;
+    const qsizetype i = s.indexOfId(id);
+    if (o.stored()) {
+        written(o.path);
+        if (!movedFrom.isEmpty() && i >= 0)
+            m_workspace.note(QStringLiteral("La copia de respaldo de «%1» no se pudo escribir "
+                                            "junto a él (%2); se guarda en «%3».")
+                                 .arg(s.at(i).name, firstError, o.path));
         return;
     }
-    written(path);
-    m_backupDirty.remove(e.id);
-    endJournal(e.id, m_justSaved.has_value(), bytes);
+    // Closed since, or its copy lies elsewhere now: a newer copy is told about there.
+    if (i < 0 || s.at(i).backup != o.path)
+        return;
+    if (movedFrom.isEmpty() && !documents::liesIn(o.path, s.backupFolder())) {
+        // Beside the document there is no room for it (a read-only folder, a file in the
+        // way): the copy goes to the backup folder, under a name no other document uses, with
+        // the text as it is now.
+        const QString moved = s.moveBackup(i);
+        documents::BackupSnapshot snapshot;
+        snapshot.text = textOf(id)->toRawText();
+        snapshot.format = s.at(i).format;
+        askBackup(id, moved, std::move(snapshot), false, o.path, o.error);
+        publish();
+        writeRecord();
+        return;
+    }
+    // The older copy stays; the next switch or pause tries again.
+    m_backupDirty.insert(id);
+    tellUnwritten(o.path, o.error,
+                  QStringLiteral("No se pudo escribir la copia de respaldo «%1»: %2. El "
+                                 "documento sigue abierto; sálvelo para no perder sus "
+                                 "cambios.")
+                      .arg(o.path, o.error));
+}
+
+void DocumentsController::waitForBackups()
+{
+    // What a copy's outcome asks for (a copy moved to the backup folder) is waited for too.
+    while (!m_backupsPending.isEmpty()) {
+        m_backups->flush();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
 }
 
 void DocumentsController::pickDocument(int index)
@@ -805,6 +835,8 @@ void DocumentsController::openChosen(const QString &path)
             return;
         }
     }
+    // A backup copy opened as a document is read once it is written.
+    m_backups->waitFor(name);
     bool notText = false;
     const std::optional<platform::ReadResult> read =
         readDocument(m_workspace.dialogs(), name, notText);
@@ -844,7 +876,9 @@ void DocumentsController::openChosen(const QString &path)
             dropText(left);
     }
     m_backupDirty.insert(id);
+    m_justRead = read->text;
     enterCurrent();
+    m_justRead.reset();
     s.showOpenCaption();
     publish();
     m_workspace.editor().setFocus();
@@ -878,6 +912,8 @@ std::optional<QByteArray> DocumentsController::writeDocument(const QString &name
     std::optional<QFileDevice::Permissions> mode;
     if (name == currentFileName() && disk.exists)
         mode = disk.permissions;
+    // A copy still to be written where the document goes would write over it.
+    m_backups->waitFor(name);
     const QString error = platform::writeBytesAtomically(name, bytes, mode);
     if (!error.isEmpty()) {
         m_workspace.dialogs().ShowMessage(
@@ -890,6 +926,15 @@ std::optional<QByteArray> DocumentsController::writeDocument(const QString &name
 void DocumentsController::writeLastUsed(const QString &name)
 {
     const QString last = m_workspace.dataFolder() + QStringLiteral("/ultimo.txt");
+    // Saving the same document again names the same file: what is on the disk stays, and the
+    // save does not wait for a second file to be forced to the disk.
+    QFile kept(last);
+    if (kept.open(QIODevice::ReadOnly) &&
+        kept.readAll() == platform::encodeText(name + u'\n', platform::dataFileFormat)) {
+        written(last);
+        return;
+    }
+    kept.close();
     const QString error = platform::writeTextFile(last, name + u'\n', platform::dataFileFormat);
     if (error.isEmpty())
         written(last);

@@ -24,7 +24,10 @@ namespace app {
 enum class TextSetting;
 }
 namespace documents {
+struct BackupOutcome;
+struct BackupSnapshot;
 class BackupFolderClaim;
+class BackupWriter;
 class JournalWriter;
 class Session;
 class SessionRecord;
@@ -84,8 +87,12 @@ public:
     // "Documento anterior").
     void nextDocument();
     void previousDocument();
-    // Writes the backup copy of the open document of that name, unless it holds the text.
+    // Has the backup copy of the open document of that name written, unless it holds the
+    // text: a snapshot of the text is taken now and written on the backup copies' thread.
     void writeBackup(const QString &name);
+    // Waits until every backup copy asked for is on the disk (or has failed), and what
+    // became of each is told.
+    void waitForBackups();
     // The text of the editor shown changed: the size advice, the placeholder name, the
     // caption and the modified state. Reads the document's counts only, never its text.
     void handleTextChange();
@@ -129,15 +136,24 @@ private:
     QTimer m_idle;
     // Between two backup copies every change of a document's text goes to its edit journal
     // beside the copy, written on a thread of its own, so a crash loses at most the last
-    // moments of typing. A new journal starts with the first change after each copy.
-    struct Journal;
+    // moments of typing. A journal starts over once each copy is on the disk.
     std::unique_ptr<documents::JournalWriter> m_journals;
-    QHash<quint64, std::shared_ptr<Journal>> m_journalOf;
-    QString m_journalError; // the journal failure told last
+    QHash<quint64, QString> m_journalOf; // the journal each document's changes went to
+    QString m_journalError;              // the journal failure told last
     void journalChange(Editor *e, int position, int removed, int added);
-    // Its backup copy was just written with bytes (the file's own when fromFile): its journal
-    // goes, and the next change starts a new one from that copy or that file.
-    void endJournal(quint64 id, bool fromFile, const QByteArray &bytes);
+    // The backup copies, written on a thread of their own.
+    std::unique_ptr<documents::BackupWriter> m_backups;
+    QHash<quint64, int> m_backupsPending; // copies asked for and not told about yet
+    // The text just read from the file being opened: the copy takes it as it is, and a copy
+    // that holds it already is not written again.
+    std::optional<QString> m_justRead;
+    // Asks for the copy of document id at path; movedFrom is the place where it could not be
+    // written, with the reason.
+    void askBackup(quint64 id, const QString &path, documents::BackupSnapshot snapshot,
+                   bool keepEqualCopy, const QString &movedFrom = {},
+                   const QString &firstError = {});
+    void backupDone(quint64 id, const documents::BackupOutcome &outcome, const QString &movedFrom,
+                    const QString &firstError);
 
     void watch(Editor *e);
     Editor *editorOf(quint64 id); // the editor of that document, made when first needed
