@@ -277,6 +277,18 @@ void TestCompileWindow::errorInAnInputFileGoneToAndFixed()
     QCOMPARE(messages.report().errors, 0);
     QVERIFY(views.viewOf(t.w.editor())->errorLines().isEmpty());
     QCOMPARE(readBytes(part), QByteArray("Primera pregunta.\n$\\frac{1}{2}$\nSegunda.\n"));
+    QVERIFY(!panel->isVisible()); // nothing to say: the editor has its room back
+    // The PDF shows beside the source.
+    auto *preview = t.w.findChild<QWidget *>("previewDock");
+    QTRY_VERIFY(preview && preview->isVisible());
+    QCOMPARE(preview->windowTitle(), u"Vista previa"_qs);
+    // A mistake again: the last good PDF stays, said to be the earlier one.
+    QTest::keyClicks(t.w.editor(), "\\nomando ");
+    t.compileKey();
+    QVERIFY(t.waitRuns(3));
+    QVERIFY(!t.runs[2].succeeded());
+    QTRY_COMPARE(preview->windowTitle(), u"Vista previa — PDF anterior"_qs);
+    QVERIFY(preview->isVisible());
 }
 
 void TestCompileWindow::zembrasMacrosAndAPictureCompile()

@@ -203,6 +203,9 @@ void MainWindow::createControllers()
             m_editorSplit->addWidget(panel);
             m_editorSplit->setStretchFactor(0, 3);
             m_editorSplit->setStretchFactor(1, 1);
+            // A quarter of the height at first; the user's drag holds after that.
+            const int height = m_editorSplit->height();
+            m_editorSplit->setSizes({height - height / 4, height / 4});
         },
         this);
     c.compile = new CompileController(w, *c.documents, m_startProgram, this);

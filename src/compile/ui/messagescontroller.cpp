@@ -167,12 +167,15 @@ MessagesPanel *MessagesController::ensurePanel()
 
 void MessagesController::fillPanel()
 {
-    // A clean compile leaves the panel as it was: hidden, or empty.
-    const bool listed = std::any_of(
-        m_report.messages.cbegin(), m_report.messages.cend(),
-        [this](const LogMessage &m) { return m.kind != MessageKind::BoxNote || m_showBoxNotes; });
-    if (!listed && !m_panel)
+    // A compile with nothing to say gives the editor its room back: the panel hides,
+    // emptied. One with box notes alone keeps it, for its check box to show them.
+    if (m_report.messages.isEmpty()) {
+        if (m_panel) {
+            m_panel->clearList();
+            m_panel->hide();
+        }
         return;
+    }
     ensurePanel()->showReport(m_report, m_root, m_showBoxNotes);
 }
 
