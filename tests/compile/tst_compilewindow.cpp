@@ -8,6 +8,7 @@
 #include "compile/ui/messagescontroller.h"
 #include "documents/session.h"
 #include "documents/ui/documentscontroller.h"
+#include "preview/ui/previewcontroller.h"
 #include "sourceview/ui/sourceview.h"
 #include "sourceview/ui/sourceviewcontroller.h"
 #include "support/formfixture.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +125,7 @@ private slots:
     void rootDocumentAndSavesBefore();
     void errorInAnInputFileGoneToAndFixed();
     void zembrasMacrosAndAPictureCompile();
+    void pdfOfAnEarlierSessionShown();
     void quickEditIsCompiledAgain();
     void unnamedDocumentAsksForAName();
     void endlessDocument();
@@ -307,6 +310,31 @@ void TestCompileWindow::zembrasMacrosAndAPictureCompile()
     QVERIFY(!QFileInfo::exists(t.path("macro.tex"))); // nothing written beside the document
     QTRY_VERIFY2(t.w.workspace().noteText().startsWith(u"nueva.pdf: 1 página"_qs),
                  qPrintable(t.w.workspace().noteText()));
+}
+
+void TestCompileWindow::pdfOfAnEarlierSessionShown()
+{
+    QTemporaryDir keep;
+    const QString file = keep.filePath("hoja.tex");
+    {
+        Window t;
+        t.open(file, twoPages);
+        t.compileKey();
+        QVERIFY(t.waitRuns(1));
+        QVERIFY(t.runs[0].succeeded());
+    }
+    // A later session: "Ver en el PDF" before any compile shows the PDF already there, at
+    // the caret's line.
+    Window t;
+    t.openWritten(file);
+    QTest::keyClick(t.w.editor(), Qt::Key_End, Qt::ControlModifier);
+    t.w.action("VerenelPDF1")->trigger();
+    auto &preview = t.f.controller<PreviewController>();
+    QTRY_COMPARE(preview.shownPdf(), keep.filePath("hoja.pdf"));
+    QVERIFY(preview.dock()->isVisible());
+    QVERIFY(t.runs.isEmpty());
+    QVERIFY2(!t.w.workspace().noteText().startsWith(u"Aún no hay PDF"_qs),
+             qPrintable(t.w.workspace().noteText()));
 }
 
 void TestCompileWindow::quickEditIsCompiledAgain()

@@ -186,17 +186,20 @@ void MainWindow::createControllers()
                            this);
     // Ctrl+click in the preview shows the source file: the open document of that name, else
     // the file opened as Abrir would.
-    c.preview = new PreviewController(w,
-                                      {this,
-                                       [d = c.documents](const QString &path) {
-                                           const qsizetype open = d->session().indexOf(
-                                               documents::withTexExtension(path));
-                                           if (open >= 0)
-                                               d->pickDocument(int(open));
-                                           else
-                                               d->openDocuments({path});
-                                       }},
-                                      this);
+    c.preview = new PreviewController(
+        w,
+        {this,
+         [d = c.documents](const QString &path) {
+             const qsizetype open = d->session().indexOf(documents::withTexExtension(path));
+             if (open >= 0)
+                 d->pickDocument(int(open));
+             else
+                 d->openDocuments({path});
+         },
+         [this] {
+             return m_controllers.compile ? m_controllers.compile->existingPdf() : QString();
+         }},
+        this);
     c.messages = new compile::MessagesController(
         w, *c.documents, c.sourceView->views(),
         [this](QWidget *panel) {

@@ -232,12 +232,7 @@ void CompileController::compile()
         m_workspace.dialogs().ShowMessage(compile::missingProgramsMessage(missing, engine));
         return;
     }
-    QStringList open;
-    for (const documents::Document &e : m_documents.session().entries()) {
-        if (!documents::isPlaceholder(e.name))
-            open += e.name;
-    }
-    const QString root = compile::rootDocument(m_documents.currentFileName(), open, readText);
+    const QString root = currentRoot();
     if (!QFileInfo::exists(root)) {
         m_workspace.dialogs().ShowMessage(
             QStringLiteral("No se encontró «%1», el documento principal que indica la línea "
@@ -255,6 +250,25 @@ void CompileController::compile()
         m_process->waitForFinished(5000);
     }
     start(root, *outDir);
+}
+
+QString CompileController::currentRoot() const
+{
+    QStringList open;
+    for (const documents::Document &e : m_documents.session().entries()) {
+        if (!documents::isPlaceholder(e.name))
+            open += e.name;
+    }
+    return compile::rootDocument(m_documents.currentFileName(), open, readText);
+}
+
+QString CompileController::existingPdf() const
+{
+    if (documents::isPlaceholder(m_documents.currentFileName()))
+        return {};
+    const QFileInfo root(currentRoot());
+    const QString pdf = root.absolutePath() + u'/' + root.completeBaseName() + u".pdf"_qs;
+    return QFileInfo::exists(pdf) ? pdf : QString();
 }
 
 void CompileController::start(const QString &root, const QString &outDir)

@@ -57,6 +57,10 @@ public:
     // The status bar's result once the log's messages are counted (see logWritten).
     void showCounts(int errors, int warnings);
 
+    // The PDF that compiling the current document gives, when it is on disk already;
+    // empty otherwise.
+    QString existingPdf() const;
+
     bool isRunning() const { return m_process != nullptr; }
     // What the last run that ended left; a rootFile of none before the first.
     const compile::RunResult &lastResult() const { return m_last; }
@@ -76,6 +80,8 @@ signals:
 private:
     enum class Ending { None, Stopped, TimedOut };
     bool saveDocuments();
+    // The root document of the current one, by the root rule.
+    QString currentRoot() const;
     // Where latexmk writes for a root in folder: empty for the folder itself, a folder of
     // the data folder when the user chose so for a folder that takes no files; nullopt when
     // the user declined.

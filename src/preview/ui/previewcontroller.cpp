@@ -71,9 +71,12 @@ void PreviewController::ensureDock()
         setProblem({});
         updateTitle();
         emit pdfShown(path);
+        if (std::exchange(m_caretAfterLoad, false))
+            showCaretInPdf();
     });
     connect(m_view, &PreviewView::failed, this, [this](const QString &path, const QString &why) {
         m_previous = m_view->hasDocument();
+        m_caretAfterLoad = false;
         setProblem(m_view->hasDocument() ? why + QStringLiteral(" Se muestra el PDF anterior.")
                                          : why);
         updateTitle();
@@ -108,6 +111,15 @@ void PreviewController::showPdf(const QString &pdfPath)
     m_view->load(QFileInfo(pdfPath).absoluteFilePath());
 }
 
+bool PreviewController::loadExistingPdf()
+{
+    const QString pdf = m_setup.existingPdf ? m_setup.existingPdf() : QString();
+    if (pdf.isEmpty() || !QFileInfo::exists(pdf))
+        return false;
+    showPdf(pdf);
+    return true;
+}
+
 void PreviewController::compileFailed()
 {
     if (!m_dock || !m_view->hasDocument())
@@ -124,7 +136,7 @@ void PreviewController::togglePreview()
         return;
     }
     showDock();
-    if (!m_view->hasDocument() && m_problem.isEmpty())
+    if (!m_view->hasDocument() && m_problem.isEmpty() && !loadExistingPdf())
         setProblem(QStringLiteral("Aún no hay PDF: use «Compilar» para ver aquí el documento."));
 }
 
@@ -186,6 +198,10 @@ SyncTex *PreviewController::syncTex()
 
 void PreviewController::showCaretInPdf()
 {
+    if ((!m_view || !m_view->hasDocument()) && loadExistingPdf()) {
+        m_caretAfterLoad = true; // once it is on screen
+        return;
+    }
     if (!m_view || !m_view->hasDocument()) {
         m_workspace.note(
             QStringLiteral("Aún no hay PDF: use «Compilar» antes de «Ver en el PDF»."));

@@ -31,6 +31,9 @@ public:
         QMainWindow *window = nullptr; // the dock's window
         // Shows the source file at path in the editor, opening it if it is not open.
         std::function<void(const QString &path)> showSource;
+        // The PDF a compile of the current document would give, when it is already on disk
+        // (from an earlier session); empty otherwise.
+        std::function<QString()> existingPdf;
     };
     PreviewController(Workspace &workspace, const Setup &setup, QObject *parent = nullptr);
     ~PreviewController() override;
@@ -62,10 +65,14 @@ signals:
     void pdfRefused(const QString &path, const QString &why);
 
 private:
+    bool m_caretAfterLoad = false; // "Ver en el PDF" waits for the PDF it asked for
     void ensureDock();
     void showDock();
     void updateTitle();
     void setProblem(const QString &text);
+    // Loads the PDF already on disk for the current document when none is shown; true when
+    // one is on its way.
+    bool loadExistingPdf();
     // The scanner of the PDF shown, read again when its data changed; null (noted) when
     // there are none.
     preview::SyncTex *syncTex();
