@@ -58,7 +58,7 @@ public:
     // damaged, incomplete or locked by a password.
     virtual std::unique_ptr<PdfDocument> open(const QString &path, QString *why) const = 0;
     // The first page of the PDF at path drawn to fill box; nothing when the file is no PDF,
-    // damaged, locked or has no page. Any thread may call it: it opens its own document.
+    // damaged, locked or has no page. It opens a document of its own, shared with nothing.
     virtual std::optional<PdfFirstPage> firstPage(const QString &path, QSize box) const = 0;
 };
 
