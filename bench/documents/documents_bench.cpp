@@ -13,6 +13,7 @@
 #include "classnotes.h"
 #include "documents/session.h"
 #include "documents/ui/documentscontroller.h"
+#include "processmemory.h"
 #include "statistics.h"
 #include "support/testwindow.h"
 
@@ -29,7 +30,6 @@
 #include <QToolButton>
 #include <cstdio>
 #include <fcntl.h>
-#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -51,37 +51,6 @@ bench::Summary typingUs(Editor *editor, int keys)
         us.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
     return bench::summarise(us);
-}
-
-// The resident memory of this process now, in MB, once the allocator has given back what
-// it only keeps for later (the buffers of reading a file, say).
-double residentMB()
-{
-    malloc_trim(0);
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
-}
-
-// The peak resident memory of this process in MB since resetPeak(), from VmHWM.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5"); // the peak starts again from what is resident now
-}
-double peakMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 // The floor: a bare window with a plain-text editor, as the start-up floor probe has.
@@ -172,27 +141,27 @@ int main(int argc, char *argv[])
     bench::settle();
     double floorOne = 0, floorPeak = 0;
     {
-        const double floorBefore = residentMB();
-        resetPeak();
+        const double floorBefore = bench::residentMB();
+        bench::resetPeak();
         {
             FloorWindow floor(a);
             bench::settle();
-            floorPeak = peakMB() - floorBefore;
-            floorOne = residentMB() - floorBefore;
+            floorPeak = bench::peakMB() - floorBefore;
+            floorOne = bench::residentMB() - floorBefore;
         }
         bench::settle();
     }
-    const double before = residentMB();
-    resetPeak();
+    const double before = bench::residentMB();
+    bench::resetPeak();
     form.openDocuments({a});
     bench::settle();
     documents.waitForBackups(); // the copy's snapshot counts, until it is written
-    const double onePeak = peakMB() - before;
-    const double one = residentMB();
+    const double onePeak = bench::peakMB() - before;
+    const double one = bench::residentMB();
     form.openDocuments({b});
     bench::settle();
     documents.waitForBackups();
-    const double two = residentMB();
+    const double two = bench::residentMB();
 
     // Save: a keystroke makes it modified, then Save writes the file and its backup copy.
     // The platform's atomic write of the same bytes (aside, forced to disk, renamed) shows

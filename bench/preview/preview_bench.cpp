@@ -17,6 +17,7 @@
 #include "preview/ui/pdfengine.h"
 #include "preview/ui/previewcontroller.h"
 #include "preview/ui/previewview.h"
+#include "processmemory.h"
 #include "statistics.h"
 #include "support/testwindow.h"
 
@@ -24,19 +25,8 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <cstdio>
-#include <malloc.h>
 
 namespace {
-
-double residentMB()
-{
-    malloc_trim(0);
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
-}
 
 // Processes events until the pages in sight are rendered at the zoom shown, then paints.
 bool waitSettled(preview::PreviewView &view)
@@ -98,7 +88,7 @@ int main(int argc, char **argv)
     w.setGeometry(0, 0, 1920, 1080);
     w.show();
     bench::settle();
-    const double editorMB = residentMB();
+    const double editorMB = bench::residentMB();
     PreviewController &preview = *w.findChild<PreviewController *>();
 
     // The first PDF loads the module and fills the font caches: not measured.
@@ -161,7 +151,7 @@ int main(int argc, char **argv)
     printRow("desplazamiento, un cuadro (30 páginas)", bench::summarise(frameMs), 16);
     std::printf("  (%zu cuadros; %d mostraron una página aún sin dibujar a ese zoom)\n",
                 frameMs.size(), unrendered);
-    const double withPdfMB = residentMB();
+    const double withPdfMB = bench::residentMB();
 
     // A page's first render at the zoom shown, through the module alone.
     QString why;

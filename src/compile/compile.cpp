@@ -1,5 +1,7 @@
 #include "compile/compile.h"
 
+#include "sourceview/latex.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -12,31 +14,6 @@ namespace {
 QString folderOf(const QString &path)
 {
     return QFileInfo(path).absolutePath();
-}
-
-// The line without its comment: from the first '%' that no backslash escapes.
-QStringView withoutComment(QStringView line)
-{
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == u'\\') {
-            ++i; // the escaped character, "\%" among them
-            continue;
-        }
-        if (line[i] == u'%')
-            return line.left(i);
-    }
-    return line;
-}
-
-QString withoutComments(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        out += withoutComment(line);
-        out += u'\n';
-    }
-    return out;
 }
 
 // A file named in the text as TeX finds it: absolute against folder, ".tex" added when the
@@ -85,7 +62,7 @@ bool hasDocumentClass(const QString &text)
     if (!text.contains(QLatin1String("\\documentclass")))
         return false;
     static const QRegularExpression command(QStringLiteral(R"(\\documentclass(?![A-Za-z@]))"));
-    return withoutComments(text).contains(command);
+    return sourceview::withoutComments(text).contains(command);
 }
 
 QStringList includedFiles(const QString &text, const QString &folder)
@@ -95,7 +72,7 @@ QStringList includedFiles(const QString &text, const QString &folder)
         return files;
     static const QRegularExpression command(
         QStringLiteral(R"(\\(?:input|include)(?![A-Za-z@])\s*(?:\{([^{}]*)\}|([^\s{}\\%]+)))"));
-    const QString code = withoutComments(text);
+    const QString code = sourceview::withoutComments(text);
     for (const QRegularExpressionMatch &m : command.globalMatch(code)) {
         const QString name = m.hasCaptured(1) ? m.captured(1) : m.captured(2);
         const QString path = resolve(name, folder);

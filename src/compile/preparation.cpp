@@ -3,6 +3,7 @@
 #include "app/platform/textfile.h"
 #include "graphics/graphics.h"
 #include "graphics/ui/picturefile.h"
+#include "sourceview/latex.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -39,20 +40,6 @@ QString shortHash(const QString &text)
 {
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
-}
-
-// The line without its comment: from the first "%" that no backslash escapes.
-QString withoutComment(const QString &line)
-{
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == u'\\') {
-            ++i; // the escaped character, "\%" or "\\"
-            continue;
-        }
-        if (line[i] == u'%')
-            return line.left(i);
-    }
-    return line;
 }
 
 QByteArray readBytes(const QString &path)
@@ -133,7 +120,7 @@ void Scan::readFile(const QString &path)
         QStringLiteral(R"(\\includegraphics\s*(?:\[[^\]]*\])?\s*\{([^{}]*)\})"));
     const QStringList lines = read.text.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
-        const QString line = withoutComment(lines[i]);
+        const QString line = sourceview::withoutComment(lines[i]).toString();
         if (!line.contains(u'\\'))
             continue;
         const int number = i + 1;

@@ -3,33 +3,16 @@
 #include "documents/backups.h"
 
 #include <QFile>
-#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
+#include <utility>
 
 namespace documents {
 
 namespace {
 
 std::atomic<int> pauseMs{0};
-
-// The editor's separators as the line ends every text in memory has, in place: the snapshot
-// is the only holder of its characters once the window has moved on, so nothing is copied.
-void plainLines(QString &text)
-{
-    const auto separator = [](QChar c) {
-        return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-    };
-    const QChar *begin = text.constData();
-    const qsizetype first = std::find_if(begin, begin + text.size(), separator) - begin;
-    if (first == text.size())
-        return;
-    QChar *d = text.data();
-    for (qsizetype i = first, n = text.size(); i < n; ++i) {
-        if (separator(d[i]))
-            d[i] = u'\n';
-    }
-}
 
 bool holds(const QString &path, const QByteArray &bytes)
 {
@@ -39,17 +22,9 @@ bool holds(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-BackupWriter::BackupWriter() : m_thread([this] { run(); }) {}
+BackupWriter::BackupWriter() : m_worker([this] { run(); }) {}
 
-BackupWriter::~BackupWriter()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_one();
-    m_thread.join();
-}
+BackupWriter::~BackupWriter() = default;
 
 void BackupWriter::setPauseForTests(int milliseconds)
 {
@@ -65,7 +40,7 @@ BackupWriter::write(BackupRequest request, std::function<void(const BackupOutcom
     std::shared_future<BackupOutcome> future = job->promise.get_future().share();
     std::unique_ptr<Job> superseded;
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_worker.mutex);
         // A copy of the same path still waiting is older than this one: this takes its place.
         for (auto &waiting : m_queue) {
             if (waiting->request.path == job->request.path) {
@@ -76,7 +51,7 @@ BackupWriter::write(BackupRequest request, std::function<void(const BackupOutcom
         if (job)
             m_queue.push_back(std::move(job));
     }
-    m_wake.notify_one();
+    m_worker.wake.notify_one();
     if (superseded) {
         BackupOutcome o;
         o.status = BackupOutcome::Status::Superseded;
@@ -90,14 +65,14 @@ BackupWriter::write(BackupRequest request, std::function<void(const BackupOutcom
 
 void BackupWriter::flush()
 {
-    std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return m_queue.empty() && m_busyPath.isEmpty(); });
+    std::unique_lock lock(m_worker.mutex);
+    m_worker.idle.wait(lock, [this] { return m_queue.empty() && m_busyPath.isEmpty(); });
 }
 
 void BackupWriter::waitFor(const QString &path)
 {
-    std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [&] {
+    std::unique_lock lock(m_worker.mutex);
+    m_worker.idle.wait(lock, [&] {
         if (m_busyPath == path)
             return false;
         for (const auto &j : m_queue) {
@@ -110,13 +85,13 @@ void BackupWriter::waitFor(const QString &path)
 
 void BackupWriter::run()
 {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(m_worker.mutex);
     for (;;) {
         if (m_queue.empty()) {
-            m_idle.notify_all();
-            if (m_stop)
+            m_worker.idle.notify_all();
+            if (m_worker.stop)
                 break;
-            m_wake.wait(lock);
+            m_worker.wake.wait(lock);
             continue;
         }
         std::unique_ptr<Job> job = std::move(m_queue.front());
@@ -131,7 +106,7 @@ void BackupWriter::run()
         job->promise.set_value(o);
         lock.lock();
         m_busyPath.clear();
-        m_idle.notify_all();
+        m_worker.idle.notify_all();
     }
 }
 
@@ -141,7 +116,7 @@ BackupOutcome BackupWriter::perform(BackupRequest &r)
     o.path = r.path;
     BackupSnapshot &s = r.snapshot;
     if (!s.bytes)
-        plainLines(s.text);
+        platform::separatorsToLineEnds(s.text); // the snapshot alone holds its characters
     const QByteArray bytes = s.bytes ? *s.bytes : platform::encodeText(s.text, s.format);
     s.text.clear(); // the characters go before the bytes are written
     o.start = journalStartOf(s.base, bytes);

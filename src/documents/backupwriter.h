@@ -10,18 +10,16 @@
 
 #include "app/platform/textfile.h"
 #include "documents/journal.h"
+#include "documents/writerthread.h"
 
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 namespace documents {
 
@@ -86,12 +84,9 @@ private:
     void run();
     static BackupOutcome perform(BackupRequest &r);
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_idle;
     std::deque<std::unique_ptr<Job>> m_queue;
-    QString m_busyPath; // the copy being written; empty when none
-    bool m_stop = false;
-    std::thread m_thread;
+    QString m_busyPath;    // the copy being written; empty when none
+    WriterThread m_worker; // last: its thread ends before the members above go
 };
 
 } // namespace documents

@@ -19,32 +19,24 @@ struct JournalWriter::Open
     Clock::time_point synced;
 };
 
-JournalWriter::JournalWriter() : m_thread([this] { run(); }) {}
+JournalWriter::JournalWriter() : m_worker([this] { run(); }) {}
 
-JournalWriter::~JournalWriter()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_one();
-    m_thread.join();
-}
+JournalWriter::~JournalWriter() = default;
 
 void JournalWriter::start(const QString &path, const QByteArray &bytes)
 {
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_worker.mutex);
         m_queue.push_back({Kind::Start, path, bytes, {}});
     }
-    m_wake.notify_one();
+    m_worker.wake.notify_one();
 }
 
 void JournalWriter::append(const QString &path, const QByteArray &bytes)
 {
     bool wake = false;
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_worker.mutex);
         // Typing adds to the last request: the thread is woken once for a burst.
         if (!m_queue.empty() && m_queue.back().kind != Kind::Remove &&
             m_queue.back().kind != Kind::Rebase && m_queue.back().path == path &&
@@ -56,14 +48,14 @@ void JournalWriter::append(const QString &path, const QByteArray &bytes)
         m_queue.push_back({Kind::Append, path, bytes, {}});
     }
     if (wake)
-        m_wake.notify_one();
+        m_worker.wake.notify_one();
 }
 
 void JournalWriter::append(const QString &path, const JournalChange &change)
 {
     bool wake = false;
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_worker.mutex);
         if (!m_queue.empty() && m_queue.back().kind != Kind::Remove &&
             m_queue.back().kind != Kind::Rebase && m_queue.back().path == path) {
             m_queue.back().changes.append(change);
@@ -73,61 +65,62 @@ void JournalWriter::append(const QString &path, const JournalChange &change)
         m_queue.push_back({Kind::Append, path, {}, {change}});
     }
     if (wake)
-        m_wake.notify_one();
+        m_worker.wake.notify_one();
 }
 
 void JournalWriter::remove(const QString &path)
 {
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_worker.mutex);
         m_queue.push_back({Kind::Remove, path, {}, {}});
     }
-    m_wake.notify_one();
+    m_worker.wake.notify_one();
 }
 
 void JournalWriter::rebase(const QString &path, std::shared_future<BackupOutcome> copy,
                            const QString &obsolete)
 {
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_worker.mutex);
         m_queue.push_back({Kind::Rebase, path, {}, {}, std::move(copy), obsolete});
     }
-    m_wake.notify_one();
+    m_worker.wake.notify_one();
 }
 
 void JournalWriter::flush()
 {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(m_worker.mutex);
     m_flushing = true;
-    m_wake.notify_one();
-    m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+    m_worker.wake.notify_one();
+    m_worker.idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
     m_flushing = false;
 }
 
 QString JournalWriter::takeError()
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_worker.mutex);
     return std::exchange(m_error, QString());
 }
 
 void JournalWriter::run()
 {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(m_worker.mutex);
     for (;;) {
         if (m_queue.empty()) {
-            m_idle.notify_all();
-            if (m_stop)
+            m_worker.idle.notify_all();
+            if (m_worker.stop)
                 break;
             // Asleep until the next request, or until a file written is due for its sync.
             bool pending = false;
             for (const auto &o : std::as_const(m_open))
                 pending = pending || o->dirty;
             if (pending)
-                m_wake.wait_for(lock, syncInterval / 4);
+                m_worker.wake.wait_for(lock, syncInterval / 4);
             else
-                m_wake.wait(lock);
+                m_worker.wake.wait(lock);
             if (!m_queue.empty()) // woken by a request: the rest of its burst gathers
-                m_wake.wait_for(lock, gatherTime, [this] { return m_stop || m_flushing; });
+                m_worker.wake.wait_for(lock, gatherTime,
+                                       [this] { return m_worker.stop || m_flushing; });
             lock.unlock();
             syncDue(false);
             lock.lock();
@@ -212,7 +205,7 @@ void JournalWriter::perform(const Request &r)
     }
     }
     if (!error.isEmpty()) {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_worker.mutex);
         m_error = QStringLiteral("«%1»: %2").arg(r.path, error);
     }
 }

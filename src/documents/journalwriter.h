@@ -8,17 +8,15 @@
 
 #include "documents/backupwriter.h"
 #include "documents/journal.h"
+#include "documents/writerthread.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <condition_variable>
 #include <deque>
 #include <future>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 class QFile;
 
@@ -65,17 +63,14 @@ private:
     void perform(const Request &r);
     void syncDue(bool all);
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_idle;
     std::deque<Request> m_queue;
     bool m_busy = false;
-    bool m_stop = false;
     bool m_flushing = false; // someone waits in flush(): no gathering
     QString m_error;
     // Used by the thread alone.
     QHash<QString, std::shared_ptr<Open>> m_open;
     QHash<QString, JournalStart> m_bases; // what a journal not open yet starts from
-    std::thread m_thread;
+    WriterThread m_worker;                // last: its thread ends before the members above go
 };
 
 } // namespace documents

@@ -1,6 +1,7 @@
 #include "graphics/graphics.h"
 
 #include "app/platform/dates.h"
+#include "sourceview/latex.h"
 
 #include <QDir>
 #include <QLocale>
@@ -36,36 +37,6 @@ qsizetype pictureExtensionEnd(const QString &text, qsizetype from)
 const QStringList graphicxExtensions = {QStringLiteral(".png"), QStringLiteral(".jpg"),
                                         QStringLiteral(".jpeg"), QStringLiteral(".pdf"),
                                         QStringLiteral(".svg")};
-
-// The line up to its comment: the first "%" that no backslash escapes ("\\%" is a line
-// break and a comment).
-QStringView uncommented(QStringView line)
-{
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == u'\\') {
-            ++i; // the escaped character, whatever it is
-            continue;
-        }
-        if (line[i] == u'%')
-            return line.left(i);
-    }
-    return line;
-}
-
-// The text with every comment removed; lines and their breaks kept.
-QString withoutComments(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    bool first = true;
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        if (!first)
-            out += u'\n';
-        first = false;
-        out += uncommented(line);
-    }
-    return out;
-}
 
 } // namespace
 
@@ -278,7 +249,7 @@ bool loadsGraphicx(const QString &text)
 {
     static const QRegularExpression package(
         QStringLiteral(R"(\\(?:usepackage|RequirePackage)\s*(?:\[[^\]]*\]\s*)?\{([^}]*)\})"));
-    const QString code = withoutComments(text);
+    const QString code = sourceview::withoutComments(text);
     for (auto it = package.globalMatch(code); it.hasNext();) {
         for (const QStringView name : it.next().capturedView(1).split(u','))
             if (name.trimmed() == QLatin1String("graphicx"))
@@ -292,7 +263,7 @@ qsizetype beginDocumentAt(const QString &text)
     static const QRegularExpression begin(QStringLiteral(R"(\\begin\s*\{document\})"));
     qsizetype lineStart = 0;
     for (const QStringView line : QStringView(text).split(u'\n')) {
-        const QRegularExpressionMatch m = begin.match(uncommented(line).toString());
+        const QRegularExpressionMatch m = begin.match(sourceview::withoutComment(line).toString());
         if (m.hasMatch())
             return lineStart + m.capturedStart();
         lineStart += line.size() + 1;
@@ -339,7 +310,7 @@ QString includedPictureName(const QString &line)
 {
     static const QRegularExpression include(
         QStringLiteral(R"(\\includegraphics\*?\s*(?:\[[^\]]*\]\s*)*\{([^}]*)\})"));
-    const QRegularExpressionMatch m = include.match(uncommented(line).toString());
+    const QRegularExpressionMatch m = include.match(sourceview::withoutComment(line).toString());
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 

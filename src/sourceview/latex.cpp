@@ -321,4 +321,31 @@ QList<Word> proseWords(QStringView line, const QList<Span> &spans)
     return words;
 }
 
+QStringView withoutComment(QStringView line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'\\') {
+            ++i; // the escaped character, whatever it is
+            continue;
+        }
+        if (line[i] == u'%')
+            return line.left(i);
+    }
+    return line;
+}
+
+QString withoutComments(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool first = true;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        if (!first)
+            out += u'\n';
+        first = false;
+        out += withoutComment(line);
+    }
+    return out;
+}
+
 } // namespace sourceview

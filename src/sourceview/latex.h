@@ -4,6 +4,7 @@
 // and the state it ends in come out. Qt Core only.
 
 #include <QList>
+#include <QString>
 #include <QStringView>
 
 namespace sourceview {
@@ -64,5 +65,11 @@ struct Word
 // and "ü" included) outside every span. A word glued to a command (espa\~nol, \'{e}xito)
 // is left out: its letters are not the word the reader sees.
 QList<Word> proseWords(QStringView line, const QList<Span> &spans);
+
+// The line up to its comment: the first "%" that no backslash escapes ("\%" is a percent
+// sign, "\\%" a line break and a comment).
+QStringView withoutComment(QStringView line);
+// The text ('\n' line ends) with every comment removed; its lines and their breaks kept.
+QString withoutComments(const QString &text);
 
 } // namespace sourceview

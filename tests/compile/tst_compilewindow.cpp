@@ -13,6 +13,7 @@
 #include "sourceview/ui/sourceviewcontroller.h"
 #include "support/formfixture.h"
 #include "support/picturefiles.h"
+#include "support/testfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,20 +38,6 @@ const QByteArray endless = "\\documentclass{article}\n\\begin{document}\n\\def\\
                            "\\end{document}\n";
 const QByteArray undefinedCommand = "\\documentclass{article}\n\\begin{document}\n"
                                     "Hola \\sinDefinir.\n\\end{document}\n";
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<falta>");
-}
 
 // No process of the group is left: TeX ended with latexmk.
 bool groupGone(qint64 pid)

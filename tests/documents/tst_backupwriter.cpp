@@ -6,6 +6,7 @@
 #include "documents/journal.h"
 #include "documents/journalwriter.h"
 #include "filesizelimit.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,19 +20,6 @@ using documents::BackupWriter;
 using Status = BackupOutcome::Status;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<falta>");
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 BackupRequest request(const QString &path, const QString &text, platform::TextFormat format = {})
 {
@@ -83,8 +71,8 @@ void TestBackupWriter::newerSnapshotTakesTheWaitingOnesPlace()
     QCOMPARE(third.get().status, Status::Written);
     QCOMPARE(other.get().status, Status::Written);
     w.flush();
-    QCOMPARE(readAll(a), QByteArray("tres"));
-    QCOMPARE(readAll(b), QByteArray("otro"));
+    QCOMPARE(readBytes(a), QByteArray("tres"));
+    QCOMPARE(readBytes(b), QByteArray("otro"));
     QCOMPARE(toldA, (QList<Status>{Status::Superseded, Status::Written, Status::Written}));
     // Nothing is left aside.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
@@ -103,14 +91,14 @@ void TestBackupWriter::copyInTheFormatWithPlainLineEnds()
         w.write(request(a, raw, {platform::Encoding::Windows1252, platform::LineEnd::CRLF})).get();
     QCOMPARE(o.status, Status::Written);
     const QByteArray bytes("uno\r\nd\xF3s\r\ntres");
-    QCOMPARE(readAll(a), bytes);
+    QCOMPARE(readBytes(a), bytes);
     QCOMPARE(o.start, documents::journalStartOf(documents::JournalBase::Backup, bytes));
     // Bytes already encoded are written as they are, and a journal replays over the file.
     BackupRequest saved = request(a, {});
     saved.snapshot.bytes = QByteArray("guardado\n");
     saved.snapshot.base = documents::JournalBase::File;
     const BackupOutcome s = w.write(saved).get();
-    QCOMPARE(readAll(a), QByteArray("guardado\n"));
+    QCOMPARE(readBytes(a), QByteArray("guardado\n"));
     QCOMPARE(s.start, documents::journalStartOf(documents::JournalBase::File, "guardado\n"));
 }
 
@@ -135,21 +123,21 @@ void TestBackupWriter::copyAlreadyHoldingTheBytesIsLeftAlone()
     QTemporaryDir dir;
     const QString a = dir.filePath("a.respaldo");
     if (!onDisk.isEmpty())
-        write(a, onDisk);
+        writeBytes(a, onDisk);
     BackupWriter w;
     BackupRequest r = request(a, "igual");
     r.keepEqualCopy = keepEqual;
     const BackupOutcome o = w.write(r).get();
     QCOMPARE(int(o.status), status);
     QVERIFY(o.stored());
-    QCOMPARE(readAll(a), QByteArray("igual"));
+    QCOMPARE(readBytes(a), QByteArray("igual"));
 }
 
 void TestBackupWriter::failedCopyKeepsTheOlderOne()
 {
     QTemporaryDir dir;
     const QString a = dir.filePath("a.respaldo");
-    write(a, "la copia anterior");
+    writeBytes(a, "la copia anterior");
     BackupWriter w;
     BackupOutcome o;
     {
@@ -160,10 +148,10 @@ void TestBackupWriter::failedCopyKeepsTheOlderOne()
     QCOMPARE(o.status, Status::Failed);
     QVERIFY(!o.stored());
     QVERIFY(!o.error.isEmpty());
-    QCOMPARE(readAll(a), QByteArray("la copia anterior"));
+    QCOMPARE(readBytes(a), QByteArray("la copia anterior"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.respaldo"});
     // A folder that cannot be made is told too.
-    write(dir.filePath("estorbo"), "un archivo");
+    writeBytes(dir.filePath("estorbo"), "un archivo");
     const BackupOutcome f = w.write(request(dir.filePath("estorbo/b.respaldo"), "b")).get();
     QCOMPARE(f.status, Status::Failed);
 }
@@ -201,9 +189,9 @@ void TestBackupWriter::journalStartsOverOnlyFromAStoredCopy()
         journals.flush();
     }
     QVERIFY(journals.takeError().isEmpty());
-    const documents::JournalContents j = documents::decodeJournal(readAll(journal));
+    const documents::JournalContents j = documents::decodeJournal(readBytes(journal));
     QVERIFY(j.valid);
-    const QByteArray onDisk = readAll(copy);
+    const QByteArray onDisk = readBytes(copy);
     // Whatever happened to the copy, the copy on the disk and its journal give the text.
     QCOMPARE(onDisk, (copyFails ? base : base + u'b').toUtf8());
     QVERIFY(j.start.matches(onDisk));

@@ -7,6 +7,7 @@
 #include "exam/exam.h"
 #include "exam/ui/examcontroller.h"
 #include "support/formfixture.h"
+#include "support/testfiles.h"
 
 #include <QAction>
 #include <QFile>
@@ -15,19 +16,6 @@
 #include <QToolButton>
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<falta>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 const QString preamble = "\\documentstyle[12pt]{report} \\newcommand{\\pana}[2]{#1. } "
                          "\\begin{document} \\begin{center} {\\bf {\\LARGE Respuestas}}\\\\ "

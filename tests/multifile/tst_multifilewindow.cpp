@@ -4,6 +4,7 @@
 #include "documents/ui/documentscontroller.h"
 #include "multifile/ui/filebrowser.h"
 #include "support/formfixture.h"
+#include "support/testfiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,19 +15,6 @@
 #include <QTest>
 
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<falta>");
-}
 
 struct Window
 {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
@@ -131,6 +132,22 @@ QByteArray encodeText(const QString &text, const TextFormat &format)
     const bool mark = (format.encoding == Encoding::Utf8 && format.byteOrderMark) ||
                       withEnds.startsWith(QChar(0xFEFF));
     return mark ? utf8Mark + withEnds.toUtf8() : withEnds.toUtf8();
+}
+
+void separatorsToLineEnds(QString &text)
+{
+    const auto separator = [](QChar c) {
+        return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+    };
+    const QChar *begin = text.constData();
+    const qsizetype first = std::find_if(begin, begin + text.size(), separator) - begin;
+    if (first == text.size())
+        return;
+    QChar *d = text.data();
+    for (qsizetype i = first, n = text.size(); i < n; ++i) {
+        if (separator(d[i]))
+            d[i] = u'\n';
+    }
 }
 
 ReadResult readTextFile(const QString &path)

@@ -40,6 +40,11 @@ ReadResult decodeText(const QByteArray &bytes);
 // that starts with U+FEFF always begins with a mark, so that decodeText gives the text back.
 QByteArray encodeText(const QString &text, const TextFormat &format);
 
+// The editor's paragraph and line separators (U+2029, U+2028) made the '\n' line ends every
+// text in memory has, in one pass and in place: a text of megabytes is neither scanned twice
+// nor copied when nothing else holds it.
+void separatorsToLineEnds(QString &text);
+
 ReadResult readTextFile(const QString &path);
 // Writes aside, forces the bytes to the disk and renames over path (over the file a link
 // names). Returns an empty string on success, else the reason. The file keeps its mode; when

@@ -1,5 +1,6 @@
 #include "app/ui/editor.h"
 
+#include "app/platform/textfile.h"
 #include "app/softbreaks.h"
 #include "app/ui/editoraccessible.h"
 
@@ -10,7 +11,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWheelEvent>
-#include <algorithm>
 
 Editor::Editor(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -21,24 +21,6 @@ Editor::Editor(QWidget *parent) : QPlainTextEdit(parent)
 }
 
 namespace {
-
-// The document's separators become line ends in one pass, in place: a text of megabytes is
-// neither scanned twice nor copied when nothing else holds it.
-void turnSeparatorsIntoLineEnds(QString &s)
-{
-    const auto separator = [](QChar c) {
-        return c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-    };
-    const QChar *begin = s.constData();
-    const qsizetype first = std::find_if(begin, begin + s.size(), separator) - begin;
-    if (first == s.size())
-        return;
-    QChar *d = s.data();
-    for (qsizetype i = first, n = s.size(); i < n; ++i) {
-        if (separator(d[i]))
-            d[i] = u'\n';
-    }
-}
 
 const char *const piecesProperty = "zembraPieces";
 
@@ -62,7 +44,7 @@ int countMarks(const QTextDocument *doc)
 QString Editor::text(const QTextDocument *doc)
 {
     QString s = doc->toRawText();
-    turnSeparatorsIntoLineEnds(s);
+    platform::separatorsToLineEnds(s);
     return hasPieces(doc) ? app::withoutPieces(s) : s;
 }
 
@@ -196,7 +178,7 @@ bool Editor::deleteAcrossPiece(const QKeyEvent *e)
 QString Editor::plain(const QString &fromCursor)
 {
     QString s = fromCursor;
-    turnSeparatorsIntoLineEnds(s);
+    platform::separatorsToLineEnds(s);
     return s;
 }
 

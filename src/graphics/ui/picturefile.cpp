@@ -1,9 +1,9 @@
 #include "graphics/ui/picturefile.h"
 
-#include <QCoreApplication>
+#include "preview/ui/pdfengine.h"
+
 #include <QFile>
 #include <QImageReader>
-#include <QLibrary>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
@@ -140,44 +140,16 @@ std::optional<Picture> readSvg(const QString &path, QSize box)
     return picture;
 }
 
-// Where the module that draws PDF pages may lie: beside the program (the build folder),
-// in the library folder it is installed to, in the build folder the tests run from.
-QStringList pdfModulePlaces()
-{
-    const QString here = QCoreApplication::applicationDirPath();
-    return {here + QStringLiteral("/zembra_pdfpage"),
-            here + QStringLiteral("/../" ZEMBRA_LIBDIR "/zembra/zembra_pdfpage"),
-            QStringLiteral(ZEMBRA_INSTALL_MODULE_DIR "/zembra_pdfpage"),
-            QStringLiteral(ZEMBRA_BUILD_MODULE_DIR "/zembra_pdfpage")};
-}
-
-using DrawFirstPdfPage = bool (*)(const QString &, QSize, QSize &, QImage &);
-
-// The module's function, loaded at the first PDF (and kept); null when it is nowhere.
-DrawFirstPdfPage pdfDrawer()
-{
-    static const DrawFirstPdfPage drawer = []() -> DrawFirstPdfPage {
-        for (const QString &place : pdfModulePlaces()) {
-            QLibrary module(place);
-            if (!module.load())
-                continue;
-            if (auto f =
-                    reinterpret_cast<DrawFirstPdfPage>(module.resolve("zembraDrawFirstPdfPage")))
-                return f; // the module stays loaded: QLibrary unloads only when asked
-            module.unload();
-        }
-        return nullptr;
-    }();
-    return drawer;
-}
-
+// Drawn by the PDF module the preview uses, loaded at the first PDF of either.
 std::optional<Picture> readPdf(const QString &path, QSize box)
 {
-    const DrawFirstPdfPage draw = pdfDrawer();
-    Picture picture;
-    if (!draw || !draw(path, box, picture.pixels, picture.image) || picture.pixels.isEmpty())
+    const preview::PdfEngine *engine = preview::pdfEngine();
+    if (!engine)
         return std::nullopt;
-    return picture;
+    std::optional<preview::PdfFirstPage> page = engine->firstPage(path, box);
+    if (!page || page->pixels.isEmpty())
+        return std::nullopt;
+    return Picture{page->pixels, std::move(page->image)};
 }
 
 } // namespace

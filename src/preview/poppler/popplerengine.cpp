@@ -1,9 +1,12 @@
-// The PDF engine over Poppler's Qt 6 binding, built as a module that the preview loads.
+// The PDF engine over Poppler's Qt 6 binding, built as a module that the program loads at
+// the first PDF shown, in the preview or in the picture viewer.
 
 #include "preview/ui/pdfengine.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cmath>
 #include <poppler-qt6.h>
 
 namespace {
@@ -91,7 +94,8 @@ class PopplerEngine : public preview::PdfEngine
 public:
     PopplerEngine()
     {
-        // Poppler's complaints about a damaged file go nowhere: the preview says why itself.
+        // Poppler's complaints about a damaged file go nowhere: the preview says why itself,
+        // the picture viewer that the file cannot be read.
         Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
     }
     std::unique_ptr<preview::PdfDocument> open(const QString &path, QString *why) const override
@@ -123,6 +127,33 @@ public:
         if (first.isEmpty() || doc->render(0, 8.0 / qMax(first.width(), 1.0), {}).isNull())
             return fail(QStringLiteral("El PDF «%1» está dañado.").arg(info.fileName()));
         return doc;
+    }
+    std::optional<preview::PdfFirstPage> firstPage(const QString &path, QSize box) const override
+    {
+        // Unlike open, no check of the file's end: a picture Poppler draws is shown.
+        const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+        if (!document || document->isLocked() || document->numPages() < 1)
+            return std::nullopt;
+        const std::unique_ptr<Poppler::Page> page = document->page(0);
+        if (!page)
+            return std::nullopt;
+        const QSizeF points = page->pageSizeF();
+        if (points.isEmpty())
+            return std::nullopt;
+        preview::PdfFirstPage first;
+        first.pixels = QSize(std::max(1, int(std::lround(points.width() * 96.0 / 72.0))),
+                             std::max(1, int(std::lround(points.height() * 96.0 / 72.0))));
+        const QSize drawn = first.pixels.scaled(box.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio)
+                                .expandedTo(QSize(1, 1));
+        // Half a pixel more, so that rounding never leaves the last column or row out.
+        const double xDpi = 72.0 * (drawn.width() + 0.5) / points.width();
+        const double yDpi = 72.0 * (drawn.height() + 0.5) / points.height();
+        document->setRenderHint(Poppler::Document::Antialiasing);
+        document->setRenderHint(Poppler::Document::TextAntialiasing);
+        first.image = page->renderToImage(xDpi, yDpi, 0, 0, drawn.width(), drawn.height());
+        if (first.image.isNull())
+            return std::nullopt;
+        return first;
     }
 };
 

@@ -10,19 +10,20 @@ namespace preview {
 
 namespace {
 
-// Where the module may lie: beside the program (a build folder), the installed library
-// folder, and the folder it was built in (tests and benchmarks run from sub-folders).
+// Where the module may lie: beside the program (a build folder), the library folder beside
+// the program's folder, the library folder it is installed to, and the folder it was built
+// in (tests and benchmarks run from sub-folders).
 QStringList moduleCandidates()
 {
     const QString app = QCoreApplication::applicationDirPath();
-    QStringList folders{app, app + QStringLiteral("/../lib/zembra"),
-                        app + QStringLiteral("/../" ZEMBRA_LIBDIR "/zembra")};
-#ifdef ZEMBRA_MODULE_DIR
-    folders << QStringLiteral(ZEMBRA_MODULE_DIR);
-#endif
+    const QStringList folders{app, app + QStringLiteral("/../lib/zembra"),
+                              app + QStringLiteral("/../" ZEMBRA_LIBDIR "/zembra"),
+                              QStringLiteral(ZEMBRA_INSTALL_MODULE_DIR),
+                              QStringLiteral(ZEMBRA_BUILD_MODULE_DIR)};
     QStringList files;
     for (const QString &f : folders)
         files << QDir::cleanPath(f + QStringLiteral("/zembra_poppler.so"));
+    files.removeDuplicates();
     return files;
 }
 

@@ -1,15 +1,18 @@
 #pragma once
-// What the preview needs of a PDF library: opening a file, page sizes, rendering a page or a
-// part of it, its links and its words. The Poppler implementation lives in a module of its
-// own that the preview loads at its first use, so the program starts without Poppler.
+// What the program needs of a PDF library: for the preview, opening a file, page sizes,
+// rendering a page or a part of it, its links and its words; for the picture viewer, a PDF's
+// first page. The Poppler implementation lives in a module of its own that is loaded at the
+// first PDF shown (preview or picture), so the program starts without Poppler.
 // A document is used from one thread at a time (the preview's render thread).
 
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace preview {
 
@@ -40,6 +43,13 @@ public:
     virtual QList<PdfWord> words(int page) const = 0;
 };
 
+// A PDF's first page as the picture viewer shows it.
+struct PdfFirstPage
+{
+    QSize pixels; // the page's size on a screen of 96 dots per inch
+    QImage image; // the page drawn as large as fills the box asked for, in proportion
+};
+
 class PdfEngine
 {
 public:
@@ -47,9 +57,13 @@ public:
     // The document at path, fully checked: null with a Spanish reason when it is empty,
     // damaged, incomplete or locked by a password.
     virtual std::unique_ptr<PdfDocument> open(const QString &path, QString *why) const = 0;
+    // The first page of the PDF at path drawn to fill box; nothing when the file is no PDF,
+    // damaged, locked or has no page. It opens a document of its own, shared with nothing.
+    virtual std::optional<PdfFirstPage> firstPage(const QString &path, QSize box) const = 0;
 };
 
-// The engine, the module loaded on the first call; null with the reason when it cannot be.
+// The engine, the module loaded on the first call (from any thread); null with the reason
+// when it cannot be.
 PdfEngine *pdfEngine(QString *why = nullptr);
 
 } // namespace preview
