@@ -439,6 +439,8 @@ void drawApp(QPainter &p)
 
 // --- Symbol column ---------------------------------------------------------------------
 
+// Whether pictures made now take the outlines shipped with the program (as it does) or the
+// font's own (a test compares the two).
 bool shippedOutlines = true;
 
 // The outline of `text` in the symbol face. Every symbol is drawn by scaling this outline:
