@@ -21,8 +21,13 @@ int main(int argc, char *argv[])
         return 1;
     }
     QHash<QString, QPainterPath> outlines;
-    for (const QString &text : icons::symbolGlyphTexts())
-        outlines.insert(text, icons::fontGlyphOutline(text));
+    // A character no font of this machine has is left out: the program reads it from the
+    // fonts of the machine it runs on.
+    for (const QString &text : icons::symbolGlyphTexts()) {
+        const QPainterPath outline = icons::fontGlyphOutline(text);
+        if (!outline.isEmpty())
+            outlines.insert(text, outline);
+    }
     QByteArray bytes;
     {
         QDataStream out(&bytes, QIODevice::WriteOnly);
