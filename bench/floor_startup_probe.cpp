@@ -80,6 +80,6 @@ int main(int argc, char *argv[])
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
-    reportReadyWhenIdle();
+    reportReadyWhenIdle(&window);
     return app.exec();
 }

@@ -5,7 +5,8 @@
 // its data folder, once in the list's own order (as the program saves it) and once in no
 // order (as a hand-edited file may be), to show what a long list adds, and with a "vista.ini"
 // that holds every setting (each option away from its default, the zoom, the window's place),
-// to show what reading the settings adds.
+// to show what reading the settings adds. Once ready, each probe closes its window as the
+// user does: the time from then until the process has ended is its exit.
 //
 // Usage: startup_bench [runs of each probe, default 15]
 
@@ -43,7 +44,7 @@ void printRow(const std::vector<std::string> &cells)
 void printProbe(const char *name, const bench::ProbeSummary &s)
 {
     using bench::fixed;
-    printRow({name, fixed(s.medianMs), fixed(s.minMs), fixed(s.medianMB)});
+    printRow({name, fixed(s.medianMs), fixed(s.minMs), fixed(s.medianMB), fixed(s.medianExitMs)});
 }
 
 std::string lower(std::string s)
@@ -138,7 +139,7 @@ int main(int argc, char *argv[])
         "Arranque: %d ejecuciones de cada programa, alternadas, QT_QPA_PLATFORM=offscreen,\n"
         "carpeta personal y de datos nuevas en cada ejecución; núcleos en línea: %ld\n\n",
         runs, sysconf(_SC_NPROCESSORS_ONLN));
-    printRow({"programa", "mediana ms", "mínimo ms", "RSS mediana MB"});
+    printRow({"programa", "mediana ms", "mínimo ms", "RSS mediana MB", "salida med. ms"});
     printProbe("zembra_startup_probe", z);
     printProbe("floor_startup_probe", f);
     printProbe("zembra, cmd.txt de 100.000 en orden", zSorted);
@@ -151,6 +152,10 @@ int main(int argc, char *argv[])
                 bench::verdict(timeRatio, timeGoal));
     std::printf("Zembra/floor, memoria (medianas): %.2f   meta <= %.1f: %s\n", memoryRatio,
                 memoryGoal, bench::verdict(memoryRatio, memoryGoal));
+    // Closing the window as the user does, every exit step included, until the process ends.
+    const double exitRatio = z.medianExitMs / f.medianExitMs;
+    std::printf("Zembra/floor, salida (medianas):  %.2f   meta <= %.2f: %s\n", exitRatio, timeGoal,
+                bench::verdict(exitRatio, timeGoal));
     std::printf(
         "\nLo que añaden 100.000 entradas en cmd.txt a las listas instaladas (medianas):\n");
     for (const auto &[name, with] : {std::pair{"en orden, como la guarda el programa", zSorted},

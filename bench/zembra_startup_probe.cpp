@@ -1,7 +1,8 @@
 // The program's start-up exactly as main.cpp does it, with dialogs that answer the welcome
 // message at once (and the size notice of a large file named), opening the files named on
 // the command line if any; prints "ready" when the maximised window shows them and is idle
-// and painted. Any other message or dialog stops the probe.
+// and painted, then closes the window as the user does and ends as main.cpp ends. Any other
+// message or dialog stops the probe.
 
 #include "app/ui/application.h"
 #include "app/ui/mainwindow.h"
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     ui::prepareApplication(app);
+    ui::endProcessWithLastWindow(app);
 
     BenchDialogs dialogs;
     MainWindow window(bench::windowSetup(dialogs));
@@ -23,7 +25,7 @@ int main(int argc, char *argv[])
     QStringList files = QApplication::arguments();
     files.removeFirst();
     window.openDocuments(files);
-    reportReadyWhenIdle();
+    reportReadyWhenIdle(&window);
     const int status = app.exec();
     // Without files the welcome is the only message; a start-up that did not show it, or
     // showed a size notice for no document, did not start as the program does.

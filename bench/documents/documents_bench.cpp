@@ -6,6 +6,7 @@
 //
 // Usage: documents_bench [repetitions, default 10] [keys, default 2000]
 
+#include "app/platform/processend.h"
 #include "app/platform/textfile.h"
 #include "app/ui/editor.h"
 #include "benchdialogs.h"
@@ -213,6 +214,8 @@ int main(int argc, char *argv[])
     // its bare window holding the same two texts in two editors.
     QTest::keyClick(form.editor(), 'z');
     documents.pickDocument(documentList->currentIndex() == ia ? ib : ia);
+    // The window goes as the program's last window does: the process is ending.
+    platform::markProcessEnding();
     const double exitMs = bench::elapsedMs([&] { window.reset(); });
     double floorExitMs = 0;
     {

@@ -1,6 +1,7 @@
 // Start-up with a large .tex file named on the command line: the program's probe and the
 // floor probe (a bare QPlainTextEdit window loading the same file) started in turn, timed
-// from spawning until the window shows the text and the loop is idle, with peak memory.
+// from spawning until the window shows the text and the loop is idle, with peak memory, and
+// the exit: from then until the window, closed as the user closes it, has let the process end.
 // Every run gets a new, empty home and data folder.
 //
 // Usage: documents_startup_bench [runs of each probe and size, default 9]
@@ -18,13 +19,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char *program = "documents_startup_bench";
-constexpr double timeGoal = 1.3;
+constexpr double timeGoal = 1.25;
 constexpr double memoryGoal = 1.3;
 
 void printProbe(const std::string &size, const char *name, const bench::ProbeSummary &s)
 {
-    std::printf("%-8s %-26s %14.1f %14.1f %18.1f\n", size.c_str(), name, s.medianMs, s.minMs,
-                s.medianMB);
+    std::printf("%-8s %-26s %14.1f %14.1f %18.1f %16.1f\n", size.c_str(), name, s.medianMs, s.minMs,
+                s.medianMB, s.medianExitMs);
 }
 
 } // namespace
@@ -43,8 +44,8 @@ int main(int argc, char *argv[])
     std::printf("Arranque con un archivo .tex en la línea de órdenes: %d ejecuciones de cada "
                 "programa por tamaño, alternadas, QT_QPA_PLATFORM=offscreen; núcleos: %ld\n\n",
                 runs, sysconf(_SC_NPROCESSORS_ONLN));
-    std::printf("%-8s %-26s %14s %14s %18s\n", "tamaño", "programa", "mediana (ms)", "mínimo (ms)",
-                "RSS mediana (MB)");
+    std::printf("%-8s %-26s %14s %14s %18s %16s\n", "tamaño", "programa", "mediana (ms)",
+                "mínimo (ms)", "RSS mediana (MB)", "salida med. (ms)");
     for (const int mb : {1, 5}) {
         const fs::path document = files / ("notas" + std::to_string(mb) + ".tex");
         std::ofstream(document, std::ios::binary)
@@ -55,10 +56,12 @@ int main(int argc, char *argv[])
         printProbe(size, "floor_startup_probe", f);
         const double timeRatio = z.medianMs / f.medianMs;
         const double memoryRatio = z.medianMB / f.medianMB;
-        std::printf("%-8s Zembra/floor: tiempo %.2f (meta <= %.1f: %s), memoria %.2f (meta <= "
-                    "%.1f: %s)\n\n",
+        const double exitRatio = z.medianExitMs / f.medianExitMs;
+        std::printf("%-8s Zembra/floor: tiempo %.2f (meta <= %.2f: %s), memoria %.2f (meta <= "
+                    "%.1f: %s), salida %.2f (meta <= %.2f: %s)\n\n",
                     size.c_str(), timeRatio, timeGoal, bench::verdict(timeRatio, timeGoal),
-                    memoryRatio, memoryGoal, bench::verdict(memoryRatio, memoryGoal));
+                    memoryRatio, memoryGoal, bench::verdict(memoryRatio, memoryGoal), exitRatio,
+                    timeGoal, bench::verdict(exitRatio, timeGoal));
     }
     fs::remove_all(files);
     return 0;

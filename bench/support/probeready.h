@@ -1,20 +1,24 @@
 #pragma once
 // How both start-up probes say they are ready: once the event loop has gone idle after
 // the window was shown (one zero-timer), and once more so that the first paint is done,
-// "ready" goes to stdout and the loop ends with status 0.
+// "ready" goes to stdout. Then the window is closed as the user closes it, with every exit
+// step the program takes, and the probe ends when its loop does: the runner times that too.
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 
-inline void reportReadyWhenIdle()
+inline void reportReadyWhenIdle(QWidget *window)
 {
-    QTimer::singleShot(0, qApp, [] {
-        QTimer::singleShot(0, qApp, [] {
+    QTimer::singleShot(0, qApp, [window] {
+        QTimer::singleShot(0, qApp, [window] {
             std::fputs("ready\n", stdout);
             std::fflush(stdout);
-            // exit(), not quit(): quit() would close the windows and run their exit steps.
-            QCoreApplication::exit(0);
+            // The last window closed ends the loop; one that stays open (a document kept)
+            // ends it with an error, so the runner reports the run instead of waiting.
+            if (!window->close())
+                QCoreApplication::exit(3);
         });
     });
 }

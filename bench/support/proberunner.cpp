@@ -59,13 +59,14 @@ std::string readAll(const fs::path &file)
 
 ProbeSummary summariseRuns(const std::vector<ProbeRun> &runs)
 {
-    std::vector<double> ms, mb;
+    std::vector<double> ms, mb, exitMs;
     for (const ProbeRun &r : runs) {
         ms.push_back(r.ms);
         mb.push_back(r.rssMB);
+        exitMs.push_back(r.exitMs);
     }
     const Summary time = summarise(ms);
-    return {time.median, time.min, median(mb)};
+    return {time.median, time.min, median(mb), median(exitMs)};
 }
 
 } // namespace
@@ -166,6 +167,7 @@ ProbeRun runProbe(const std::string &program, const ProbeLaunch &launch)
     rusage usage{};
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    const auto endedAt = std::chrono::steady_clock::now();
     const bool cleanExit = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!ready || !cleanExit) {
         std::fprintf(stderr, "%s", readAll(errors).c_str());
@@ -176,6 +178,7 @@ ProbeRun runProbe(const std::string &program, const ProbeLaunch &launch)
 
     ProbeRun run;
     run.ms = std::chrono::duration<double, std::milli>(readyAt - start).count();
+    run.exitMs = std::chrono::duration<double, std::milli>(endedAt - readyAt).count();
     run.rssMB = double(usage.ru_maxrss) / 1024.0; // Linux gives kilobytes
     return run;
 }

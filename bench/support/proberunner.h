@@ -1,6 +1,7 @@
 #pragma once
 // Starts a start-up probe as a child process and measures it: the wall time from spawning
-// until it prints "ready", and its peak resident memory. Every run gets the offscreen
+// until it prints "ready", the time from then until it has closed its window and ended, and
+// its peak resident memory. Every run gets the offscreen
 // platform and a new, empty home and data folder, so the program's first-run work counts.
 
 #include <filesystem>
@@ -11,13 +12,14 @@ namespace bench {
 
 struct ProbeRun
 {
-    double ms = 0;    // spawn until "ready" was read
-    double rssMB = 0; // peak resident set, 1 MB = 1024 KiB
+    double ms = 0;     // spawn until "ready" was read
+    double exitMs = 0; // "ready" read until the probe had ended and was reaped
+    double rssMB = 0;  // peak resident set, 1 MB = 1024 KiB
 };
 
 struct ProbeSummary
 {
-    double medianMs = 0, minMs = 0, medianMB = 0;
+    double medianMs = 0, minMs = 0, medianMB = 0, medianExitMs = 0;
 };
 
 // Prints "<program>: <what>" on stderr and ends the benchmark with status 1.

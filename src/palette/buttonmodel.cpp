@@ -4,8 +4,26 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <future>
+#include <vector>
 
 namespace palette {
+
+namespace {
+
+// Whether the file at path is a plain file holding exactly these bytes.
+bool holds(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink() || info.size() != bytes.size())
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
+} // namespace
 
 QString ButtonModel::memoryInstruction()
 {
@@ -64,14 +82,31 @@ QStringList ButtonModel::read(const QString &folder)
 QStringList ButtonModel::write(const QString &folder) const
 {
     const QStringList names = buttonFileNames();
-    QStringList failures;
     QDir().mkpath(folder); // removed while the program ran: the buttons still go home
+    // A file that already holds its button's bytes stays as it is. The others are written at
+    // the same time, each aside, forced to the disk and renamed over its file: the disk takes
+    // their syncs together instead of one after another (the window waits for them at exit).
+    std::vector<std::future<QString>> writes;
+    writes.reserve(size_t(names.size()));
     for (int n = 0; n < names.size(); ++n) {
         const QString path = folder + u'/' + names[n];
-        const QString error =
-            platform::writeTextFile(path, buttonFileText(m_buttons[n]), platform::dataFileFormat);
+        QByteArray bytes =
+            platform::encodeText(buttonFileText(m_buttons[n]), platform::dataFileFormat);
+        if (holds(path, bytes)) {
+            std::promise<QString> done;
+            done.set_value(QString());
+            writes.push_back(done.get_future());
+            continue;
+        }
+        writes.push_back(std::async(std::launch::async, [path, bytes = std::move(bytes)] {
+            return platform::writeBytesAtomically(path, bytes);
+        }));
+    }
+    QStringList failures;
+    for (int n = 0; n < names.size(); ++n) {
+        const QString error = writes[size_t(n)].get();
         if (!error.isEmpty())
-            failures += QStringLiteral("«%1»: %2").arg(path, error);
+            failures += QStringLiteral("«%1»: %2").arg(folder + u'/' + names[n], error);
     }
     return failures;
 }

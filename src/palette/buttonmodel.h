@@ -45,7 +45,8 @@ public:
     // does one whose file cannot be read: those give the failures, «path»: reason, in order.
     QStringList read(const QString &folder);
     // Writes the ten button files into folder, made again when it is gone; gives the failures
-    // as read() does. Every file is tried, whatever failed before it.
+    // as read() does. Every file is tried, whatever failed before it; a file that already holds
+    // what it would be given is left untouched.
     QStringList write(const QString &folder) const;
 
 signals:

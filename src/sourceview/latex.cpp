@@ -83,8 +83,17 @@ public:
         if (isBlank(m_line))
             return Prose;
         const qsizetype n = m_line.size();
+        const char16_t *const text = m_line.utf16();
         qsizetype i = 0;
         while (i < n) {
+            // Only the state asked for (a long document read, its states carried down): no
+            // character but these three changes it, and the others make no spans.
+            if (!m_spans) {
+                while (i < n && text[i] != u'\\' && text[i] != u'$' && text[i] != u'%')
+                    ++i;
+                if (i == n)
+                    break;
+            }
             const QChar c = m_line.at(i);
             switch (c.unicode()) {
             case u'%':

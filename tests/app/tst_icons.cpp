@@ -3,6 +3,7 @@
 // light and on a dark palette.
 
 #include "app/ui/icons.h"
+#include "app/ui/symbolglyphs.h"
 #include "support/formfixture.h"
 #include "support/testwindow.h"
 
@@ -146,6 +147,9 @@ private slots:
     void drawnPicturesStandOut_data();
     void drawnPicturesStandOut();
     void inkFollowsThePalette();
+    void shippedOutlinesAreTheFontsOwn();
+    void shippedOutlinesDrawWhatTheFontDraws_data();
+    void shippedOutlinesDrawWhatTheFontDraws();
 };
 
 void TestIcons::themeNames_data()
@@ -257,6 +261,54 @@ void TestIcons::inkFollowsThePalette()
     QCOMPARE(pixelsNear(shownOn(sigma, {46, 40}, grey), darkText), 0);
     QVERIFY(pixelsNear(shownOn(align, {20, 20}, grey), lightText) >= 4);
     QCOMPARE(pixelsNear(shownOn(align, {20, 20}, grey), darkText), 0);
+}
+
+void TestIcons::shippedOutlinesAreTheFontsOwn()
+{
+    // Read when the program was built from the fonts of this machine: the same outlines, every
+    // one of them there, none empty.
+    const QHash<QString, QPainterPath> &shipped = icons::shippedGlyphOutlines();
+    const QStringList texts = icons::symbolGlyphTexts();
+    QCOMPARE(shipped.size(), texts.size());
+    for (const QString &text : texts) {
+        QVERIFY2(shipped.contains(text), qPrintable(text));
+        QVERIFY2(!shipped.value(text).isEmpty(), qPrintable(text));
+        QVERIFY2(shipped.value(text) == icons::fontGlyphOutline(text), qPrintable(text));
+    }
+}
+
+void TestIcons::shippedOutlinesDrawWhatTheFontDraws_data()
+{
+    QTest::addColumn<int>("symbol");
+    QTest::addColumn<QSize>("size");
+    // The symbols drawn from characters, at the column's sizes, at 1x and 2x.
+    for (int n = 8; n <= 26; ++n) {
+        const QSize size = n <= 10 ? QSize(23, n == 10 ? 20 : 18) : QSize(10, 10);
+        for (int scale : {1, 2})
+            QTest::addRow("symbolButton%d@%dx", n, scale) << n << size * scale;
+    }
+}
+
+void TestIcons::shippedOutlinesDrawWhatTheFontDraws()
+{
+    QFETCH(int, symbol);
+    QFETCH(QSize, size);
+    const auto picture = [&](bool shipped) {
+        icons::useShippedGlyphOutlines(shipped);
+        const QImage image = icons::symbol(symbol, size).pixmap(size).toImage();
+        icons::useShippedGlyphOutlines(true);
+        return image;
+    };
+    const QImage fromFont = picture(false);
+    const QImage shippedPicture = picture(true);
+    QCOMPARE(shippedPicture.size(), size);
+    int inked = 0; // the symbol is there, not an empty picture on both sides
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            inked += qAlpha(shippedPicture.pixel(x, y)) > 128;
+    }
+    QVERIFY(inked >= 4);
+    QCOMPARE(shippedPicture, fromFont);
 }
 
 QTEST_MAIN(TestIcons)

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using palette::ButtonModel;
 using palette::ButtonText;
@@ -25,6 +26,15 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// The file's inode: a file written again aside and renamed over it gets a new one.
+ino_t inode(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 // Every button of a model, the hidden memory button included.
@@ -49,6 +59,7 @@ private slots:
     void damagedFilesAreReportedAndTheRestRead_data();
     void damagedFilesAreReportedAndTheRestRead();
     void writeReportsEveryFileThatFailed();
+    void writeLeavesFilesThatHoldTheirButtons();
 };
 
 void TestButtonModel::startUpButtons()
@@ -176,6 +187,41 @@ void TestButtonModel::writeReportsEveryFileThatFailed()
     const QStringList names = palette::buttonFileNames();
     for (int n = 0; n < names.size(); ++n)
         QVERIFY(all[n].startsWith("«" + blocked + u'/' + names[n] + "»: "));
+}
+
+void TestButtonModel::writeLeavesFilesThatHoldTheirButtons()
+{
+    QTemporaryDir dir;
+    ButtonModel m;
+    QCOMPARE(m.write(dir.path()), QStringList());
+    const QStringList names = palette::buttonFileNames();
+    QHash<QString, ino_t> before;
+    for (const QString &name : names) {
+        before[name] = inode(dir.path() + u'/' + name);
+        QVERIFY(before[name] != 0);
+    }
+    // One button changed in the model, one file changed by hand on the disk, one removed.
+    m.setText(ButtonModel::memory(1), QStringLiteral("nuevo"));
+    writeBytes(dir.path() + "/b8.txt", "a mano\r\n\\a\r\n");
+    QVERIFY(QFile::remove(dir.path() + "/m5.txt"));
+    const ino_t handEdited = inode(dir.path() + "/b8.txt");
+
+    QCOMPARE(m.write(dir.path()), QStringList());
+    for (const QString &name : names) {
+        const ino_t now = inode(dir.path() + u'/' + name);
+        if (name == "m2.txt" || name == "m5.txt")
+            QVERIFY2(now != before[name], qPrintable(name)); // written again
+        else if (name == "b8.txt")
+            QVERIFY(now != handEdited);
+        else
+            QVERIFY2(now == before[name], qPrintable(name)); // left as it was
+    }
+    QCOMPARE(readBytes(dir.path() + "/m2.txt"), QByteArray("M2\r\nnuevo\r\n"));
+    QCOMPARE(readBytes(dir.path() + "/m5.txt").count("\r\n"), 2);
+    ButtonModel fresh;
+    QCOMPARE(fresh.read(dir.path()), QStringList());
+    QCOMPARE(allButtons(fresh).mid(0, ButtonModel::fileButtonCount),
+             allButtons(m).mid(0, ButtonModel::fileButtonCount));
 }
 
 QTEST_GUILESS_MAIN(TestButtonModel)

@@ -1,5 +1,7 @@
 #include "app/ui/application.h"
 
+#include "app/platform/processend.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -22,6 +24,14 @@ void prepareApplication(QApplication &app)
     if (qtbase->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qtbase);
+}
+
+void endProcessWithLastWindow(QApplication &app)
+{
+    // Before the loop's end deletes what was handed to deleteLater() (the editors of the
+    // documents closed by the exit steps).
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app,
+                     [] { platform::markProcessEnding(); });
 }
 
 } // namespace ui

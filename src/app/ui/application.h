@@ -10,4 +10,11 @@ namespace ui {
 // "Cancelar" whatever the machine's locale.
 void prepareApplication(QApplication &app);
 
+// Once the last window has closed, its exit steps taken (each document saved or left as the
+// user chose, the options and buttons written), the process is ending: what the window still
+// frees afterwards that only gives memory back (its texts, the dictionary) is left to the end
+// of the process. Its destruction still writes what it owes (the backup copies asked for, the
+// session's record) and removes its journals and locks.
+void endProcessWithLastWindow(QApplication &app);
+
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "app/ui/editor.h"
 
+#include "app/platform/processend.h"
 #include "app/platform/textfile.h"
 #include "app/softbreaks.h"
 #include "app/ui/editoraccessible.h"
@@ -18,6 +19,17 @@ Editor::Editor(QWidget *parent) : QPlainTextEdit(parent)
     installEditorAccessibility();
     viewport()->setMouseTracking(true);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &Editor::keepCaretOffMarks);
+}
+
+Editor::~Editor()
+{
+    // At the process's end the text it holds, a layout for each of its lines, is left to the
+    // process, which gives its memory back at once: freeing a large one piece by piece is
+    // most of what closing the window would take. Its undo steps and marks go with it.
+    if (platform::processEnding()) {
+        if (QTextDocument *doc = document(); doc && doc->parent() == this)
+            doc->setParent(nullptr);
+    }
 }
 
 namespace {

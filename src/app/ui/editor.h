@@ -14,6 +14,7 @@ class Editor : public QPlainTextEdit
     Q_OBJECT
 public:
     explicit Editor(QWidget *parent = nullptr);
+    ~Editor() override;
 
     // Keys that belong to menu entries: the editor never takes them for itself (it would
     // otherwise run its own undo or paste on Ctrl+Z and Ctrl+V).

@@ -1,4 +1,5 @@
 #include "app/ui/icons.h"
+#include "app/ui/symbolglyphs.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -16,7 +17,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
-#include <QRawFont>
 #include <QtMath>
 
 #include <algorithm>
@@ -439,37 +439,23 @@ void drawApp(QPainter &p)
 
 // --- Symbol column ---------------------------------------------------------------------
 
-// The face the interface already uses: it holds every symbol of the column, and a face of
-// its own would cost start-up the loading of another font file.
-QFont symbolFont()
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("DejaVu Sans"), QApplication::font().family()});
-    return f;
-}
+// Whether pictures made now take the outlines shipped with the program (as it does) or the
+// font's own (a test compares the two).
+bool shippedOutlines = true;
 
-// The outline of `text` in the symbol face. Every symbol is drawn by scaling this outline,
-// so that start-up loads no font size beyond those the interface already uses: the face
-// gives its outlines at its design size whatever size is asked for, so the interface's own
-// size serves.
+// The outline of `text` in the symbol face. Every symbol is drawn by scaling this outline:
+// the one shipped with the program when it has it, so that start-up loads no glyph, else the
+// face's own, read once.
 QPainterPath glyphOutline(const QString &text, bool italic)
 {
     static QHash<QString, QPainterPath> outlines;
-    const QString key = text + (italic ? u'i' : u'r');
+    const QString key = text + (italic ? u'i' : u'r') + (shippedOutlines ? u's' : u'f');
     if (const auto it = outlines.constFind(key); it != outlines.constEnd())
         return *it;
-    const QFont f = symbolFont();
-    // The face's own outline of a single character, without laying the text out (its shaping
-    // is a good part of what an outline costs); addText() for what the face lacks, which also
-    // finds a face that has it.
-    const QRawFont face = QRawFont::fromFont(f);
-    const QList<quint32> glyphs =
-        face.isValid() ? face.glyphIndexesForString(text) : QList<quint32>();
-    QPainterPath path;
-    if (glyphs.size() == 1 && glyphs.first() != 0)
-        path = face.pathForGlyph(glyphs.first());
-    else
-        path.addText(0, 0, f, text);
+    const QHash<QString, QPainterPath> &shipped = shippedGlyphOutlines();
+    const auto found = shipped.constFind(text);
+    QPainterPath path =
+        shippedOutlines && found != shipped.constEnd() ? *found : fontGlyphOutline(text);
     // Slanting the upright outline saves loading a second face for a few letters.
     if (italic)
         path = QTransform().shear(-0.2, 0).map(path);
@@ -634,6 +620,11 @@ const ToolPicture *pictureOf(Tool id)
 }
 
 } // namespace
+
+void useShippedGlyphOutlines(bool shipped)
+{
+    shippedOutlines = shipped;
+}
 
 QString themeName(Tool id)
 {

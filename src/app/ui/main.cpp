@@ -17,6 +17,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     ui::prepareApplication(app);
+    ui::endProcessWithLastWindow(app);
 
     // Files named on the command line (a file manager passes them so), made absolute here:
     // the running copy works in a folder of its own.

@@ -1,5 +1,7 @@
 #include "sourceview/ui/speller.h"
 
+#include "app/platform/processend.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -58,7 +60,13 @@ QThreadPool *Speller::readers()
     return pool;
 }
 
-Speller::~Speller() = default;
+Speller::~Speller()
+{
+    // At the process's end the dictionary, hundreds of thousands of small pieces, is left to
+    // the process, which gives its memory back at once.
+    if (platform::processEnding() && m_hunspell)
+        new std::shared_ptr<Hunspell>(std::move(m_hunspell));
+}
 
 bool Speller::find()
 {
