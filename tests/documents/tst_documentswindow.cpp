@@ -185,7 +185,7 @@ void TestDocumentsWindow::closingTheThirdOfFour()
     QCOMPARE(d.text(), u"1.tex"_qs);
     QCOMPARE(documentList(d.w)->currentIndex(), 0);
     // The closed document's backup copy stays on disk.
-    QVERIFY(QFile::exists(d.path("3.respaldo")));
+    QVERIFY(existsAfterBackups(d.path("3.respaldo")));
 }
 
 void TestDocumentsWindow::closingTheLastDocument()
