@@ -300,6 +300,10 @@ void CompileController::start(const QString &root, const QString &outDir)
     });
     m_clock.start();
     m_process->start();
+    // A program that cannot start at all (latexmk gone since it was looked for) is told by
+    // errorOccurred within start(), and finished() has ended the run already.
+    if (m_process != p)
+        return;
     m_pid = m_process->processId();
     m_limit.start(m_workspace.options().compileSeconds() * 1000);
     m_tick.start();
