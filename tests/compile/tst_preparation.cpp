@@ -36,7 +36,7 @@ struct TexRun
 // latexmk on the root, as a compile runs it: TEXINPUTS with the prepared folders after
 // TeX's own path, a home of the test's, the log lines unwrapped.
 TexRun runLatexmk(const QString &root, const QStringList &folders, const QString &home,
-                  const QString &engine = QStringLiteral("-pdf"))
+                  const QString &engine = QStringLiteral("-pdf"), bool forceRun = false)
 {
     const QFileInfo info(root);
     QProcess p;
@@ -47,8 +47,11 @@ TexRun runLatexmk(const QString &root, const QStringList &folders, const QString
     env.insert(QStringLiteral("max_print_line"), QStringLiteral("10000"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("latexmk"), {engine, QStringLiteral("-interaction=nonstopmode"),
-                                        QStringLiteral("-file-line-error"), info.fileName()});
+    QStringList args{engine, QStringLiteral("-interaction=nonstopmode"),
+                     QStringLiteral("-file-line-error")};
+    if (forceRun)
+        args += QStringLiteral("-g");
+    p.start(QStringLiteral("latexmk"), args + QStringList{info.fileName()});
     TexRun run;
     if (!p.waitForStarted(10000)) {
         run.output = QStringLiteral("latexmk could not be started: install it (README)");
@@ -295,7 +298,11 @@ void TestPreparation::convertedPictureReusedAndRefreshed()
     QVERIFY(changed.pictures[0].output != output);
     QVERIFY(!QFileInfo::exists(output));
     QCOMPARE(QImage(changed.pictures[0].output).pixelColor(20, 10), QColor(Qt::green));
-    const TexRun run = runLatexmk(root, changed.texInputs, home.path());
+    // The index of the pictures changed but kept its size, within the second of the last
+    // run perhaps: latexmk may judge it unchanged, so TeX is run all the same, as a compile
+    // does when the index differs.
+    const TexRun run =
+        runLatexmk(root, changed.texInputs, home.path(), QStringLiteral("-pdf"), true);
     VERIFY_COMPILED(run);
     QVERIFY(run.log.contains(u'<' + QFileInfo(changed.pictures[0].output).fileName()));
 }

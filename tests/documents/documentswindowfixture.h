@@ -114,6 +114,13 @@ inline QByteArray readBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<falta>");
 }
 
+// Whether a file is there once the backup copies asked for are written.
+inline bool existsAfterBackups(const QString &path)
+{
+    waitForBackupCopies();
+    return QFile::exists(path);
+}
+
 // Picks a list entry with the arrow keys, as a user would on the closed combo box; each
 // key picks the next entry. A pick that is refused leaves the selection where it was.
 inline void pick(TestWindow &w, int index)

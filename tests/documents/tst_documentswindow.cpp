@@ -184,9 +184,8 @@ void TestDocumentsWindow::closingTheThirdOfFour()
     QCOMPARE(d.name(), d.path("1.tex"));
     QCOMPARE(d.text(), u"1.tex"_qs);
     QCOMPARE(documentList(d.w)->currentIndex(), 0);
-    // The closed document's backup copy stays on disk, once written.
-    waitForBackupCopies();
-    QVERIFY(QFile::exists(d.path("3.respaldo")));
+    // The closed document's backup copy stays on disk.
+    QVERIFY(existsAfterBackups(d.path("3.respaldo")));
 }
 
 void TestDocumentsWindow::closingTheLastDocument()

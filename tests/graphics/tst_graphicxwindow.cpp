@@ -479,7 +479,9 @@ void TestGraphicxWindow::clipboardPictureAsPng()
     QVERIFY(out.open(QIODevice::ReadOnly));
     QCOMPARE(out.read(4), QByteArray("\x89PNG"));
     QCOMPARE(QImage(saved).size(), QSize(100, 50));
-    // Nothing half-written is left beside it.
+    // Nothing half-written is left beside it (the document's backup copy, written aside on
+    // its own thread, is waited for).
+    f.form->waitForBackups();
     QCOMPARE(QDir(folder()).entryList({QStringLiteral(".*zembra*")}, QDir::Files | QDir::Hidden),
              QStringList());
     QVERIFY(f.form->editor()->toPlainText().contains(

@@ -209,7 +209,9 @@ void TestButtonModel::writeLeavesFilesThatHoldTheirButtons()
     QCOMPARE(m.write(dir.path()), QStringList());
     for (const QString &name : names) {
         const ino_t now = inode(dir.path() + u'/' + name);
-        if (name == "m2.txt" || name == "m5.txt")
+        if (name == "m5.txt")
+            QVERIFY(now != 0); // made again (its freed inode may well be the one it gets)
+        else if (name == "m2.txt")
             QVERIFY2(now != before[name], qPrintable(name)); // written again
         else if (name == "b8.txt")
             QVERIFY(now != handEdited);

@@ -356,6 +356,7 @@ void TestPalette::removedDataFolderIsMadeAgainAtExit()
     setWithCaret(f.form->editor(), u"⟨recordar⟩"_qs);
     QTest::mouseClick(memoryButton(*f.form, 1), Qt::RightButton);
     f.form->editor()->clear();
+    f.form->waitForBackups(); // the typed document's copy goes into the data folder
     QVERIFY(QDir(f.home.dataFolder()).removeRecursively());
     f.dialogs.answerYesNoCancel(Dialogs::Answer::No); // the typed document is not kept
     exitByMenu(*f.form);

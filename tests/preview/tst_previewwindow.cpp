@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -369,13 +370,18 @@ private slots:
     // Closing the preview, or the whole window, while pages are being rendered.
     void closeWhileRendering()
     {
+        // A failed check leaves no later render thread held.
+        const auto release = qScopeGuard([] { preview::Renderer::holdForTests(false); });
         {
             Preview p;
             QVERIFY(p.show(pdf("enorme.pdf")));
+            // Held, the thread cannot render the tiles before the dock closes.
+            preview::Renderer::holdForTests(true);
             p.view()->setZoom(6);
             p.view()->goToPage(200);
             p.view()->viewport()->repaint(); // asks for tiles
             QVERIFY(p.view()->renderer().busy());
+            preview::Renderer::holdForTests(false); // rendering while the dock closes
             p.preview.dock()->close();
             QTest::qWait(20);
             p.preview.showPdf(pdf("largo.pdf"));
@@ -387,9 +393,11 @@ private slots:
             QVERIFY(p.preview.dock()->isVisible());
         }
         Preview p;
+        preview::Renderer::holdForTests(true); // the document cannot open before the check
         p.preview.showPdf(pdf("enorme.pdf"));
         QVERIFY(p.view()->renderer().busy());
         p.f.dialogs.verifyDone();
+        preview::Renderer::holdForTests(false);
         p.f.form.reset(); // the window closes while the document opens
         QVERIFY(!p.f.form);
     }

@@ -6,6 +6,7 @@
 #include "app/ui/editor.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/workspace.h"
+#include "documents/ui/documentscontroller.h"
 
 #include <QComboBox>
 #include <QToolButton>
@@ -20,6 +21,13 @@ public:
     QToolButton *button(const char *name) const { return control<QToolButton>(name); }
     QComboBox *comboBox(const char *name) const { return control<QComboBox>(name); }
     QWidget *widget(const char *name) const { return control<QWidget>(name); }
+    // Waits until the backup copies asked for so far are on the disk: a thread of their own
+    // writes them into the data folder, which a test may only take away once they are.
+    void waitForBackups() const
+    {
+        for (DocumentsController *d : findChildren<DocumentsController *>())
+            d->waitForBackups();
+    }
     // The symbol-column button of symbol n, 4 to 26.
     QToolButton *symbolButton(int n) const
     {

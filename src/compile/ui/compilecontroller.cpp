@@ -197,11 +197,17 @@ std::optional<QString> CompileController::outputFolderFor(const QString &folder)
     return out;
 }
 
-QString CompileController::fingerprint(const QString &root) const
+QString CompileController::fingerprint(const QString &root, const QStringList &texInputs) const
 {
-    // The saved text of the root and of every open document, and the engine: what latexmk
-    // might judge unchanged by its whole seconds and sizes.
+    // The saved text of the root and of every open document, the index of the pictures
+    // converted for it (a changed picture gets a new name of the same length), and the
+    // engine: what latexmk might judge unchanged by its whole seconds and sizes.
     QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const QString &folder : texInputs) {
+        QFile index(folder + u'/' + QLatin1String(compile::pictureIndexName));
+        if (index.open(QIODevice::ReadOnly))
+            h.addData(index.readAll());
+    }
     QStringList files{root};
     for (const documents::Document &e : m_documents.session().entries()) {
         if (!documents::isPlaceholder(e.name) && !files.contains(e.name))
@@ -273,7 +279,8 @@ QString CompileController::existingPdf() const
 
 void CompileController::start(const QString &root, const QString &outDir)
 {
-    const QString print = fingerprint(root);
+    const QStringList texInputs = prepare(root);
+    const QString print = fingerprint(root, texInputs);
     const auto before = m_fingerprints.constFind(root);
     const bool force = before != m_fingerprints.cend() && *before != print;
     m_fingerprints.insert(root, print);
@@ -296,7 +303,7 @@ void CompileController::start(const QString &root, const QString &outDir)
                                                       info.fileName(), force, outDir));
     m_process->setWorkingDirectory(info.absolutePath());
     m_process->setProcessEnvironment(
-        compile::compileEnvironment(QProcessEnvironment::systemEnvironment(), prepare(root)));
+        compile::compileEnvironment(QProcessEnvironment::systemEnvironment(), texInputs));
     m_process->setStandardInputFile(QProcess::nullDevice());
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     QProcess *p = m_process;
@@ -314,6 +321,10 @@ void CompileController::start(const QString &root, const QString &outDir)
     });
     m_clock.start();
     m_process->start();
+    // A program that cannot start at all (latexmk gone since it was looked for) is told by
+    // errorOccurred within start(), and finished() has ended the run already.
+    if (m_process != p)
+        return;
     m_pid = m_process->processId();
     m_limit.start(m_workspace.options().compileSeconds() * 1000);
     m_tick.start();

@@ -86,7 +86,7 @@ private:
     // the data folder when the user chose so for a folder that takes no files; nullopt when
     // the user declined.
     std::optional<QString> outputFolderFor(const QString &folder);
-    QString fingerprint(const QString &root) const;
+    QString fingerprint(const QString &root, const QStringList &texInputs) const;
     void start(const QString &root, const QString &outDir);
     void endProcessGroup(int signal);
     void finished(int exitCode, bool crashed);

@@ -2,6 +2,14 @@
 
 namespace preview {
 
+namespace {
+
+std::mutex holdMutex;
+std::condition_variable holdChanged;
+bool held = false;
+
+} // namespace
+
 Renderer::Renderer(QObject *parent) : QObject(parent)
 {
     m_thread = std::thread([this] { run(); });
@@ -15,8 +23,28 @@ Renderer::~Renderer()
         m_pieces.clear();
         m_loads.clear();
     }
+    m_ending = true;
+    {
+        std::lock_guard hold(holdMutex); // a thread held sees m_ending once it waits
+    }
+    holdChanged.notify_all();
     m_wake.notify_all();
     m_thread.join();
+}
+
+void Renderer::holdForTests(bool hold)
+{
+    {
+        std::lock_guard lock(holdMutex);
+        held = hold;
+    }
+    holdChanged.notify_all();
+}
+
+void Renderer::passHold() const
+{
+    std::unique_lock lock(holdMutex);
+    holdChanged.wait(lock, [this] { return !held || m_ending; });
 }
 
 quint64 Renderer::load(const QString &path)
@@ -56,6 +84,9 @@ void Renderer::run()
             m_loads.clear();
             m_working = true;
             lock.unlock();
+            passHold();
+            if (m_ending)
+                break;
             QString why;
             PdfEngine *engine = pdfEngine(&why);
             std::unique_ptr<PdfDocument> doc = engine ? engine->open(path, &why) : nullptr;
@@ -87,6 +118,9 @@ void Renderer::run()
             continue; // asked for a document that is no longer the one open
         m_working = true;
         lock.unlock();
+        passHold();
+        if (m_ending)
+            break;
         const QImage image = m_doc->render(key.page, key.zoom / 1000.0, key.part);
         QMetaObject::invokeMethod(
             this, [this, key, image] { emit rendered(key, image); }, Qt::QueuedConnection);

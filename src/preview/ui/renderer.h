@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QObject>
 #include <QSet>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -37,6 +38,9 @@ public:
     void want(const QList<PieceKey> &pieces);
     // Whether the thread is rendering or has pieces waiting.
     bool busy() const;
+    // For the tests: while held, every render thread stops before its next document or piece
+    // (busy() stays true), so that a test may close the preview with work under way.
+    static void holdForTests(bool held);
 
 signals:
     void loaded(quint64 generation, const QString &path, const QList<QSizeF> &sizes);
@@ -46,10 +50,12 @@ signals:
 
 private:
     void run();
+    void passHold() const; // waits while the tests hold the threads, unless this one ends
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;
+    std::atomic<bool> m_ending{false}; // m_stop, read where m_mutex is not held
     bool m_working = false;
     quint64 m_lastGeneration = 0;
     std::deque<std::pair<quint64, QString>> m_loads;
