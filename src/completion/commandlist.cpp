@@ -5,8 +5,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+
 #include <algorithm>
 #include <cerrno>
+#include <future>
+#include <utility>
 #include <vector>
 
 namespace completion {
@@ -375,7 +378,10 @@ QString functionKeyText(int qtKey)
 
 QStringList installDefaultLists(const QString &dataFolder)
 {
+    // The lists are written side by side: each write waits for its disk sync, which on a
+    // first start would otherwise come three times over before the window shows.
     QStringList failures;
+    std::vector<std::pair<QString, std::future<QString>>> writes;
     for (const ListKind kind : {ListKind::Personal, ListKind::LaTeX, ListKind::TeX}) {
         const QString name = listFileName(kind);
         const QString target = dataFolder + u'/' + name;
@@ -387,7 +393,13 @@ QStringList installDefaultLists(const QString &dataFolder)
                 QStringLiteral("%1: %2").arg(source.fileName(), platform::fileReason(source));
             continue;
         }
-        const QString reason = platform::writeBytesAtomically(target, source.readAll());
+        writes.emplace_back(target,
+                            std::async(std::launch::async, [target, bytes = source.readAll()] {
+                                return platform::writeBytesAtomically(target, bytes);
+                            }));
+    }
+    for (auto &[target, write] : writes) {
+        const QString reason = write.get();
         if (!reason.isEmpty())
             failures += QStringLiteral("%1: %2").arg(target, reason);
     }
