@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWheelEvent>
@@ -34,7 +35,13 @@ Editor::~Editor()
 
 namespace {
 
-const char *const piecesProperty = "zembraPieces";
+// The documents held in pieces. Asked at every key and for every block painted, so a plain
+// set, empty in nearly every run, where a property lookup by name would cost a string search.
+QSet<const QTextDocument *> &documentsInPieces()
+{
+    static QSet<const QTextDocument *> documents;
+    return documents;
+}
 
 // Whether a block ends with a piece's mark, the break after it belonging to no file.
 bool endsPiece(const QTextBlock &b)
@@ -69,7 +76,13 @@ QString Editor::selectedText(const QTextCursor &c)
 void Editor::setFileText(const QString &text)
 {
     const bool pieces = app::needsPieces(text);
-    document()->setProperty(piecesProperty, pieces);
+    QTextDocument *doc = document();
+    if (pieces && !documentsInPieces().contains(doc)) {
+        documentsInPieces().insert(doc);
+        connect(doc, &QObject::destroyed, [doc] { documentsInPieces().remove(doc); });
+    } else if (!pieces) {
+        documentsInPieces().remove(doc);
+    }
     setPlainText(pieces ? app::withPieces(text) : text);
     m_marks = pieces ? countMarks(document()) : 0;
     m_lastPosition = textCursor().position();
@@ -77,7 +90,8 @@ void Editor::setFileText(const QString &text)
 
 bool Editor::hasPieces(const QTextDocument *doc)
 {
-    return doc && doc->property(piecesProperty).toBool();
+    const QSet<const QTextDocument *> &in = documentsInPieces();
+    return !in.isEmpty() && in.contains(doc);
 }
 
 qsizetype Editor::textOffset(const QTextDocument *doc, int position)
