@@ -310,6 +310,9 @@ QString includedPictureName(const QString &line)
 {
     static const QRegularExpression include(
         QStringLiteral(R"(\\includegraphics\*?\s*(?:\[[^\]]*\]\s*)*\{([^}]*)\})"));
+    // Asked on every key: most lines name no picture, and a plain search tells so at once.
+    if (!line.contains(QLatin1String("\\includegraphics")))
+        return {};
     const QRegularExpressionMatch m = include.match(sourceview::withoutComment(line).toString());
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
