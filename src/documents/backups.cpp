@@ -1,6 +1,7 @@
 #include "documents/backups.h"
 
 #include "app/platform/backupfile.h"
+#include "app/platform/filelock.h"
 #include "documents/documents.h"
 #include "documents/journal.h"
 #include "documents/session.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSet>
 
 namespace documents {
@@ -34,15 +34,15 @@ BackupFolderClaim::BackupFolderClaim(const QString &dataFolder)
         const QString folder = plain + (n == 1 ? QString() : QString::number(n));
         if (heldHere.contains(folder))
             continue;
-        auto candidate = std::make_unique<QLockFile>(folder + QStringLiteral(".lock"));
-        candidate->setStaleLockTime(0); // only a dead owner makes a lock stale
-        if (candidate->tryLock(0)) {
+        auto candidate = std::make_unique<platform::FileLock>(folder + QStringLiteral(".lock"));
+        const platform::FileLock::Result result = candidate->tryLock();
+        if (result == platform::FileLock::Result::Locked) {
             heldHere.insert(folder);
             m_lock = std::move(candidate);
             m_path = folder;
             return;
         }
-        if (candidate->error() != QLockFile::LockFailedError)
+        if (result == platform::FileLock::Result::Failed)
             return; // no lock can be had here
     }
 }

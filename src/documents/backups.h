@@ -15,7 +15,9 @@
 #include <memory>
 #include <optional>
 
-class QLockFile;
+namespace platform {
+class FileLock;
+}
 
 namespace documents {
 
@@ -24,8 +26,9 @@ struct Document;
 // ---- the backup folder ----
 // The folder a window keeps its backups in: "respaldo" in the data folder, or "respaldo2",
 // "respaldo3"... while another copy of the program (or another window of this one) holds it.
-// A lock file beside the folder keeps it this window's own until the claim ends; only a dead
-// owner leaves a stale lock. Where no lock can be had at all, "respaldo" is used unlocked.
+// A lock on a file beside the folder keeps it this window's own until the claim ends; the
+// lock of an owner that died is gone with it. Where no lock can be had at all, "respaldo" is
+// used unlocked.
 class BackupFolderClaim
 {
 public:
@@ -39,7 +42,7 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<platform::FileLock> m_lock;
 };
 
 // ---- the session record ----

@@ -2,6 +2,7 @@
 
 #include "app/platform/backupfile.h"
 #include "app/platform/dates.h"
+#include "app/platform/filelock.h"
 #include "app/platform/systemreason.h"
 #include "app/platform/textfile.h"
 #include "app/shell.h"
@@ -11,15 +12,20 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -50,6 +56,8 @@ private slots:
     void modeKeptOrGivenBack();
     void folderWriteProblem_data();
     void folderWriteProblem();
+    void fileLockIsOneHoldersAtATime();
+    void fileLockOfAProcessThatDiedIsFree();
     void datesHaveFixedSpanishForms();
     void serialCaption_data();
     void serialCaption();
@@ -397,6 +405,73 @@ void TestPlatform::folderWriteProblem()
     if (problem)
         QVERIFY(reason.at(0).isLower()); // a reason in Spanish, to follow ": "
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before); // no probe left
+}
+
+namespace {
+
+// A child process that takes the lock on path, says so through the pipe, and then holds it
+// for holdMs (or until it is killed) before it ends.
+pid_t lockInChild(const QString &path, int holdMs)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0600);
+        const char ok = (fd >= 0 && ::flock(fd, LOCK_EX) == 0) ? 'y' : 'n';
+        (void)::write(ready[1], &ok, 1);
+        ::usleep(useconds_t(holdMs) * 1000);
+        ::_exit(0);
+    }
+    char ok = 'n';
+    (void)::read(ready[0], &ok, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return ok == 'y' ? child : -1;
+}
+
+} // namespace
+
+void TestPlatform::fileLockIsOneHoldersAtATime()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("respaldo.lock"));
+    using Result = platform::FileLock::Result;
+    platform::FileLock first(path), second(path);
+    QCOMPARE(first.tryLock(), Result::Locked);
+    QCOMPARE(second.tryLock(), Result::HeldElsewhere); // also within one process
+    QVERIFY(!second.isLocked());
+    first.unlock();
+    QCOMPARE(second.tryLock(), Result::Locked);
+    QVERIFY(QFile::exists(path)); // nothing written, nothing removed
+    QCOMPARE(QFileInfo(path).size(), 0);
+    second.unlock();
+
+    // Another process lets go while this one waits for it.
+    const pid_t child = lockInChild(path, 300);
+    QVERIFY(child > 0);
+    platform::FileLock waiting(path);
+    QCOMPARE(waiting.tryLock(0), Result::HeldElsewhere);
+    QCOMPARE(waiting.tryLock(10000), Result::Locked);
+    ::waitpid(child, nullptr, 0);
+
+    platform::FileLock nowhere(dir.filePath(QStringLiteral("no/such/folder/x.lock")));
+    QCOMPARE(nowhere.tryLock(), Result::Failed);
+}
+
+void TestPlatform::fileLockOfAProcessThatDiedIsFree()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("instancia.lock"));
+    const pid_t child = lockInChild(path, 60000);
+    QVERIFY(child > 0);
+    platform::FileLock lock(path);
+    QCOMPARE(lock.tryLock(), platform::FileLock::Result::HeldElsewhere);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    QCOMPARE(lock.tryLock(), platform::FileLock::Result::Locked);
 }
 
 void TestPlatform::datesHaveFixedSpanishForms()

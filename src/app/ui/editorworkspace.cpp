@@ -3,6 +3,7 @@
 #include "app/options.h"
 #include "app/shell.h"
 #include "app/ui/editor.h"
+#include "app/ui/scrollbarstyle.h"
 #include "convert/convert.h"
 
 #include <QClipboard>
@@ -50,6 +51,7 @@ Editor *EditorWorkspace::createEditor()
                                                                : QPlainTextEdit::NoWrap);
     e->setTabChangesFocus(false);
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ui::paintOnWindowThread(e->verticalScrollBar());
     QFont editorFont(QStringLiteral("Times New Roman"));
     editorFont.setPixelSize(16);
     e->setFont(editorFont);

@@ -1,5 +1,6 @@
 #include "app/ui/singleinstance.h"
 
+#include "app/platform/filelock.h"
 #include "app/ui/mainwindow.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <cerrno>
 #include <memory>
 #include <sys/socket.h>
@@ -141,8 +141,8 @@ SingleInstance::Start SingleInstance::start(const QStringList &files)
 
     // Connecting and listening happen under the lock, so two starts at the same moment
     // cannot both find nobody and both listen.
-    QLockFile lock(m_dataFolder + QStringLiteral("/instancia.lock"));
-    const bool locked = lock.tryLock(lockWaitMs);
+    platform::FileLock lock(m_dataFolder + QStringLiteral("/instancia.lock"));
+    const bool locked = lock.tryLock(lockWaitMs) == platform::FileLock::Result::Locked;
 
     if (!pathIsFreeOrOurs(m_name)) {
         m_problem = noPrivateChannel();

@@ -1,5 +1,7 @@
 #include "preview/ui/previewview.h"
 
+#include "app/ui/scrollbarstyle.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -32,6 +34,7 @@ PreviewView::PreviewView(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     // The vertical bar always shows, so that fitting the width never makes it come and go.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ui::paintOnWindowThread(verticalScrollBar());
     viewport()->setMouseTracking(true);
     m_markTimer.setSingleShot(true);
     m_markTimer.setInterval(1500);
