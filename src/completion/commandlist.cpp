@@ -376,12 +376,18 @@ QString functionKeyText(int qtKey)
     }
 }
 
-QStringList installDefaultLists(const QString &dataFolder)
+struct ListCopies::Copy
 {
-    // The lists are written side by side: each write waits for its disk sync, which on a
-    // first start would otherwise come three times over before the window shows.
-    QStringList failures;
-    std::vector<std::pair<QString, std::future<QString>>> writes;
+    ListKind kind;
+    QString target;
+    QByteArray bytes;
+    std::future<QString> written; // empty on success, else the reason
+};
+
+ListCopies::ListCopies(const QString &dataFolder)
+{
+    if (!QFileInfo(dataFolder).isDir())
+        return; // the folder could not be made: every list is missing
     for (const ListKind kind : {ListKind::Personal, ListKind::LaTeX, ListKind::TeX}) {
         const QString name = listFileName(kind);
         const QString target = dataFolder + u'/' + name;
@@ -389,21 +395,40 @@ QStringList installDefaultLists(const QString &dataFolder)
             continue;
         QFile source(QStringLiteral(":/lists/") + name);
         if (!source.open(QIODevice::ReadOnly)) {
-            failures +=
+            m_failures +=
                 QStringLiteral("%1: %2").arg(source.fileName(), platform::fileReason(source));
             continue;
         }
-        writes.emplace_back(target,
-                            std::async(std::launch::async, [target, bytes = source.readAll()] {
+        const QByteArray bytes = source.readAll();
+        m_copies.push_back({kind, target, bytes, std::async(std::launch::async, [target, bytes] {
                                 return platform::writeBytesAtomically(target, bytes);
-                            }));
+                            })});
     }
-    for (auto &[target, write] : writes) {
-        const QString reason = write.get();
+}
+
+ListCopies::~ListCopies()
+{
+    finish();
+}
+
+QByteArray ListCopies::bytesCopied(ListKind kind) const
+{
+    for (const Copy &c : m_copies)
+        if (c.kind == kind && c.written.valid())
+            return c.bytes;
+    return {};
+}
+
+QStringList ListCopies::finish()
+{
+    for (Copy &c : m_copies) {
+        if (!c.written.valid())
+            continue;
+        const QString reason = c.written.get();
         if (!reason.isEmpty())
-            failures += QStringLiteral("%1: %2").arg(target, reason);
+            m_failures += QStringLiteral("%1: %2").arg(c.target, reason);
     }
-    return failures;
+    return std::exchange(m_failures, {});
 }
 
 } // namespace completion

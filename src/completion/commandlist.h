@@ -3,8 +3,10 @@
 // alphabetically without regard to case (ties in code order), the order the completion
 // pop-up shows; only the personal list is ever written.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace completion {
 
@@ -101,8 +103,30 @@ QString closingBracket(const QString &typed);
 // The TeX sequence a function key inserts (F1..F8 and F11, Qt key codes), or an empty string.
 QString functionKeyText(int qtKey);
 
-// Copies the lists the program comes with into dataFolder where a file is missing; never
-// over a file of the user's. Returns the reasons of the copies that failed.
-QStringList installDefaultLists(const QString &dataFolder);
+// Copies the lists the program comes with into dataFolder where a file is missing, never
+// over a file of the user's. The copies are written side by side on threads of their own,
+// each waiting for its disk sync, while the window goes on starting: what the program
+// comes with is at hand at once (bytesCopied), and anything else that reads or writes a
+// list file waits for finish() first. The copies are done when finish() returns, or when
+// the object goes.
+class ListCopies
+{
+public:
+    explicit ListCopies(const QString &dataFolder);
+    ~ListCopies();
+    ListCopies(const ListCopies &) = delete;
+    ListCopies &operator=(const ListCopies &) = delete;
+
+    // The bytes being copied into the list's file; empty when it is not copied (its file was
+    // there, or what the program comes with could not be read).
+    QByteArray bytesCopied(ListKind kind) const;
+    // Waits for every copy. Returns the reasons of the copies that failed, once.
+    QStringList finish();
+
+private:
+    struct Copy;
+    std::vector<Copy> m_copies;
+    QStringList m_failures;
+};
 
 } // namespace completion

@@ -34,9 +34,11 @@ struct Fixture
         workspace.editorStack()->setGeometry(area.rect());
         area.show();
     }
-    CompletionController &start()
+    CompletionController &start(bool waitForCopies = true)
     {
         controller.startUp(app::startupLayout(1024, 768));
+        if (waitForCopies)
+            controller.finishListCopies();
         return controller;
     }
     CommandPopup &popup() const { return *area.findChild<CommandPopup *>(u"commandPopup"_qs); }
@@ -63,6 +65,7 @@ class TestCompletionController : public QObject
     Q_OBJECT
 private slots:
     void startUpPlacesAndLoads();
+    void firstRunCopiesComeBeforeTheUsersChanges();
     void readOnlyEditorTypesNothingButTheHookRuns();
     void panelButtonsSaveAndClose();
 };
@@ -84,6 +87,21 @@ void TestCompletionController::startUpPlacesAndLoads()
     QVERIFY(c.commands().size() > 20);
     QVERIFY(!f.popup().isVisible());
     QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void TestCompletionController::firstRunCopiesComeBeforeTheUsersChanges()
+{
+    // The copies of a first run are still on their way when the user saves the list and
+    // loads another: the save lands over the copy, never under it, and the load finds it.
+    Fixture f;
+    CompletionController &c = f.start(false);
+    c.saveCommandList({u"zeta"_qs, u"alfa"_qs});
+    QCOMPARE(fileBytes(f.home.dataFolder() + u"/cmd.txt"_qs), QByteArray("alfa\r\nzeta\r\n"));
+    c.useLaTeXList();
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QCOMPARE(c.commands(),
+             loadCommandFile(f.home.dataFolder() + u"/clatex.txt"_qs).commands.entries());
+    QVERIFY(c.commands().size() > 20);
 }
 
 void TestCompletionController::readOnlyEditorTypesNothingButTheHookRuns()

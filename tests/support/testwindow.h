@@ -6,6 +6,7 @@
 #include "app/ui/editor.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/workspace.h"
+#include "completion/ui/completioncontroller.h"
 #include "documents/ui/documentscontroller.h"
 
 #include <QComboBox>
@@ -14,7 +15,15 @@
 class TestWindow : public MainWindow
 {
 public:
-    using MainWindow::MainWindow;
+    // Once the lists a first run copies into the data folder are there, so that a test may
+    // change or remove them.
+    explicit TestWindow(const MainWindowSetup &setup, QWidget *parent = nullptr)
+        : MainWindow(setup, parent)
+    {
+        for (completion::CompletionController *c :
+             findChildren<completion::CompletionController *>())
+            c->finishListCopies();
+    }
 
     Editor *editor() const { return &workspace().editor(); }
     QString dataFolder() const { return workspace().dataFolder(); }

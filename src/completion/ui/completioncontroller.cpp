@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "app/options.h"
 #include "app/shell.h"
+#include "app/platform/textfile.h"
 #include "app/ui/editor.h"
 #include "app/ui/workspace.h"
 #include "completion/commandlist.h"
@@ -106,8 +107,16 @@ bool CompletionController::eventFilter(QObject *watched, QEvent *event)
 void CompletionController::startUp(const app::StartupLayout &layout)
 {
     m_popup->setGeometry(layout.commandPopup);
-    installDefaultLists(m_workspace.dataFolder());
-    usePersonalList();
+    m_listCopies = std::make_unique<ListCopies>(m_workspace.dataFolder());
+    // A first run takes the personal list the program comes with as it goes to the disk.
+    if (const QByteArray copied = m_listCopies->bytesCopied(ListKind::Personal);
+        !copied.isEmpty()) {
+        CommandList list = CommandList::parse(platform::decodeText(copied).text);
+        list.sort();
+        m_popup->setCommands(std::move(list));
+    } else {
+        usePersonalList();
+    }
     m_panelPlace = layout.commandListPanel;
     if (m_panel)
         m_panel->setGeometry(m_panelPlace);
@@ -135,9 +144,18 @@ QString CompletionController::listPath(ListKind kind) const
     return m_workspace.dataFolder() + u'/' + listFileName(kind);
 }
 
+void CompletionController::finishListCopies()
+{
+    if (m_listCopies) {
+        m_listCopies->finish(); // a copy that failed is a missing file, said when it is loaded
+        m_listCopies.reset();
+    }
+}
+
 // Replaces the list by a file's entries. A file that cannot be read leaves the list as it was.
 void CompletionController::loadList(ListKind kind)
 {
+    finishListCopies();
     const QString path = listPath(kind);
     LoadResult list = loadCommandFile(path);
     if (!list.ok) {
@@ -157,6 +175,7 @@ void CompletionController::loadList(ListKind kind)
 // stopped at a NUL byte is kept first, since the list lacks what stood behind it.
 void CompletionController::saveList()
 {
+    finishListCopies(); // the first run's copy of "cmd.txt" must not come after this one
     Dialogs &dialogs = m_workspace.dialogs();
     const QString path = listPath(ListKind::Personal);
     const OriginalGuard::Outcome kept = m_originals->beforeRewrite(path);

@@ -25,6 +25,7 @@ namespace completion {
 
 class CommandListPanel;
 class CommandPopup;
+class ListCopies;
 class OriginalGuard;
 enum class ListKind;
 
@@ -36,10 +37,14 @@ public:
     CompletionController(Workspace &workspace, std::function<void()> beforeKey, QObject *parent);
     ~CompletionController() override;
 
-    // At start-up, once the data folder is set: places the pop-up and the list editor, copies
-    // the lists the program comes with on a first run (a failed copy shows as a failed load)
-    // and loads the personal list.
+    // At start-up, once the data folder is set: places the pop-up and the list editor, starts
+    // copying the lists the program comes with on a first run, and loads the personal list
+    // (on a first run the one being copied). A copy that failed shows as a failed load the
+    // next time its list is loaded.
     void startUp(const app::StartupLayout &layout);
+    // Waits until the copies of a first run are on the disk: every read or write of a list
+    // file waits for them, and so may a test before it changes the files.
+    void finishListCopies();
 
     // ---- the command lists ----
     void usePersonalList(); // "Usando comandos personales": loads "cmd.txt"
@@ -113,6 +118,8 @@ private:
     std::vector<AddedCloser> m_closers;
     // Keeps the original of "cmd.txt" before its first rewrite when reading left entries out.
     std::unique_ptr<OriginalGuard> m_originals;
+    // The lists of a first run on their way to the disk, until they are there.
+    std::unique_ptr<ListCopies> m_listCopies;
 };
 
 } // namespace completion
