@@ -107,6 +107,7 @@ void Options::load(const QString &path)
     m_stored.fill(false);
     m_texts.fill(QString());
     m_place.reset();
+    m_placeStored = false;
     if (m_texEngine != TexEngine::PdfLatex || m_compileSeconds != defaultCompileSeconds) {
         m_texEngine = TexEngine::PdfLatex;
         m_compileSeconds = defaultCompileSeconds;
@@ -160,8 +161,10 @@ void Options::loadView(const QSettings &s)
     const std::optional<int> x = integer(s, xKey), y = integer(s, yKey), w = integer(s, widthKey),
                              h = integer(s, heightKey);
     const std::optional<bool> maximised = boolean(s, maximisedKey);
-    if (x && y && w && h && maximised && *w > 0 && *h > 0)
+    if (x && y && w && h && maximised && *w > 0 && *h > 0) {
         m_place = WindowPlace{QRect(*x, *y, *w, *h), *maximised};
+        m_placeStored = true;
+    }
 }
 
 bool Options::write(const QList<std::pair<QString, QVariant>> &values)
@@ -205,13 +208,19 @@ std::optional<Options::WindowPlace> Options::windowPlace(QSize screen) const
 
 bool Options::setWindowPlace(const WindowPlace &place)
 {
+    // A window left where vista.ini already puts it writes nothing: most exits are such.
+    const bool kept = m_place == place && m_placeStored;
     m_place = place;
+    if (kept)
+        return true;
     const QRect g = place.geometry;
-    return write({{xKey, g.x()},
-                  {yKey, g.y()},
-                  {widthKey, g.width()},
-                  {heightKey, g.height()},
-                  {maximisedKey, place.maximised}});
+    const bool written = write({{xKey, g.x()},
+                                {yKey, g.y()},
+                                {widthKey, g.width()},
+                                {heightKey, g.height()},
+                                {maximisedKey, place.maximised}});
+    m_placeStored = written && !m_path.isEmpty();
+    return written;
 }
 
 void Options::setDefault(Option o, bool on)

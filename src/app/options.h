@@ -136,6 +136,7 @@ private:
     bool m_damaged = false;
     int m_zoom = normalZoom;
     std::optional<WindowPlace> m_place;
+    bool m_placeStored = false; // vista.ini holds m_place, as read or as last written
     std::array<bool, optionCount> m_values{};
     std::array<bool, optionCount> m_stored{};
     std::array<QString, textSettingCount> m_texts;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTest>
+#include <sys/stat.h>
 #include <utility>
 
 using app::Option;
@@ -291,6 +292,23 @@ void TestOptions::windowPlaceIsKept()
     // A smaller screen than the one the place was kept on cannot hold it.
     QVERIFY(!again.windowPlace(QSize(640, 480)));
     QVERIFY(again.loadProblem().isEmpty());
+
+    // An exit that leaves the window where the file puts it writes nothing (the file is
+    // always written aside and renamed, so a write would give it another inode).
+    const auto inode = [&] {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    QVERIFY(before != 0);
+    QVERIFY(again.setWindowPlace(place));
+    QCOMPARE(inode(), before);
+    const Options::WindowPlace moved{QRect(50, 30, 700, 500), false};
+    QVERIFY(again.setWindowPlace(moved));
+    QVERIFY(inode() != before);
+    Options third;
+    third.load(path);
+    QCOMPARE(third.windowPlace(QSize(1024, 768)), std::optional(moved));
 }
 
 void TestOptions::badValuesFallBackAlone_data()
