@@ -162,37 +162,40 @@ void CommandList::sort()
     // Out of order, as a list edited by hand may be. The first eight characters of every
     // entry, folded into two numbers, settle most comparisons without reading the text (a
     // long list's text is larger than the processor's caches); entries that start alike are
-    // compared in full, and entries equal in full keep their order.
+    // compared in full, and entries equal in full keep their order. Each key carries its
+    // entry's span, so the sorted list is read off the keys in order rather than gathered
+    // from the old order, one cache miss an entry.
     struct Keyed
     {
         quint64 high, low;
-        qsizetype row;
+        qsizetype start;
+        qint32 length, row; // an entry's length, and a list's rows, stay far below 2^31
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(m_spans.size()));
     for (qsizetype row = 0; row < m_spans.size(); ++row) {
-        const QStringView e = entry(m_spans[row]);
+        const Span &span = m_spans[row];
+        const QStringView e = entry(span);
         bool ended = false;
         const quint64 high = foldedKey(e, 0, ended);
-        keyed.push_back({high, foldedKey(e, 4, ended), row});
+        keyed.push_back({high, foldedKey(e, 4, ended), span.start, qint32(span.length),
+                         qint32(row)});
     }
     std::sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
         if (a.high != b.high)
             return a.high < b.high;
         if (a.low != b.low)
             return a.low < b.low;
-        const QStringView x = entry(m_spans[a.row]), y = entry(m_spans[b.row]);
+        const QStringView x = text.sliced(a.start, a.length), y = text.sliced(b.start, b.length);
         if (sortsBefore(x, y))
             return true;
         if (sortsBefore(y, x))
             return false;
         return a.row < b.row;
     });
-    QList<Span> sorted;
-    sorted.reserve(m_spans.size());
+    Span *spans = m_spans.data();
     for (const Keyed &k : keyed)
-        sorted.append(m_spans[k.row]);
-    m_spans = std::move(sorted);
+        *spans++ = {k.start, k.length};
 }
 
 qsizetype CommandList::insertionRow(QStringView entry) const

@@ -122,6 +122,8 @@ private slots:
     void guardKeepsEachFileOncePerRun();
 
     void installationBringsThreeSortedLists();
+    void longListReadBesideTheStartIsThereWhenNeeded_data();
+    void longListReadBesideTheStartIsThereWhenNeeded();
 };
 
 // The entries that begin with a prefix, by binary search of the sorted list, against a
@@ -701,3 +703,45 @@ void TestCommandLists::installationBringsThreeSortedLists()
 
 QTEST_MAIN(TestCommandLists)
 #include "tst_commandlists.moc"
+
+// A personal list of some 400 KB, out of order, is read and sorted beside the window's start.
+// Whatever needs it first (the pop-up opened by a real "\\" key, adding a command, the
+// list editor) finds all of it there, sorted; nothing but the welcome is said.
+void TestCommandLists::longListReadBesideTheStartIsThereWhenNeeded_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::newRow("backslash key") << "key";
+    QTest::newRow("adding a command") << "add";
+    QTest::newRow("list editor") << "edit";
+}
+
+void TestCommandLists::longListReadBesideTheStartIsThereWhenNeeded()
+{
+    QFETCH(QString, first);
+    QStringList entries;
+    for (int i = 0; i < 40000; ++i)
+        entries += QStringLiteral("cmd%1x").arg((i * 7919) % 40000, 5, 10, QChar(u'0'));
+    const QByteArray bytes = commandFileText(entries).replace(u"\n"_qs, u"\r\n"_qs).toLatin1();
+    QVERIFY(bytes.size() > 256 * 1024);
+    FormFixture f(true, personalList(bytes));
+    TestWindow &w = *f.form;
+    QStringList sorted = entries;
+    sortCommands(sorted);
+    if (first == u"key") {
+        keys::type(u"\\"_qs);
+        QVERIFY(commandPopupOf(w).isVisible());
+        QCOMPARE(shownOf(w), sorted);
+    } else if (first == u"add") {
+        f.dialogs.answerInputBox(u"zzz"_qs);
+        w.action("Agregarcomando1")->trigger();
+        sorted += u"zzz"_qs;
+        QCOMPARE(fileBytes(w.dataFolder() + "/cmd.txt"), crLfFile(sorted));
+    } else {
+        w.action("Comandos1")->trigger();
+        const auto *memo = w.findChild<QPlainTextEdit *>(u"commandsMemo"_qs);
+        QVERIFY(memo);
+        QCOMPARE(memoLines(memo->toPlainText()), sorted);
+    }
+    QCOMPARE(entriesOf(w), sorted);
+    QCOMPARE(f.dialogs.messages.size(), 1);
+}

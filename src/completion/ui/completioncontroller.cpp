@@ -11,13 +11,21 @@
 #include "completion/ui/commandlistpanel.h"
 #include "completion/ui/commandpopup.h"
 
+#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace completion {
+
+namespace {
+// A personal list this long (some 25,000 commands) is read beside the window's start.
+constexpr qint64 largeListBytes = 256 * 1024;
+} // namespace
 
 CompletionController::CompletionController(Workspace &workspace, std::function<void()> beforeKey,
                                            QObject *parent)
@@ -114,6 +122,17 @@ void CompletionController::startUp(const app::StartupLayout &layout)
         CommandList list = CommandList::parse(platform::decodeText(copied).text);
         list.sort();
         m_popup->setCommands(std::move(list));
+    } else if (QFileInfo(listPath(ListKind::Personal)).size() >= largeListBytes) {
+        // A long list is read and sorted beside the window's start; whatever needs the list
+        // before it is in waits for it.
+        m_startLoad = QtConcurrent::run(
+            [path = listPath(ListKind::Personal)] { return loadCommandFile(path); });
+        auto *watcher = new QFutureWatcher<LoadResult>(this);
+        connect(watcher, &QFutureWatcher<LoadResult>::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            settleStartList();
+        });
+        watcher->setFuture(m_startLoad);
     } else {
         usePersonalList();
     }
@@ -152,14 +171,29 @@ void CompletionController::finishListCopies()
     }
 }
 
+void CompletionController::settleStartList() const
+{
+    if (!m_startLoad.isValid())
+        return;
+    m_startLoad.waitForFinished();
+    LoadResult list = m_startLoad.result(); // shared, not copied
+    m_startLoad = {};
+    useLoaded(ListKind::Personal, std::move(list));
+}
+
 // Replaces the list by a file's entries. A file that cannot be read leaves the list as it was.
 void CompletionController::loadList(ListKind kind)
 {
     finishListCopies();
-    const QString path = listPath(kind);
-    LoadResult list = loadCommandFile(path);
+    settleStartList();
+    useLoaded(kind, loadCommandFile(listPath(kind)));
+}
+
+void CompletionController::useLoaded(ListKind kind, LoadResult list) const
+{
     if (!list.ok) {
         const QString name = listDescription(kind);
+        const QString path = listPath(kind);
         m_workspace.dialogs().ShowMessage(
             list.missing
                 ? QStringLiteral("No se encontró la lista de comandos %1 «%2».").arg(name, path)
@@ -176,6 +210,7 @@ void CompletionController::loadList(ListKind kind)
 void CompletionController::saveList()
 {
     finishListCopies(); // the first run's copy of "cmd.txt" must not come after this one
+    settleStartList();
     Dialogs &dialogs = m_workspace.dialogs();
     const QString path = listPath(ListKind::Personal);
     const OriginalGuard::Outcome kept = m_originals->beforeRewrite(path);
@@ -228,6 +263,7 @@ void CompletionController::addCommand()
     // A lone backslash names no command: it would only add an empty entry.
     if (command.isEmpty())
         return;
+    settleStartList();
     if (m_popup->commands().findIgnoringCase(command) >= 0) {
         dialogs.ShowMessage(u'\\' + command + QStringLiteral(" ya estaba en la lista"));
         return;
@@ -243,6 +279,7 @@ void CompletionController::openCommandList()
 
 void CompletionController::saveCommandList(const QStringList &lines)
 {
+    settleStartList(); // the panel's list replaces the one still being read
     CommandList entries = CommandList::fromEntries(lines);
     entries.sort();
     m_popup->setCommands(std::move(entries));
@@ -251,6 +288,7 @@ void CompletionController::saveCommandList(const QStringList &lines)
 
 QStringList CompletionController::commands() const
 {
+    settleStartList();
     return m_popup->commands().entries();
 }
 
@@ -357,6 +395,7 @@ void CompletionController::openPopup()
     const int caret = e.textCursor().position();
     if (caret < 1)
         return;
+    settleStartList();
     m_popupEditor = &e;
     m_backslash = TrackedChar(e.document(), caret - 1);
     m_shownPrefix.clear();

@@ -4,6 +4,9 @@
 // The lists are the entries of the pop-up, always sorted; every change is saved to "cmd.txt",
 // whichever file the list came from.
 
+#include "completion/commandlist.h"
+
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -25,9 +28,7 @@ namespace completion {
 
 class CommandListPanel;
 class CommandPopup;
-class ListCopies;
 class OriginalGuard;
-enum class ListKind;
 
 class CompletionController : public QObject
 {
@@ -85,6 +86,10 @@ private:
     bool typedName(const Editor &e, QString &name) const;
     QString listPath(ListKind kind) const;
     void loadList(ListKind kind);
+    // The list a load gave, or its failure said.
+    void useLoaded(ListKind kind, LoadResult list) const;
+    // The personal list read at start-up beside the window, once it is in.
+    void settleStartList() const;
     void saveList();
 
     Workspace &m_workspace;
@@ -120,6 +125,8 @@ private:
     std::unique_ptr<OriginalGuard> m_originals;
     // The lists of a first run on their way to the disk, until they are there.
     std::unique_ptr<ListCopies> m_listCopies;
+    // A long personal list being read at start-up, until it is in the pop-up.
+    mutable QFuture<LoadResult> m_startLoad;
 };
 
 } // namespace completion
