@@ -109,8 +109,8 @@ fs::path laterStartFolder(const fs::path &parent, const fs::path &probe)
     const fs::path folder = parent / "posterior";
     fs::create_directories(folder / "home");
     const std::string command = "env HOME='" + (folder / "home").string() + "' XDG_DATA_HOME='" +
-                                folder.string() + "' QT_QPA_PLATFORM=offscreen '" +
-                                probe.string() + "' >/dev/null 2>&1";
+                                folder.string() + "' QT_QPA_PLATFORM=offscreen '" + probe.string() +
+                                "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0 || !fs::exists(folder / "Zembra" / "b5.txt"))
         bench::fail(program, "la primera ejecución no dejó su carpeta de datos");
     fs::remove_all(folder / "home");

@@ -178,8 +178,8 @@ void CommandList::sort()
         const QStringView e = entry(span);
         bool ended = false;
         const quint64 high = foldedKey(e, 0, ended);
-        keyed.push_back({high, foldedKey(e, 4, ended), span.start, qint32(span.length),
-                         qint32(row)});
+        keyed.push_back(
+            {high, foldedKey(e, 4, ended), span.start, qint32(span.length), qint32(row)});
     }
     std::sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
         if (a.high != b.high)

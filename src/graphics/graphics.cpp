@@ -22,15 +22,22 @@ bool isAsciiLetterOrDigit(QChar c)
     return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
 }
 
-// Where the first ".bmp" or ".wmf" at or after from ends; -1 when there is none.
+// Where the first ".bmp" or ".wmf", in any case, at or after from ends; -1 when there is
+// none. One pass over the caret's line at every key: each "." is looked behind. No letter
+// outside ASCII folds to one of these.
 qsizetype pictureExtensionEnd(const QString &text, qsizetype from)
 {
-    const qsizetype bmp = text.indexOf(QLatin1String(".bmp"), from, Qt::CaseInsensitive);
-    const qsizetype wmf = text.indexOf(QLatin1String(".wmf"), from, Qt::CaseInsensitive);
-    if (bmp < 0 && wmf < 0)
-        return -1;
-    const qsizetype first = bmp < 0 ? wmf : wmf < 0 ? bmp : std::min(bmp, wmf);
-    return first + 4;
+    const auto lower = [&text](qsizetype i) {
+        const char16_t u = text[i].unicode();
+        return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    };
+    for (qsizetype i = text.indexOf(u'.', from); i >= 0 && i + 3 < text.size();
+         i = text.indexOf(u'.', i + 1)) {
+        const char16_t a = lower(i + 1), b = lower(i + 2), c = lower(i + 3);
+        if ((a == u'b' && b == u'm' && c == u'p') || (a == u'w' && b == u'm' && c == u'f'))
+            return i + 4;
+    }
+    return -1;
 }
 
 // The extensions graphicx is given here, in the order a name without one is tried.

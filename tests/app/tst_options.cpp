@@ -296,7 +296,9 @@ void TestOptions::windowPlaceIsKept()
     // An exit that leaves the window where the file puts it writes nothing (the file is
     // always written aside and renamed, so a write would give it another inode).
     const auto inode = [&] {
-        struct stat st{};
+        struct stat st
+        {
+        };
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
     };
     const ino_t before = inode();

@@ -21,9 +21,9 @@
 #include <QTranslator>
 #include <cerrno>
 #include <csignal>
-#include <sys/resource.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

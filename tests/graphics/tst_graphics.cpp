@@ -189,6 +189,10 @@ void TestGraphics::pictureNamedOnLine_data()
                                                     << "";
     QTest::newRow("plain line") << "Sea $f$ continua."
                                 << "";
+    QTest::newRow("mixed case, a dot before it") << "{/f/v1.2/a.Wmf}"
+                                                 << "/f/v1.2/a.Wmf";
+    QTest::newRow("cut short at the end") << "{/f/a.bm"
+                                          << "";
 }
 
 void TestGraphics::pictureNamedOnLine()

@@ -14,8 +14,8 @@ FileLock::Result FileLock::tryLock(int waitMs)
 {
     if (isLocked())
         return Result::Locked;
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return Result::Failed;
     QElapsedTimer waited;

@@ -2,8 +2,8 @@
 
 #include "app/dialogs.h"
 #include "app/options.h"
-#include "app/shell.h"
 #include "app/platform/textfile.h"
+#include "app/shell.h"
 #include "app/ui/editor.h"
 #include "app/ui/workspace.h"
 #include "completion/commandlist.h"

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -161,24 +162,34 @@ void PicturePanel::placeButtons()
     m_enlargeButton->move(w - m_enlargeButton->width(), h - m_enlargeButton->height());
 }
 
-QString PicturePanel::existingFile(const QString &name)
+PicturePanel::FoundFile PicturePanel::plainFile(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 ||
+        !S_ISREG(st.st_mode))
+        return {};
+    return {path, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+PicturePanel::FoundFile PicturePanel::existingFile(const QString &name)
 {
     if (name.isEmpty())
         return {};
     // A drive letter's root stands for the home folder.
-    const graphics::LocalName local = graphics::localPictureName(name, QDir::homePath());
-    if (QFileInfo(local.path).isFile())
-        return local.path;
+    const bool drive = name.size() >= 3 && name[1] == u':';
+    const graphics::LocalName local =
+        graphics::localPictureName(name, drive ? QDir::homePath() : QString());
+    if (FoundFile file = plainFile(local.path); !file.path.isEmpty())
+        return file;
     // Documents written where names ignore case may name "Foto.BMP" for "foto.bmp"; the
     // home folder's own name is left as it is.
     const QString lower =
         local.path.left(local.casedFrom) + asciiLower(local.path.mid(local.casedFrom));
-    if (lower != local.path && QFileInfo(lower).isFile())
-        return lower;
-    return {};
+    return lower != local.path ? plainFile(lower) : FoundFile{};
 }
 
-QString PicturePanel::graphicxFile(const QString &name, const QString &documentFolder)
+PicturePanel::FoundFile PicturePanel::graphicxFile(const QString &name,
+                                                   const QString &documentFolder)
 {
     QString base = QDir::fromNativeSeparators(name);
     if (QDir::isRelativePath(base)) {
@@ -188,7 +199,7 @@ QString PicturePanel::graphicxFile(const QString &name, const QString &documentF
         base = QDir(documentFolder).filePath(base);
     }
     for (const QString &candidate : graphics::graphicxCandidates(base)) {
-        if (const QString file = existingFile(candidate); !file.isEmpty())
+        if (FoundFile file = existingFile(candidate); !file.path.isEmpty())
             return file;
     }
     return {};
@@ -199,9 +210,10 @@ QString PicturePanel::noteText() const
     return m_note;
 }
 
-void PicturePanel::showPictureOrNote(const QString &file)
+void PicturePanel::showPictureOrNote(const FoundFile &found)
 {
-    const bool loaded = ensureLoaded(file);
+    const bool loaded = ensureLoaded(found);
+    const QString &file = found.path;
     QString note;
     if (!loaded)
         note = QStringLiteral("No se pudo leer la gráfica «%1».").arg(file);
@@ -224,11 +236,11 @@ void PicturePanel::showPictureOrNote(const QString &file)
     m_view->setAccessibleName(note.isEmpty() ? QStringLiteral("Gráfica") : note);
 }
 
-bool PicturePanel::ensureLoaded(const QString &file)
+bool PicturePanel::ensureLoaded(const FoundFile &found)
 {
-    const QFileInfo info(file);
-    const qint64 size = info.size();
-    const QDateTime time = info.lastModified();
+    const QString &file = found.path;
+    const qint64 size = found.size;
+    const qint64 time = found.modified;
     if (file == m_loadedFile && size == m_loadedSize && time == m_loadedTime)
         return true;
     // A file that could not be read is not read again on every key either, until it changes.
@@ -282,8 +294,9 @@ void PicturePanel::followCaretLine(const QString &caretLine, const QString &docu
         return;
     }
     m_viewed = name;
-    const QString file =
+    const FoundFile found =
         included.isEmpty() ? existingFile(name) : graphicxFile(included, documentFolder);
+    const QString &file = found.path;
     if (file.isEmpty() && !included.isEmpty()) {
         // Said in the status bar, which never takes the keys typed into the name.
         hide();
@@ -304,7 +317,7 @@ void PicturePanel::followCaretLine(const QString &caretLine, const QString &docu
     }
     m_missingTold.clear();
     m_viewed = file;
-    showPictureOrNote(file);
+    showPictureOrNote(found);
 
     // The picture's proportion within the bounds: a picture far taller than wide gets the
     // bounds' height, not millions of pixels.
@@ -324,10 +337,10 @@ void PicturePanel::followCaretLine(const QString &caretLine, const QString &docu
 void PicturePanel::showSelected(const QString &selection, const QString &documentFolder)
 {
     const QString name = graphics::pictureNameInSelection(selection);
-    QString file = existingFile(name);
-    if (file.isEmpty())
+    FoundFile file = existingFile(name);
+    if (file.path.isEmpty())
         file = graphicxFile(name, documentFolder);
-    if (file.isEmpty())
+    if (file.path.isEmpty())
         m_dialogs.ShowMessage(missingMessage);
     else
         showPictureOrNote(file);
@@ -336,9 +349,10 @@ void PicturePanel::showSelected(const QString &selection, const QString &documen
 
 std::optional<graphics::Picture> PicturePanel::load(const QString &path)
 {
-    if (!QFileInfo(path).isFile() || !ensureLoaded(path))
+    const FoundFile file = plainFile(path);
+    if (file.path.isEmpty() || !ensureLoaded(file))
         return std::nullopt;
-    showPictureOrNote(path);
+    showPictureOrNote(file);
     return m_picture;
 }
 

@@ -5,7 +5,6 @@
 
 #include "graphics/ui/picturefile.h"
 
-#include <QDateTime>
 #include <QFrame>
 #include <functional>
 #include <optional>
@@ -73,13 +72,23 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    // The file a name stands for: as written, else in lower case; empty when neither exists.
-    static QString existingFile(const QString &name);
+    // A plain file (or a link to one) as the system describes it, asked once a key for the
+    // caret's line: its path, empty when there is none, its size and modification time.
+    struct FoundFile
+    {
+        QString path;
+        qint64 size = -1;
+        qint64 modified = 0; // nanoseconds since the epoch
+    };
+    static FoundFile plainFile(const QString &path);
+    // The file a name stands for: as written, else in lower case; no path when neither
+    // exists.
+    static FoundFile existingFile(const QString &name);
     // The file an \includegraphics name stands for: the first of its candidates there,
-    // a relative name taken in documentFolder; empty when none is.
-    static QString graphicxFile(const QString &name, const QString &documentFolder);
+    // a relative name taken in documentFolder; no path when none is.
+    static FoundFile graphicxFile(const QString &name, const QString &documentFolder);
     // The picture in file, read again only when it is another file or changed on disk.
-    bool ensureLoaded(const QString &file);
+    bool ensureLoaded(const FoundFile &file);
     void showOnTop();
     // The picture in its proportion, centred in the panel; a note fills it.
     void placeView();
@@ -91,7 +100,7 @@ private:
     // Places the buttons for the panel's size: "+" in the bottom-right corner.
     void placeButtons();
     // The picture, or the note saying why there is none, in the panel.
-    void showPictureOrNote(const QString &file);
+    void showPictureOrNote(const FoundFile &file);
 
     Dialogs &m_dialogs;
     QSize m_screen;
@@ -105,7 +114,7 @@ private:
     std::optional<graphics::Picture> m_picture;
     QString m_loadedFile, m_failedFile;
     qint64 m_loadedSize = -1, m_failedSize = -1;
-    QDateTime m_loadedTime, m_failedTime;
+    qint64 m_loadedTime = 0, m_failedTime = 0;
     QString m_note;          // said in place of the picture; empty while the picture is shown
     bool m_viewStale = true; // a picture was read since the view last took one
     QLabel *m_view = nullptr;
