@@ -93,6 +93,8 @@ private slots:
     void oneUndoRestoresTheText();
     void typingAfterACommandIsAnUndoStepOfItsOwn_data();
     void typingAfterACommandIsAnUndoStepOfItsOwn();
+    void documentForReadingKeepsTextAndClipboard_data();
+    void documentForReadingKeepsTextAndClipboard();
 };
 
 void TestMarkupWindow::displayMathStampsEachLine()
@@ -668,6 +670,40 @@ void TestMarkupWindow::typingAfterACommandIsAnUndoStepOfItsOwn()
     QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.editor()->toPlainText(), typed);
     QCOMPARE(f.dialogs.messages.size(), 1); // the welcome message alone
+}
+
+void TestMarkupWindow::documentForReadingKeepsTextAndClipboard_data()
+{
+    QTest::addColumn<QString>("control"); // a button's object name, a menu entry's or a list's
+    for (const char *control :
+         {"inlineMathButton", "mboxButton", "centerButton", "boldButton", "sizeBox", "typeStyleBox",
+          "removeCommandButton", "Comentario1", "Quitarcomentario1", "Vietas1", "EncabezadoTexto1"})
+        QTest::newRow(control) << QString::fromLatin1(control);
+}
+
+// A document opened only for reading: a command that would leave its result on the
+// clipboard changes neither the text nor the user's clipboard, asks nothing and says why.
+void TestMarkupWindow::documentForReadingKeepsTextAndClipboard()
+{
+    QFETCH(QString, control);
+    FormFixture f;
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"uno\n⟨{\\bf dos %}⟩\ntres"_qs);
+    const QString before = withCaret(w.editor());
+    w.editor()->setReadOnly(true);
+    if (auto *box = w.findChild<QComboBox *>(control))
+        choose(box, 1);
+    else if (auto *b = w.findChild<QToolButton *>(control))
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        w.action(control)->trigger();
+    QCOMPARE(withCaret(w.editor()), before);
+    QCOMPARE(clipboardText(), userClip);
+    QCOMPARE(w.workspace().noteText(),
+             u"Este documento está abierto solo para leer: no se cambió nada."_qs);
+    QVERIFY(f.dialogs.inputs.isEmpty());
+    QVERIFY(f.dialogs.fileTitles.isEmpty());
+    QCOMPARE(f.controller<MarkupController>().listNumber(), 0);
 }
 
 QTEST_MAIN(TestMarkupWindow)

@@ -102,6 +102,14 @@ void MarkupController::startUp()
     m_startDate = m_workspace.now().date();
 }
 
+bool MarkupController::refusesEdits()
+{
+    if (!m_workspace.editor().isReadOnly())
+        return false;
+    m_workspace.applyEdit({}); // refused, with the note that says why
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------
 // Inline markup
 
@@ -121,6 +129,8 @@ void MarkupController::wrapInArgument(const QString &command)
         m_workspace.insertText(command + QStringLiteral("{}"));
         return;
     }
+    if (refusesEdits())
+        return;
     const app::Edit e = markup::wrapInArgument(s, command);
     m_workspace.applyEdit(e);
     m_workspace.setScratchClipboard(e.text);
@@ -182,7 +192,7 @@ void MarkupController::insertPageBreak()
 void MarkupController::align(markup::Alignment kind)
 {
     const QString s = m_workspace.selectedText();
-    if (s.isEmpty())
+    if (s.isEmpty() || refusesEdits())
         return;
     m_alignment = int(kind);
     const QString begin = platform::LongTimeToStr(m_workspace.now().time());
@@ -195,6 +205,8 @@ void MarkupController::align(markup::Alignment kind)
 
 void MarkupController::insertNumberedList()
 {
+    if (refusesEdits())
+        return;
     Dialogs &dialogs = m_workspace.dialogs();
     const QString answer =
         dialogs.InputBox(QStringLiteral("Introduciendo viñetas"),
@@ -218,6 +230,8 @@ void MarkupController::insertNumberedList()
 
 void MarkupController::insertHeaderFile()
 {
+    if (refusesEdits())
+        return;
     Dialogs &dialogs = m_workspace.dialogs();
     const std::optional<QString> path =
         dialogs.openFile(QStringLiteral("Buscando encabezados/texto"), m_workspace.dataFolder(),
@@ -282,6 +296,8 @@ void MarkupController::declare(const QString &command, const QString &bare)
         m_workspace.insertText(bare);
         return;
     }
+    if (refusesEdits())
+        return;
     const app::Edit e = markup::wrapDeclaration(s, command);
     m_workspace.applyEdit(e);
     m_workspace.setScratchClipboard(e.text);
@@ -313,7 +329,7 @@ void MarkupController::applyChosenTypeStyle()
 void MarkupController::removeCommand()
 {
     const QString s = m_workspace.selectedText();
-    if (s.isEmpty())
+    if (s.isEmpty() || refusesEdits())
         return;
     Editor &editor = m_workspace.editor();
     const app::Edit e = markup::removeCommand(s);
@@ -341,6 +357,8 @@ void MarkupController::commentSelection()
         m_workspace.insertText(QStringLiteral("%"));
         return;
     }
+    if (refusesEdits())
+        return;
     const app::Edit e = markup::comment(s);
     m_workspace.applyEdit(e);
     m_workspace.setScratchClipboard(e.text);
@@ -350,7 +368,7 @@ void MarkupController::commentSelection()
 void MarkupController::uncommentSelection()
 {
     const QString s = m_workspace.selectedText();
-    if (s.isEmpty())
+    if (s.isEmpty() || refusesEdits())
         return;
     const app::Edit e = markup::uncomment(s);
     m_workspace.applyEdit(e);

@@ -70,6 +70,10 @@ public:
     void uncommentSelection();
 
 private:
+    // A document opened only for reading takes no change: the workspace says why, and the
+    // command goes no further, so that the user's clipboard keeps its text and nothing is
+    // asked for in vain.
+    bool refusesEdits();
     // With a selection the declaration goes around it and stays on the clipboard; without
     // one, `bare` goes in at the caret and the clipboard is left alone.
     void declare(const QString &command, const QString &bare);
