@@ -7,8 +7,10 @@
 #include "support/testfiles.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -91,6 +93,7 @@ private slots:
     void changedPreviewAsksOnMoving();
     void leavingThePanelAsksAndCloses();
     void insertAndSaveWithoutPreviewSaySo();
+    void insertingAnOpenDocumentLeavesItsFileAlone();
 };
 
 void TestMultifileWindow::unificarMergesAsOneUndoStep()
@@ -173,6 +176,9 @@ void TestMultifileWindow::exportReplacesSelection()
     QCOMPARE(t.dialogs.fileDirs.last(), t.dir.path() + u'/');
     QCOMPARE(readBytes(t.path(written)), bytes);
     QCOMPARE(withCaret(t.w.editor()), after);
+    // One undo step gives the selected text back in place of the \input line.
+    t.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(t.w.editor()->toPlainText(), QString(marked).remove(u'⟨').remove(u'⟩'));
 }
 
 void TestMultifileWindow::exportNeedsASelection()
@@ -322,6 +328,37 @@ void TestMultifileWindow::insertAndSaveWithoutPreviewSaySo()
     QCOMPARE(t.w.editor()->toPlainText(), "uno");
     QTest::mouseClick(t.closeButton, Qt::LeftButton);
     QVERIFY(!t.browser->isVisible());
+}
+
+void TestMultifileWindow::insertingAnOpenDocumentLeavesItsFileAlone()
+{
+    // cap2.tex is open as a document too. Inserting its \input line from the browser
+    // writes the unchanged preview back: the document must not take that for another
+    // program's change of its file, so its Save asks nothing.
+    Window t;
+    writeBytes(t.path("cap2.tex"), "dos\n");
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-60);
+    {
+        QFile f(t.path("cap2.tex"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    t.dialogs.answerOpenFile(t.path("cap2.tex"));
+    t.w.action("Abrir1")->trigger();
+    t.open("cap1.tex", "uno\n");
+    t.key(Qt::Key_End, Qt::ControlModifier);
+    t.key(Qt::Key_F12);
+    t.doubleClickFile("cap2.tex");
+    QCOMPARE(withCaret(t.w.editor()), "uno\n\\input{cap2}|");
+    QCOMPARE(QFileInfo(t.path("cap2.tex")).lastModified(), stamp);
+    // Back to cap2, typed into and saved: no question about a change on the disk.
+    t.key(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(controllerOf<DocumentsController>(t.w).currentFileName(), t.path("cap2.tex"));
+    t.key(Qt::Key_X);
+    t.key(Qt::Key_S, Qt::ControlModifier);
+    t.dialogs.verifyDone();
+    QVERIFY(t.dialogs.questions.isEmpty());
+    QCOMPARE(readBytes(t.path("cap2.tex")), QByteArray("xdos\n"));
 }
 
 QTEST_MAIN(TestMultifileWindow)

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -187,8 +188,17 @@ bool FileBrowserPanel::savePreview()
         m_dialogs.ShowMessage(noPreview);
         return false;
     }
-    const QString error =
-        platform::writeTextFile(m_previewed, Editor::text(m_preview->document()), m_format);
+    const QByteArray bytes = platform::encodeText(Editor::text(m_preview->document()), m_format);
+    // A file that holds these bytes already is left as it is: written again it would look
+    // changed on the disk to a document open on it.
+    QFile onDisk(m_previewed);
+    if (onDisk.open(QIODevice::ReadOnly) && onDisk.size() == bytes.size() &&
+        onDisk.readAll() == bytes) {
+        m_changed = false;
+        return true;
+    }
+    onDisk.close();
+    const QString error = platform::writeBytesAtomically(m_previewed, bytes);
     if (!error.isEmpty()) {
         m_dialogs.ShowMessage(QStringLiteral("No se pudo salvar «%1»: %2").arg(m_previewed, error));
         return false;
