@@ -7,14 +7,17 @@
 #include "support/testfiles.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -94,6 +97,8 @@ private slots:
     void leavingThePanelAsksAndCloses();
     void insertAndSaveWithoutPreviewSaySo();
     void insertingAnOpenDocumentLeavesItsFileAlone();
+    void previewChangedWithoutKeysAsksOnMoving_data();
+    void previewChangedWithoutKeysAsksOnMoving();
 };
 
 void TestMultifileWindow::unificarMergesAsOneUndoStep()
@@ -359,6 +364,46 @@ void TestMultifileWindow::insertingAnOpenDocumentLeavesItsFileAlone()
     t.dialogs.verifyDone();
     QVERIFY(t.dialogs.questions.isEmpty());
     QCOMPARE(readBytes(t.path("cap2.tex")), QByteArray("xdos\n"));
+}
+
+void TestMultifileWindow::previewChangedWithoutKeysAsksOnMoving_data()
+{
+    QTest::addColumn<QString>("button"); // the toolbar button that changes the preview
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("Pegar") << "pasteButton" << QByteArray("dopegados\n");
+    QTest::newRow("Cortar") << "cutButton" << QByteArray("s\n");
+}
+
+void TestMultifileWindow::previewChangedWithoutKeysAsksOnMoving()
+{
+    // A change the window's Cut or Paste makes in the preview is a change like a typed one:
+    // moving to another file asks before it is dropped.
+    QFETCH(QString, button);
+    QFETCH(QByteArray, saved);
+    Window t;
+    writeBytes(t.path("cap2.tex"), "dos\n");
+    writeBytes(t.path("cap3.tex"), "tres\n");
+    t.open("cap1.tex", "x");
+    QGuiApplication::clipboard()->setText(QStringLiteral("pegado"));
+    t.key(Qt::Key_F12);
+    t.clickFile("cap2.tex");
+    QTextCursor c = t.preview->textCursor();
+    c.setPosition(0);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    if (button == "pasteButton")
+        c.clearSelection();
+    t.preview->setTextCursor(c);
+    QVERIFY(!t.browser->previewChanged());
+    QTest::mouseClick(t.w.button(qPrintable(button)), Qt::LeftButton);
+    QVERIFY(t.browser->previewChanged());
+    t.dialogs.answerMessageDlg(true);
+    t.clickFile("cap3.tex");
+    QCOMPARE(t.dialogs.questions,
+             QStringList{"¿Desea salvar los cambios hechos en " + t.path("cap2.tex") + "?"});
+    QCOMPARE(readBytes(t.path("cap2.tex")), saved);
+    // Loading a file is no change of it.
+    QCOMPARE(t.preview->toPlainText(), "tres\n");
+    QVERIFY(!t.browser->previewChanged());
 }
 
 QTEST_MAIN(TestMultifileWindow)

@@ -76,6 +76,12 @@ FileBrowserPanel::FileBrowserPanel(Dialogs &dialogs, InsertText insert, FileName
             return false;
         },
         m_preview));
+    // A change made without a key (the window's Cut and Paste, a drop, a middle-click
+    // paste) is a change too; only reading a file into the preview is none.
+    connect(m_preview, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            markPreviewChanged();
+    });
     // Leaving: the focus goes from the panel to another control of the window. A dialog
     // of its own is another window, and hiding the panel is no leaving.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
@@ -172,7 +178,9 @@ void FileBrowserPanel::previewChosenFile()
         m_dialogs.ShowMessage(QStringLiteral("No se pudo abrir «%1»: %2").arg(path, r.error));
         return;
     }
+    m_loading = true;
     m_preview->setPlainText(r.text);
+    m_loading = false;
     m_previewed = path;
     m_format = r.format;
 }
