@@ -76,6 +76,7 @@ void TestFileCommands::openAppendsTexAndReopensFromDisk()
     QCOMPARE(d.list(), (QStringList{d.path("tesis.tex"), d.path("otro.tex")}));
     QCOMPARE(d.name(), d.path("tesis.tex"));
     QCOMPARE(d.text(), u"cambio segunda\n"_qs);
+    QCOMPARE(d.w.windowTitle(), "Zembra " + d.path("tesis.tex"));
     QVERIFY(d.modified());
     QCOMPARE(documentFlags(d.w)->text().left(2), u"ts"_qs);
 }

@@ -7,12 +7,17 @@
 #include "support/testfiles.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -91,6 +96,9 @@ private slots:
     void changedPreviewAsksOnMoving();
     void leavingThePanelAsksAndCloses();
     void insertAndSaveWithoutPreviewSaySo();
+    void insertingAnOpenDocumentLeavesItsFileAlone();
+    void previewChangedWithoutKeysAsksOnMoving_data();
+    void previewChangedWithoutKeysAsksOnMoving();
 };
 
 void TestMultifileWindow::unificarMergesAsOneUndoStep()
@@ -173,6 +181,9 @@ void TestMultifileWindow::exportReplacesSelection()
     QCOMPARE(t.dialogs.fileDirs.last(), t.dir.path() + u'/');
     QCOMPARE(readBytes(t.path(written)), bytes);
     QCOMPARE(withCaret(t.w.editor()), after);
+    // One undo step gives the selected text back in place of the \input line.
+    t.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(t.w.editor()->toPlainText(), QString(marked).remove(u'⟨').remove(u'⟩'));
 }
 
 void TestMultifileWindow::exportNeedsASelection()
@@ -322,6 +333,77 @@ void TestMultifileWindow::insertAndSaveWithoutPreviewSaySo()
     QCOMPARE(t.w.editor()->toPlainText(), "uno");
     QTest::mouseClick(t.closeButton, Qt::LeftButton);
     QVERIFY(!t.browser->isVisible());
+}
+
+void TestMultifileWindow::insertingAnOpenDocumentLeavesItsFileAlone()
+{
+    // cap2.tex is open as a document too. Inserting its \input line from the browser
+    // writes the unchanged preview back: the document must not take that for another
+    // program's change of its file, so its Save asks nothing.
+    Window t;
+    writeBytes(t.path("cap2.tex"), "dos\n");
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-60);
+    {
+        QFile f(t.path("cap2.tex"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    t.dialogs.answerOpenFile(t.path("cap2.tex"));
+    t.w.action("Abrir1")->trigger();
+    t.open("cap1.tex", "uno\n");
+    t.key(Qt::Key_End, Qt::ControlModifier);
+    t.key(Qt::Key_F12);
+    t.doubleClickFile("cap2.tex");
+    QCOMPARE(withCaret(t.w.editor()), "uno\n\\input{cap2}|");
+    QCOMPARE(QFileInfo(t.path("cap2.tex")).lastModified(), stamp);
+    // Back to cap2, typed into and saved: no question about a change on the disk.
+    t.key(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(controllerOf<DocumentsController>(t.w).currentFileName(), t.path("cap2.tex"));
+    t.key(Qt::Key_X);
+    t.key(Qt::Key_S, Qt::ControlModifier);
+    t.dialogs.verifyDone();
+    QVERIFY(t.dialogs.questions.isEmpty());
+    QCOMPARE(readBytes(t.path("cap2.tex")), QByteArray("xdos\n"));
+}
+
+void TestMultifileWindow::previewChangedWithoutKeysAsksOnMoving_data()
+{
+    QTest::addColumn<QString>("button"); // the toolbar button that changes the preview
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("Pegar") << "pasteButton" << QByteArray("dopegados\n");
+    QTest::newRow("Cortar") << "cutButton" << QByteArray("s\n");
+}
+
+void TestMultifileWindow::previewChangedWithoutKeysAsksOnMoving()
+{
+    // A change the window's Cut or Paste makes in the preview is a change like a typed one:
+    // moving to another file asks before it is dropped.
+    QFETCH(QString, button);
+    QFETCH(QByteArray, saved);
+    Window t;
+    writeBytes(t.path("cap2.tex"), "dos\n");
+    writeBytes(t.path("cap3.tex"), "tres\n");
+    t.open("cap1.tex", "x");
+    QGuiApplication::clipboard()->setText(QStringLiteral("pegado"));
+    t.key(Qt::Key_F12);
+    t.clickFile("cap2.tex");
+    QTextCursor c = t.preview->textCursor();
+    c.setPosition(0);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    if (button == "pasteButton")
+        c.clearSelection();
+    t.preview->setTextCursor(c);
+    QVERIFY(!t.browser->previewChanged());
+    QTest::mouseClick(t.w.button(qPrintable(button)), Qt::LeftButton);
+    QVERIFY(t.browser->previewChanged());
+    t.dialogs.answerMessageDlg(true);
+    t.clickFile("cap3.tex");
+    QCOMPARE(t.dialogs.questions,
+             QStringList{"¿Desea salvar los cambios hechos en " + t.path("cap2.tex") + "?"});
+    QCOMPARE(readBytes(t.path("cap2.tex")), saved);
+    // Loading a file is no change of it.
+    QCOMPARE(t.preview->toPlainText(), "tres\n");
+    QVERIFY(!t.browser->previewChanged());
 }
 
 QTEST_MAIN(TestMultifileWindow)

@@ -831,6 +831,9 @@ void DocumentsController::openChosen(const QString &path)
             // Its edits are kept: the open document is shown as it is.
             m_lastChosen = name;
             showDocument(int(known));
+            // An Open names the document in the caption as any Open does.
+            s.showOpenCaption();
+            publish();
             m_workspace.editor().setFocus();
             return;
         }

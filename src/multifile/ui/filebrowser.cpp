@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,6 +76,12 @@ FileBrowserPanel::FileBrowserPanel(Dialogs &dialogs, InsertText insert, FileName
             return false;
         },
         m_preview));
+    // A change made without a key (the window's Cut and Paste, a drop, a middle-click
+    // paste) is a change too; only reading a file into the preview is none.
+    connect(m_preview, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            markPreviewChanged();
+    });
     // Leaving: the focus goes from the panel to another control of the window. A dialog
     // of its own is another window, and hiding the panel is no leaving.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
@@ -171,7 +178,9 @@ void FileBrowserPanel::previewChosenFile()
         m_dialogs.ShowMessage(QStringLiteral("No se pudo abrir «%1»: %2").arg(path, r.error));
         return;
     }
+    m_loading = true;
     m_preview->setPlainText(r.text);
+    m_loading = false;
     m_previewed = path;
     m_format = r.format;
 }
@@ -187,8 +196,17 @@ bool FileBrowserPanel::savePreview()
         m_dialogs.ShowMessage(noPreview);
         return false;
     }
-    const QString error =
-        platform::writeTextFile(m_previewed, Editor::text(m_preview->document()), m_format);
+    const QByteArray bytes = platform::encodeText(Editor::text(m_preview->document()), m_format);
+    // A file that holds these bytes already is left as it is: written again it would look
+    // changed on the disk to a document open on it.
+    QFile onDisk(m_previewed);
+    if (onDisk.open(QIODevice::ReadOnly) && onDisk.size() == bytes.size() &&
+        onDisk.readAll() == bytes) {
+        m_changed = false;
+        return true;
+    }
+    onDisk.close();
+    const QString error = platform::writeBytesAtomically(m_previewed, bytes);
     if (!error.isEmpty()) {
         m_dialogs.ShowMessage(QStringLiteral("No se pudo salvar «%1»: %2").arg(m_previewed, error));
         return false;

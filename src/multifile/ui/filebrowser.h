@@ -41,7 +41,7 @@ private:
     bool insertInputLine();    // "Insertar": saves the preview, inserts the \input line, hides
     bool savePreview();        // "Salvar": writes the preview to its file; false when it cannot
     void leave();              // the focus left the panel for the window: asks, then hides
-    void markPreviewChanged(); // any key released in the preview marks it changed
+    void markPreviewChanged(); // a key released in the preview, or a change of its text
     // When the preview changed: asks whether to save it; "Sí" saves, "No" forgets the change.
     void askToSaveChanges();
     QString selectedPath() const; // empty when no file is chosen
@@ -57,5 +57,7 @@ private:
     QString m_folder;
     QString m_previewed;           // the file in the preview; empty until one is shown
     platform::TextFormat m_format; // the previewed file's, kept when it is written back
-    bool m_changed = false;        // a key was released in the preview since it was read or saved
+    // A key was released in the preview, or its text changed, since it was read or saved.
+    bool m_changed = false;
+    bool m_loading = false; // a file is being read into the preview
 };
