@@ -10,7 +10,9 @@
 #include "support/testfiles.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
@@ -39,6 +41,7 @@ private slots:
     void answerSheetNames();
     void answerSheetText();
     void entriesAreHiddenButWork();
+    void editsAreOneUndoStepAndStayOnTheClipboard();
     void rightPressCyclesTheScheme();
     void schemeLivesInTheControllerWithoutAWindow();
     void answerSheetIsWrittenBesideTheExam_data();
@@ -69,6 +72,17 @@ void TestExam::shuffle_data()
                                                       << "\\sm{5}{2}{1}{3}{4}{c}";
     QTest::newRow("no answer letter") << "\\sm{1}{2}{3}{4}{5}{x}"
                                       << "";
+    // A question number before the macro opens the first group, which then takes the rest.
+    QTest::newRow("number before the macro") << "1. \\sm{uno}{dos}{tres}{cuatro}{cinco}{a}"
+                                             << "";
+    // A line break or blank between two groups opens the next group, which takes the rest.
+    QTest::newRow("line break between options") << "\\sm{uno}\n{dos}{tres}{cuatro}{cinco}{a}"
+                                                << "";
+    QTest::newRow("blank between options") << "\\sm{uno} {dos}{tres}{cuatro}{cinco}{a}"
+                                           << "";
+    // Before the answer group the misread group still ends with the answer letter.
+    QTest::newRow("line break before the answer") << "\\sm{1}{2}{3}{4}{5}\n{a}"
+                                                  << "\\sm{5}{2}{1}{3}{4}{c}";
     QTest::newRow("blanks only") << "   "
                                  << "";
 }
@@ -233,6 +247,35 @@ void TestExam::entriesAreHiddenButWork()
     w.action("Cambiar1")->trigger();
     w.action("Barajar1")->trigger();
     QCOMPARE(withCaret(w.editor()), "x|");
+}
+
+void TestExam::editsAreOneUndoStepAndStayOnTheClipboard()
+{
+    FormFixture f;
+    TestWindow &w = *f.form;
+    struct Case
+    {
+        const char *action, *before, *after, *pasted;
+    };
+    const Case cases[] = {
+        {"Barajar1", "1. ⟨\\dsm{uno}{dos}{tres}{cuatro}{b}⟩\nfin",
+         "1. \\sm{cuatro}{uno}{*uno}{tres}{dos}{e}|\nfin", "\\sm{cuatro}{uno}{*uno}{tres}{dos}{e}"},
+        {"Cambiar1", "⟨Halle x\ny⟩ fin", "Hxjje a\nb| fin", "Hxjje a\nb"},
+    };
+    for (const Case &c : cases) {
+        setWithCaret(w.editor(), QString::fromUtf8(c.before));
+        const QString original = w.editor()->toPlainText();
+        // The command is run with the keyboard elsewhere; a variant gives it back to the editor.
+        w.menuBar()->setFocus();
+        w.action(c.action)->trigger();
+        QCOMPARE(withCaret(w.editor()), QString::fromUtf8(c.after));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.pasted));
+        if (QByteArray(c.action) == "Cambiar1")
+            QVERIFY(w.editor()->hasFocus());
+        w.editor()->setFocus();
+        QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.editor()->toPlainText(), original);
+    }
 }
 
 void TestExam::rightPressCyclesTheScheme()

@@ -170,6 +170,7 @@ private slots:
     void arrayWithParentheses_data();
     void arrayWithParentheses();
     void longCellAndGeneratingTwice();
+    void typedCellReplacesSelectionInOneUndoStep();
     void ruledArrayRuleUnderHeader();
     void textModeIgnoresArrayOptions();
     void centringOff_data();
@@ -296,6 +297,32 @@ void TestTablePanel::longCellAndGeneratingTwice()
     QCOMPARE(t.generate(), first);
     QCOMPARE(t.p.cell(2, 1), u"x           "_qs);
     QCOMPARE(t.f.form->editor()->toPlainText(), first + first);
+}
+
+void TestTablePanel::typedCellReplacesSelectionInOneUndoStep()
+{
+    PanelFixture t;
+    setWithCaret(t.f.form->editor(), u"x⟨sel⟩y"_qs);
+    // A key of another layout, known by its text alone, opens the cell and is its first
+    // character; the cell is still being edited when "Generar" is pressed.
+    t.clickCell(1, 1);
+    t.c.grid->setFocus();
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, u"ñ"_qs);
+    QCoreApplication::sendEvent(t.c.grid, &press);
+    QWidget *cellEditor = QApplication::focusWidget();
+    QVERIFY(cellEditor && cellEditor != t.c.grid);
+    QTest::keyClicks(cellEditor, "u");
+    QCOMPARE(t.c.cellField->text(), u"ñu"_qs);
+    t.click(t.c.generateButton);
+    QCOMPARE(t.p.cell(1, 1), u"ñu"_qs);
+    QCOMPARE(withCaret(t.f.form->editor()),
+             "x" +
+                 text({"\\begin{center}", "\\begin{tabular}{ c}", "ñu" + strut, "\\end{tabular}",
+                       "\\end{center}"}) +
+                 "|y");
+    t.f.form->editor()->setFocus();
+    QTest::keyClick(t.f.form->editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(t.f.form->editor()->toPlainText(), u"xsely"_qs);
 }
 
 void TestTablePanel::ruledArrayRuleUnderHeader()
