@@ -115,6 +115,7 @@ private slots:
     void toggleWithoutSelection();
     void saveWhileTheModeIsOn();
     void remainderThatCannotBeWrittenOrRead();
+    void toggleLeavesTheCaretAtTheStretchInALongLine();
 };
 
 void TestSearchWindow::menuSearchThreeTimesAndCancel()
@@ -474,6 +475,34 @@ void TestSearchWindow::remainderThatCannotBeWrittenOrRead()
                                         f.controller<SearchController>().remainderPath());
     w.action("Trabajarcontodoeltexto1")->trigger();
     QCOMPARE(w.editor()->toPlainText(), u"dos"_qs);
+}
+
+// A line long enough to be shown in display pieces: the toggle puts the caret back where the
+// stretch began in the file's text, whatever marks the pieces had before it.
+void TestSearchWindow::toggleLeavesTheCaretAtTheStretchInALongLine()
+{
+    FormFixture f;
+    TestWindow &w = *f.form;
+    QString text;
+    while (text.size() < 150'000)
+        text += u"palabra "_qs;
+    w.editor()->setFileText(text);
+    QTextDocument *doc = w.editor()->document();
+    QVERIFY(Editor::hasPieces(doc));
+    const qsizetype start = 60'000, length = 7;
+    QTextCursor c = w.editor()->textCursor();
+    c.setPosition(Editor::position(doc, start));
+    c.setPosition(Editor::position(doc, start + length), QTextCursor::KeepAnchor);
+    w.editor()->setTextCursor(c);
+    QVERIFY(c.selectionStart() != start); // the marks before it count in the editor's positions
+    const QString stretch = text.mid(start, length);
+    modeToggle(f)->click();
+    QCOMPARE(f.controller<SearchController>().stretchStart(), start);
+    QCOMPARE(w.editor()->toPlainText(), stretch);
+    modeToggle(f)->click();
+    QCOMPARE(Editor::text(doc), text);
+    QCOMPARE(Editor::textOffset(doc, w.editor()->textCursor().position()), start);
+    QVERIFY(!w.editor()->textCursor().hasSelection());
 }
 
 QTEST_MAIN(TestSearchWindow)

@@ -328,7 +328,7 @@ void SearchController::toggleSelectionOnly()
                 QStringLiteral("Debe seleccion texto antes de usar este botón"));
             return;
         }
-        m_toggleStart = editor.textCursor().selectionStart();
+        m_toggleStart = Editor::textOffset(editor.document(), editor.textCursor().selectionStart());
         enterSelectionOnly();
         if (!m_selectionOnly)
             return; // not entered (told): the toggle still offers to enter
@@ -338,7 +338,8 @@ void SearchController::toggleSelectionOnly()
     if (!leaveSelectionOnly())
         return;
     QTextCursor c = editor.textCursor();
-    c.setPosition(qMin(m_toggleStart, editor.document()->characterCount() - 1));
+    c.setPosition(qMin(Editor::position(editor.document(), m_toggleStart),
+                       editor.document()->characterCount() - 1));
     editor.setTextCursor(c);
     editor.setFocus();
 }
