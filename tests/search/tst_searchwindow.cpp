@@ -8,9 +8,11 @@
 #include "support/testwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -177,6 +179,21 @@ void TestSearchWindow::panelKeys()
     QCOMPARE(withCaret(w.editor()), u"⟨uno⟩ dos uno"_qs);
     QTest::keyClick(p.replaceField, Qt::Key_Return);
     QCOMPARE(withCaret(w.editor()), u"uno dos ⟨uno⟩"_qs);
+    // Enter held down repeats: only the key's one real release finds, as it moves on once.
+    setWithCaret(w.editor(), u"|uno dos uno"_qs);
+    for (QLineEdit *field : {p.findField, p.replaceField}) {
+        field->setFocus();
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_qs, true);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, u"\r"_qs, true);
+            QApplication::sendEvent(field, &press);
+            QApplication::sendEvent(field, &release);
+        }
+        QVERIFY(field->hasFocus());
+        QCOMPARE(withCaret(w.editor()), u"|uno dos uno"_qs);
+    }
+    QTest::keyRelease(p.replaceField, Qt::Key_Return);
+    QCOMPARE(withCaret(w.editor()), u"⟨uno⟩ dos uno"_qs);
     QTest::keyClick(p.findField, Qt::Key_Escape);
     QVERIFY(!p.isVisible());
     // The fields stay for the next opening; a selection becomes the text to find.
