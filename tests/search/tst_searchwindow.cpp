@@ -118,6 +118,7 @@ private slots:
     void saveWhileTheModeIsOn();
     void remainderThatCannotBeWrittenOrRead();
     void toggleLeavesTheCaretAtTheStretchInALongLine();
+    void todasInADocumentOpenOnlyForReading();
 };
 
 void TestSearchWindow::menuSearchThreeTimesAndCancel()
@@ -520,6 +521,22 @@ void TestSearchWindow::toggleLeavesTheCaretAtTheStretchInALongLine()
     QCOMPARE(Editor::text(doc), text);
     QCOMPARE(Editor::textOffset(doc, w.editor()->textCursor().position()), start);
     QVERIFY(!w.editor()->textCursor().hasSelection());
+}
+
+// A document open only for reading takes no replacement, and the status bar says so rather
+// than counting replacements that were never made.
+void TestSearchWindow::todasInADocumentOpenOnlyForReading()
+{
+    FormFixture f;
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"|a b a"_qs);
+    Panel p = openPanel(f, u"a"_qs, u"c"_qs);
+    w.editor()->setReadOnly(true);
+    f.dialogs.expectMessage(notFound(u"a"_qs));
+    click(p.replaceAllButton);
+    QCOMPARE(w.editor()->toPlainText(), u"a b a"_qs);
+    QCOMPARE(w.workspace().noteText(),
+             u"Este documento está abierto solo para leer: no se cambió nada."_qs);
 }
 
 QTEST_MAIN(TestSearchWindow)

@@ -196,12 +196,15 @@ void SearchController::replaceAll(const QString &a, const QString &b)
     const search::Replaced r = search::replaceForward(
         m_workspace.wholeText(), Editor::textOffset(editor.document(), c.selectionEnd()), first,
         rest, b);
+    // A document open only for reading refuses the changes, and the status bar says why.
+    const bool refused = !r.changes.isEmpty() && editor.isReadOnly();
     if (!r.changes.isEmpty()) {
         m_workspace.applyChanges(r.changes, r.caret);
         editor.setFocus();
     }
     // The count goes to the status bar, where it stays after the message is closed.
-    m_workspace.note(replacedNote(r.changes.size()));
+    if (!refused)
+        m_workspace.note(replacedNote(r.changes.size()));
     // The search that found nothing ends the loop with its message.
     m_searchText = r.changes.isEmpty() ? first.text() : a;
     m_workspace.dialogs().ShowMessage(notFound(m_searchText));
