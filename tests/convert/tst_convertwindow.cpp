@@ -37,6 +37,8 @@ private slots:
     void pasteConvertsUnlessTheOptionIsOff();
     void pasteOptionThatCannotBeKept();
     void caseToggleAndCopyAsOneLine();
+    void caretKeepsItsOffsetInALongLine_data();
+    void caretKeepsItsOffsetInALongLine();
 };
 
 void TestConvertWindow::wholeTextCommands_data()
@@ -182,6 +184,39 @@ void TestConvertWindow::caseToggleAndCopyAsOneLine()
     QCOMPARE(QGuiApplication::clipboard()->text(), u"a b  c"_qs);
     QCOMPARE(withCaret(w.editor()), u"⟨a\nb\n\nc⟩"_qs);
     QCOMPARE(controllerOf<EditController>(w).savedClipboardText(), u"a b  c"_qs); // Paste pastes it
+}
+
+void TestConvertWindow::caretKeepsItsOffsetInALongLine_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("Spanish to TeX") << "CambiarcaracteresdeespaolaTeX1" << u"m\\'as"_qs;
+    QTest::newRow("decimal comma") << "Cambiarelpuntoporcomasenlosnmeros1" << u"más 3,5"_qs;
+}
+
+// A line long enough to be shown in display pieces: the caret's offset in the file's text,
+// not its place among the pieces' marks, is what the command keeps.
+void TestConvertWindow::caretKeepsItsOffsetInALongLine()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, firstLine);
+    FormFixture f;
+    TestWindow &w = *f.form;
+    QString text = u"más 3.5\n"_qs;
+    while (text.size() < 150'000)
+        text += u"palabra "_qs;
+    w.editor()->setFileText(text);
+    QTextDocument *doc = w.editor()->document();
+    QVERIFY(Editor::hasPieces(doc));
+    const qsizetype offset = 60'000;
+    QTextCursor c = w.editor()->textCursor();
+    c.setPosition(Editor::position(doc, offset));
+    w.editor()->setTextCursor(c);
+    QVERIFY(c.position() != offset); // the marks before it count in the editor's positions
+    w.action(entry)->trigger();
+    QVERIFY(Editor::text(doc).startsWith(firstLine));
+    QCOMPARE(Editor::textOffset(doc, w.editor()->textCursor().position()), offset);
+    QVERIFY(!w.editor()->textCursor().hasSelection());
 }
 
 QTEST_MAIN(TestConvertWindow)

@@ -8,9 +8,11 @@
 #include "support/testwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -115,6 +117,8 @@ private slots:
     void toggleWithoutSelection();
     void saveWhileTheModeIsOn();
     void remainderThatCannotBeWrittenOrRead();
+    void toggleLeavesTheCaretAtTheStretchInALongLine();
+    void todasInADocumentOpenOnlyForReading();
 };
 
 void TestSearchWindow::menuSearchThreeTimesAndCancel()
@@ -176,6 +180,21 @@ void TestSearchWindow::panelKeys()
     QCOMPARE(withCaret(w.editor()), u"⟨uno⟩ dos uno"_qs);
     QTest::keyClick(p.replaceField, Qt::Key_Return);
     QCOMPARE(withCaret(w.editor()), u"uno dos ⟨uno⟩"_qs);
+    // Enter held down repeats: only the key's one real release finds, as it moves on once.
+    setWithCaret(w.editor(), u"|uno dos uno"_qs);
+    for (QLineEdit *field : {p.findField, p.replaceField}) {
+        field->setFocus();
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_qs, true);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, u"\r"_qs, true);
+            QApplication::sendEvent(field, &press);
+            QApplication::sendEvent(field, &release);
+        }
+        QVERIFY(field->hasFocus());
+        QCOMPARE(withCaret(w.editor()), u"|uno dos uno"_qs);
+    }
+    QTest::keyRelease(p.replaceField, Qt::Key_Return);
+    QCOMPARE(withCaret(w.editor()), u"⟨uno⟩ dos uno"_qs);
     QTest::keyClick(p.findField, Qt::Key_Escape);
     QVERIFY(!p.isVisible());
     // The fields stay for the next opening; a selection becomes the text to find.
@@ -474,6 +493,50 @@ void TestSearchWindow::remainderThatCannotBeWrittenOrRead()
                                         f.controller<SearchController>().remainderPath());
     w.action("Trabajarcontodoeltexto1")->trigger();
     QCOMPARE(w.editor()->toPlainText(), u"dos"_qs);
+}
+
+// A line long enough to be shown in display pieces: the toggle puts the caret back where the
+// stretch began in the file's text, whatever marks the pieces had before it.
+void TestSearchWindow::toggleLeavesTheCaretAtTheStretchInALongLine()
+{
+    FormFixture f;
+    TestWindow &w = *f.form;
+    QString text;
+    while (text.size() < 150'000)
+        text += u"palabra "_qs;
+    w.editor()->setFileText(text);
+    QTextDocument *doc = w.editor()->document();
+    QVERIFY(Editor::hasPieces(doc));
+    const qsizetype start = 60'000, length = 7;
+    QTextCursor c = w.editor()->textCursor();
+    c.setPosition(Editor::position(doc, start));
+    c.setPosition(Editor::position(doc, start + length), QTextCursor::KeepAnchor);
+    w.editor()->setTextCursor(c);
+    QVERIFY(c.selectionStart() != start); // the marks before it count in the editor's positions
+    const QString stretch = text.mid(start, length);
+    modeToggle(f)->click();
+    QCOMPARE(f.controller<SearchController>().stretchStart(), start);
+    QCOMPARE(w.editor()->toPlainText(), stretch);
+    modeToggle(f)->click();
+    QCOMPARE(Editor::text(doc), text);
+    QCOMPARE(Editor::textOffset(doc, w.editor()->textCursor().position()), start);
+    QVERIFY(!w.editor()->textCursor().hasSelection());
+}
+
+// A document open only for reading takes no replacement, and the status bar says so rather
+// than counting replacements that were never made.
+void TestSearchWindow::todasInADocumentOpenOnlyForReading()
+{
+    FormFixture f;
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"|a b a"_qs);
+    Panel p = openPanel(f, u"a"_qs, u"c"_qs);
+    w.editor()->setReadOnly(true);
+    f.dialogs.expectMessage(notFound(u"a"_qs));
+    click(p.replaceAllButton);
+    QCOMPARE(w.editor()->toPlainText(), u"a b a"_qs);
+    QCOMPARE(w.workspace().noteText(),
+             u"Este documento está abierto solo para leer: no se cambió nada."_qs);
 }
 
 QTEST_MAIN(TestSearchWindow)

@@ -28,6 +28,13 @@ qsizetype followCaret(qsizetype p, const convert::Changes &changes)
     return p + shift;
 }
 
+// The selection's start as an offset in the file's text, which the whole-text commands keep;
+// the editor's positions count the marks of a long line's display pieces too.
+qsizetype caretOffset(const Editor &editor)
+{
+    return Editor::textOffset(editor.document(), editor.textCursor().selectionStart());
+}
+
 } // namespace
 
 ConvertController::ConvertController(Workspace &workspace, QObject *parent)
@@ -38,7 +45,7 @@ ConvertController::ConvertController(Workspace &workspace, QObject *parent)
 
 void ConvertController::spanishToTex()
 {
-    const qsizetype caret = m_workspace.editor().textCursor().selectionStart();
+    const qsizetype caret = caretOffset(m_workspace.editor());
     m_workspace.applyWholeText(convert::spanishToTex(m_workspace.wholeText()), caret);
 }
 
@@ -49,8 +56,10 @@ void ConvertController::pasteConversion()
     if (after.isSharedWith(before))
         return; // nothing to convert: the caret and the view stay as Paste left them
     const convert::Changes changes = convert::difference(before, after);
-    m_workspace.applyChanges(changes,
-                             followCaret(m_workspace.editor().textCursor().position(), changes));
+    const Editor &editor = m_workspace.editor();
+    m_workspace.applyChanges(
+        changes, followCaret(Editor::textOffset(editor.document(), editor.textCursor().position()),
+                             changes));
 }
 
 void ConvertController::texToPlain()
@@ -60,13 +69,13 @@ void ConvertController::texToPlain()
                            " Nota: Esta opción no se puede deshacer"),
             false))
         return;
-    const qsizetype caret = m_workspace.editor().textCursor().selectionStart();
+    const qsizetype caret = caretOffset(m_workspace.editor());
     m_workspace.applyWholeText(convert::texToPlain(m_workspace.wholeText()), caret);
 }
 
 void ConvertController::decimalComma()
 {
-    const qsizetype caret = m_workspace.editor().textCursor().selectionStart();
+    const qsizetype caret = caretOffset(m_workspace.editor());
     m_workspace.applyWholeText(convert::decimalComma(m_workspace.wholeText()), caret);
 }
 
@@ -88,4 +97,3 @@ void ConvertController::copyAsOneLine()
     // A copy of the user's: Paste pastes it from now on.
     QGuiApplication::clipboard()->setText(convert::asOneLine(s));
 }
-

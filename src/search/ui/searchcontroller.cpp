@@ -196,12 +196,15 @@ void SearchController::replaceAll(const QString &a, const QString &b)
     const search::Replaced r = search::replaceForward(
         m_workspace.wholeText(), Editor::textOffset(editor.document(), c.selectionEnd()), first,
         rest, b);
+    // A document open only for reading refuses the changes, and the status bar says why.
+    const bool refused = !r.changes.isEmpty() && editor.isReadOnly();
     if (!r.changes.isEmpty()) {
         m_workspace.applyChanges(r.changes, r.caret);
         editor.setFocus();
     }
     // The count goes to the status bar, where it stays after the message is closed.
-    m_workspace.note(replacedNote(r.changes.size()));
+    if (!refused)
+        m_workspace.note(replacedNote(r.changes.size()));
     // The search that found nothing ends the loop with its message.
     m_searchText = r.changes.isEmpty() ? first.text() : a;
     m_workspace.dialogs().ShowMessage(notFound(m_searchText));
@@ -328,7 +331,7 @@ void SearchController::toggleSelectionOnly()
                 QStringLiteral("Debe seleccion texto antes de usar este botón"));
             return;
         }
-        m_toggleStart = editor.textCursor().selectionStart();
+        m_toggleStart = Editor::textOffset(editor.document(), editor.textCursor().selectionStart());
         enterSelectionOnly();
         if (!m_selectionOnly)
             return; // not entered (told): the toggle still offers to enter
@@ -338,7 +341,8 @@ void SearchController::toggleSelectionOnly()
     if (!leaveSelectionOnly())
         return;
     QTextCursor c = editor.textCursor();
-    c.setPosition(qMin(m_toggleStart, editor.document()->characterCount() - 1));
+    c.setPosition(qMin(Editor::position(editor.document(), m_toggleStart),
+                       editor.document()->characterCount() - 1));
     editor.setTextCursor(c);
     editor.setFocus();
 }

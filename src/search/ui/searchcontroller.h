@@ -95,7 +95,8 @@ private:
 
     bool m_selectionOnly = false;
     bool m_toggleLeaves = false;  // the toggle shows "G"
-    int m_toggleStart = 0;        // the stretch start, where the toggle leaves the caret
+    qsizetype m_toggleStart = 0;  // the stretch start (an offset in the file's text), where
+                                  // the toggle leaves the caret
     qsizetype m_stretchStart = 0; // the stretch start, where the stretch goes back
     QString m_stretch;            // the stretch while it is put back
 };

@@ -136,7 +136,10 @@ bool SearchPanel::eventFilter(QObject *watched, QEvent *e)
 {
     if (e->type() == QEvent::KeyRelease) {
         const auto *k = static_cast<QKeyEvent *>(e);
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        // A key held down repeats its press and release; only the one release of the key
+        // itself counts, so holding Enter moves on or finds once.
+        const bool enter =
+            (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !k->isAutoRepeat();
         // Enter in the text to find goes on to the replacement; in the replacement it finds.
         if (enter && watched == m_findField) {
             if (m_replaceField->isEnabled())
