@@ -4,6 +4,7 @@
 // 8 MB that cannot be cut (its text holds the pieces' own mark) is asked about before the
 // document opens, and opens for reading only when the user agrees.
 
+#include "app/options.h"
 #include "app/shell.h"
 #include "app/softbreaks.h"
 #include "app/ui/editor.h"
@@ -64,6 +65,10 @@ private slots:
     void tooLongLineAsked();
     void longestLineMeasured_data();
     void longestLineMeasured();
+    void pasteIntoALongLine_data();
+    void pasteIntoALongLine();
+    void pasteNearTheEndOfAWrappedParagraph_data();
+    void pasteNearTheEndOfAWrappedParagraph();
 };
 
 void TestLongLines::longLineInPieces_data()
@@ -307,3 +312,91 @@ void TestLongLines::longestLineMeasured()
 
 QTEST_MAIN(TestLongLines)
 #include "tst_longlines.moc"
+
+// Paste into a line shown in pieces, with the conversion of Spanish letters on or off:
+// the file's text gains what was pasted where the caret stood, as one undo step.
+void TestLongLines::pasteIntoALongLine_data()
+{
+    // Where the caret stands, as an offset from the file's offset of the first cut in the
+    // long line; a large one lies well inside a piece.
+    QTest::addColumn<bool>("convert");
+    QTest::addColumn<int>("fromCut");
+    QTest::newRow("inside a piece, letters converted") << true << 50000;
+    QTest::newRow("inside a piece, letters kept") << false << 50000;
+    QTest::newRow("just before a cut") << false << -1;
+    QTest::newRow("at a cut") << true << 0;
+    QTest::newRow("just after a cut") << false << 1;
+}
+
+void TestLongLines::pasteIntoALongLine()
+{
+    QFETCH(bool, convert);
+    QFETCH(int, fromCut);
+    Docs d;
+    const QString file = d.path("larga.tex");
+    const QByteArray bytes = "\\section{Uno}\n" + longLine(150 * 1000) + "\nfin\n";
+    writeBytes(file, bytes);
+    d.w.openDocuments({file});
+    paint(d);
+    Editor *e = d.w.editor();
+    QTextDocument *doc = e->document();
+    const QString original = QString::fromLatin1(bytes);
+    const QTextBlock piece = doc->findBlockByNumber(2);
+    QVERIFY(Editor::continuesLine(piece));
+    const qsizetype at = Editor::textOffset(doc, piece.position()) + fromCut;
+    QTextCursor c(doc);
+    c.setPosition(Editor::position(doc, at));
+    e->setTextCursor(c);
+    QGuiApplication::clipboard()->setText(u"más"_qs);
+    QCoreApplication::processEvents();
+    d.w.findChild<app::Options *>()->set(app::Option::PasteConversion, convert);
+    d.w.button("pasteButton")->click();
+    const QString pasted = convert ? u"m\\'as"_qs : u"más"_qs;
+    QString expected = original;
+    expected.insert(at, pasted);
+    QCOMPARE(d.text(), expected);
+    // The caret after the pasted text, counted in the file's text.
+    QCOMPARE(Editor::textOffset(doc, e->textCursor().position()), at + pasted.size());
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(d.text(), original);
+}
+
+// The same in a paragraph of some 6,000 characters that wraps over many lines of a narrow
+// window, in a document not held in pieces: the text grows past the end of the last line
+// laid out before the paste.
+void TestLongLines::pasteNearTheEndOfAWrappedParagraph_data()
+{
+    QTest::addColumn<int>("fromEnd");
+    QTest::newRow("before the last character") << 1;
+    QTest::newRow("at the paragraph's end") << 0;
+}
+
+void TestLongLines::pasteNearTheEndOfAWrappedParagraph()
+{
+    QFETCH(int, fromEnd);
+    Docs d;
+    d.w.resize(640, 480);
+    const QString file = d.path("parrafo.tex");
+    const QByteArray bytes = "\\section{Uno}\n" + longLine(6000) + "\nfin\n";
+    writeBytes(file, bytes);
+    d.w.openDocuments({file});
+    paint(d);
+    Editor *e = d.w.editor();
+    QTextDocument *doc = e->document();
+    QVERIFY(!Editor::hasPieces(doc));
+    const QTextBlock paragraph = doc->findBlockByNumber(1);
+    QVERIFY(paragraph.layout()->lineCount() > 20);
+    const int at = paragraph.position() + paragraph.length() - 1 - fromEnd;
+    QTextCursor c(doc);
+    c.setPosition(at);
+    e->setTextCursor(c);
+    QGuiApplication::clipboard()->setText(u"más"_qs);
+    QCoreApplication::processEvents();
+    d.w.button("pasteButton")->click();
+    QString expected = QString::fromLatin1(bytes);
+    expected.insert(at, u"m\\'as"_qs);
+    QCOMPARE(d.text(), expected);
+    QCOMPARE(e->textCursor().position(), at + 5);
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(d.text(), QString::fromLatin1(bytes));
+}

@@ -127,17 +127,21 @@ void EditController::paste()
     // Paste pastes the text the user last put on the clipboard, here or in another program.
     restoreClipboard();
     // One undo step with the conversion that follows it, and what is typed next is a step
-    // of its own. Undo puts the caret back where the block began.
-    QTextCursor step = editor.textCursor();
-    step.beginEditBlock();
-    if (editor.canPaste()) {
+    // of its own. The paste is a step of its own (Editor::insertFromMimeData) that the
+    // conversion joins: no step stays open around the paste, since the editor's caret and
+    // view would read a layout that waits for the step's end.
+    const bool pasted = editor.canPaste();
+    if (pasted)
         editor.paste();
-        editor.startUndoStep();
-    }
     // Spanish letters to TeX, unless the user writes the document's letters as they are.
     if (m_workspace.options().value(app::Option::PasteConversion) && m_hooks.pasteConversion)
-        m_hooks.pasteConversion();
-    step.endEditBlock();
+        m_hooks.pasteConversion(pasted);
+    if (pasted) {
+        QTextCursor end = editor.textCursor();
+        end.joinPreviousEditBlock();
+        editor.startUndoStep();
+        end.endEditBlock();
+    }
 }
 
 void EditController::selectAll()

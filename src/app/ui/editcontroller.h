@@ -22,8 +22,9 @@ public:
         // Paste act on it then instead of the editor.
         std::function<QPlainTextEdit *()> shownPreview;
         // The conversion of Spanish letters to TeX that ends a paste while the option
-        // "Convertir acentos al pegar" is on.
-        std::function<void()> pasteConversion;
+        // "Convertir acentos al pegar" is on; true: it joins the undo step of the text
+        // just pasted.
+        std::function<void(bool joinPaste)> pasteConversion;
         // Shows whether Undo and Redo have anything to do in the current document: run at
         // every change of that and whenever another document becomes the current one.
         std::function<void(bool canUndo, bool canRedo)> showUndoRedo;

@@ -215,6 +215,22 @@ QMimeData *Editor::createMimeDataFromSelection() const
     return data;
 }
 
+void Editor::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || !source->hasText())
+        return;
+    QString text = source->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    // One undo step of its own, through a copy of the caret's cursor: the editor's own, at
+    // the same place, is moved on past the text by the document. The view comes to the
+    // caret once the step has ended and the layout holds the new text.
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.insertText(text);
+    c.endEditBlock();
+    ensureCursorVisible();
+}
+
 bool Editor::event(QEvent *e)
 {
     if (e->type() == QEvent::ShortcutOverride) {

@@ -85,6 +85,12 @@ protected:
     // line breaks as '\n'. Qt's own data would also offer HTML and ODF forms of it, built
     // in full from the selection the first time anyone reads the data.
     QMimeData *createMimeDataFromSelection() const override;
+    // Paste, a drop or a middle click: the text goes in as plain text at the caret, which
+    // follows it, as one undo step, and then the view comes to the caret. Qt's own
+    // insertion asks where the caret stands while the insertion is still open, reading a
+    // layout that waits for it to end: with lines wrapped, a paste near the end of a long
+    // paragraph crashed there.
+    void insertFromMimeData(const QMimeData *source) override;
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;

@@ -156,7 +156,8 @@ bool EditorWorkspace::isScratch(const QMimeData *data)
     return data && data->hasFormat(scratchFormat);
 }
 
-void EditorWorkspace::applyChanges(const convert::Changes &changes, qsizetype caret)
+void EditorWorkspace::applyChanges(const convert::Changes &changes, qsizetype caret,
+                                   bool joinPrevious)
 {
     Editor *editor = m_current;
     QScrollBar *vertical = editor->verticalScrollBar();
@@ -166,7 +167,10 @@ void EditorWorkspace::applyChanges(const convert::Changes &changes, qsizetype ca
     if (!changes.isEmpty() && refusesEdits())
         return;
     if (!changes.isEmpty()) {
-        c.beginEditBlock();
+        if (joinPrevious)
+            c.joinPreviousEditBlock();
+        else
+            c.beginEditBlock();
         // From the last stretch to the first, so the offsets of those not yet made hold.
         for (auto it = changes.crbegin(); it != changes.crend(); ++it) {
             // Offsets in the file's text; the editor's positions count display pieces too.

@@ -49,7 +49,8 @@ public:
     void insertText(const QString &t) override;
     void pasteText(const QString &t) override;
     void applyWholeText(const QString &after, qsizetype caret) override;
-    void applyChanges(const QList<convert::Change> &changes, qsizetype caret) override;
+    void applyChanges(const QList<convert::Change> &changes, qsizetype caret,
+                      bool joinPrevious = false) override;
     void setScratchClipboard(const QString &text) override;
 
     Dialogs &dialogs() const override { return *m_dialogs; }

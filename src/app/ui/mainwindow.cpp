@@ -173,12 +173,12 @@ void MainWindow::createControllers()
     c.macros = new MacrosController(w, this);
     c.graphics->setNameDocument([d = c.documents] { return d->save(); });
     // Cut, Copy and Paste act on the file browser's preview while that panel is shown.
-    c.edit =
-        new EditController(w,
-                           {[this] { return m_controllers.multiFile->shownPreview(); },
-                            [this] { m_controllers.convert->pasteConversion(); },
-                            [this](bool canUndo, bool canRedo) { showUndoRedo(canUndo, canRedo); }},
-                           this);
+    c.edit = new EditController(
+        w,
+        {[this] { return m_controllers.multiFile->shownPreview(); },
+         [this](bool joinPaste) { m_controllers.convert->pasteConversion(joinPaste); },
+         [this](bool canUndo, bool canRedo) { showUndoRedo(canUndo, canRedo); }},
+        this);
     c.view =
         new ViewController(w,
                            {statusBar(), m_bars.fileToolbar, m_bars.markupToolbar, m_documentsBar,

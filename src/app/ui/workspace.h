@@ -55,7 +55,9 @@ public:
     // Turns the text into after as one undo step, editing only the stretches that differ;
     // the view stays where it was and the caret goes to caret (clamped).
     virtual void applyWholeText(const QString &after, qsizetype caret) = 0;
-    virtual void applyChanges(const QList<convert::Change> &changes, qsizetype caret) = 0;
+    // joinPrevious makes the changes part of the undo step just taken (a paste's).
+    virtual void applyChanges(const QList<convert::Change> &changes, qsizetype caret,
+                              bool joinPrevious = false) = 0;
     // Puts text on the clipboard as a scratch copy, which is not taken for the user's text.
     virtual void setScratchClipboard(const QString &text) = 0;
 

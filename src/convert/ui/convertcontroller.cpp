@@ -49,7 +49,7 @@ void ConvertController::spanishToTex()
     m_workspace.applyWholeText(convert::spanishToTex(m_workspace.wholeText()), caret);
 }
 
-void ConvertController::pasteConversion()
+void ConvertController::pasteConversion(bool joinPaste)
 {
     const QString before = m_workspace.wholeText();
     const QString after = convert::spanishToTex(before);
@@ -58,8 +58,9 @@ void ConvertController::pasteConversion()
     const convert::Changes changes = convert::difference(before, after);
     const Editor &editor = m_workspace.editor();
     m_workspace.applyChanges(
-        changes, followCaret(Editor::textOffset(editor.document(), editor.textCursor().position()),
-                             changes));
+        changes,
+        followCaret(Editor::textOffset(editor.document(), editor.textCursor().position()), changes),
+        joinPaste);
 }
 
 void ConvertController::texToPlain()

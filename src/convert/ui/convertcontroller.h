@@ -24,8 +24,8 @@ public:
     // "Copiar como una línea": the selection on the clipboard as one line, for Paste.
     void copyAsOneLine();
     // Spanish letters to TeX at the end of Paste: only the stretches that change are edited,
-    // and the caret stays after the pasted text.
-    void pasteConversion();
+    // and the caret stays after the pasted text. joinPaste: in the paste's undo step.
+    void pasteConversion(bool joinPaste);
 
 private:
     Workspace &m_workspace;
