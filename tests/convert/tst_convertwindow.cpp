@@ -36,6 +36,7 @@ private slots:
     void viewAndEarlierUndoStepsKept();
     void pasteConvertsUnlessTheOptionIsOff();
     void pasteOptionThatCannotBeKept();
+    void caseToggleOnADocumentForReadingKeepsTheClipboard();
     void caseToggleAndCopyAsOneLine();
     void caretKeepsItsOffsetInALongLine_data();
     void caretKeepsItsOffsetInALongLine();
@@ -217,6 +218,22 @@ void TestConvertWindow::caretKeepsItsOffsetInALongLine()
     QVERIFY(Editor::text(doc).startsWith(firstLine));
     QCOMPARE(Editor::textOffset(doc, w.editor()->textCursor().position()), offset);
     QVERIFY(!w.editor()->textCursor().hasSelection());
+}
+
+// Ctrl+M on a document open only for reading changes nothing, says why, and leaves the
+// user's clipboard as it was instead of putting a toggled text there that never went in.
+void TestConvertWindow::caseToggleOnADocumentForReadingKeepsTheClipboard()
+{
+    FormFixture f;
+    TestWindow &w = *f.form;
+    setWithCaret(w.editor(), u"uno ⟨Dos⟩ tres"_qs);
+    QGuiApplication::clipboard()->setText(u"mío"_qs);
+    w.editor()->setReadOnly(true);
+    QTest::keyClick(w.editor(), Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(withCaret(w.editor()), u"uno ⟨Dos⟩ tres"_qs);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"mío"_qs);
+    QCOMPARE(w.workspace().noteText(),
+             u"Este documento está abierto solo para leer: no se cambió nada."_qs);
 }
 
 QTEST_MAIN(TestConvertWindow)

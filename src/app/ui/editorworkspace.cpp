@@ -137,6 +137,9 @@ void EditorWorkspace::insertText(const QString &t)
 
 void EditorWorkspace::pasteText(const QString &t)
 {
+    // A document open only for reading takes nothing, and the clipboard keeps what it had.
+    if (refusesEdits())
+        return;
     applyEdit({t, t.size()});
     // An empty text leaves the clipboard as it was; any other stays on it.
     if (!t.isEmpty())
