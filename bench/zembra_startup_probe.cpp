@@ -13,7 +13,6 @@
 #include "probeready.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -22,10 +21,7 @@ int main(int argc, char *argv[])
     ui::prepareApplication(app);
     ui::endProcessWithLastWindow(app);
 
-    QStringList files = QApplication::arguments();
-    files.removeFirst();
-    for (QString &file : files)
-        file = QFileInfo(file).absoluteFilePath();
+    const QStringList files = ui::commandLineFiles();
 
     ui::SingleInstance instance(MainWindow::defaultDataFolder());
     if (instance.start(files) != ui::SingleInstance::Start::Listening) {

@@ -3,6 +3,7 @@
 #include "app/platform/processend.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -32,6 +33,16 @@ void endProcessWithLastWindow(QApplication &app)
     // documents closed by the exit steps).
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app,
                      [] { platform::markProcessEnding(); });
+}
+
+QStringList commandLineFiles()
+{
+    QStringList files = QCoreApplication::arguments();
+    if (!files.isEmpty())
+        files.removeFirst();
+    for (QString &file : files)
+        file = QFileInfo(file).absoluteFilePath();
+    return files;
 }
 
 } // namespace ui

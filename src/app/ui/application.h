@@ -1,6 +1,8 @@
 #pragma once
 // Application-wide settings shared by the program, its tests and its benchmarks.
 
+#include <QStringList>
+
 class QApplication;
 
 namespace ui {
@@ -16,5 +18,9 @@ void prepareApplication(QApplication &app);
 // of the process. Its destruction still writes what it owes (the backup copies asked for, the
 // session's record) and removes its journals and locks.
 void endProcessWithLastWindow(QApplication &app);
+
+// The files named on the command line (a file manager passes them so), made absolute: a
+// copy of the program already running works in a folder of its own.
+QStringList commandLineFiles();
 
 } // namespace ui

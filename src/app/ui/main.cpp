@@ -11,7 +11,6 @@
 #include "app/ui/workspace.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 int main(int argc, char *argv[])
 {
@@ -19,12 +18,7 @@ int main(int argc, char *argv[])
     ui::prepareApplication(app);
     ui::endProcessWithLastWindow(app);
 
-    // Files named on the command line (a file manager passes them so), made absolute here:
-    // the running copy works in a folder of its own.
-    QStringList files = QApplication::arguments();
-    files.removeFirst();
-    for (QString &file : files)
-        file = QFileInfo(file).absoluteFilePath();
+    const QStringList files = ui::commandLineFiles();
 
     // Decided before the window is built, so a start that hands over shows nothing.
     ui::SingleInstance instance(MainWindow::defaultDataFolder());
