@@ -350,7 +350,7 @@ void TestLongLines::pasteIntoALongLine()
     QGuiApplication::clipboard()->setText(u"más"_qs);
     QCoreApplication::processEvents();
     d.w.findChild<app::Options *>()->set(app::Option::PasteConversion, convert);
-    d.w.button("pasteButton")->click();
+    QTest::mouseClick(d.w.button("pasteButton"), Qt::LeftButton);
     const QString pasted = convert ? u"m\\'as"_qs : u"más"_qs;
     QString expected = original;
     expected.insert(at, pasted);
@@ -392,7 +392,7 @@ void TestLongLines::pasteNearTheEndOfAWrappedParagraph()
     e->setTextCursor(c);
     QGuiApplication::clipboard()->setText(u"más"_qs);
     QCoreApplication::processEvents();
-    d.w.button("pasteButton")->click();
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
     QString expected = QString::fromLatin1(bytes);
     expected.insert(at, u"m\\'as"_qs);
     QCOMPARE(d.text(), expected);
